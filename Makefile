@@ -1,0 +1,48 @@
+# The two commands of the README:
+#   make demo   builds the native tool and runs it in mode 2 on the built-in example
+#   make test   installs what is missing, builds both targets and runs every test suite
+.PHONY: demo test deps native native-asan windows test-native test-asan test-windows bench fuzz clean
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@bash scripts/setup-deps
+
+native: deps
+	cmake --preset native >/dev/null
+	cmake --build --preset native -j $(JOBS)
+
+native-asan: deps
+	cmake --preset native-asan >/dev/null
+	cmake --build --preset native-asan -j $(JOBS)
+
+windows: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+
+demo: native
+	@bash scripts/demo build/native/multiline
+
+test-native: native
+	ctest --preset native -j $(JOBS)
+
+test-asan: native-asan
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --preset native-asan -j $(JOBS)
+
+test-windows: windows
+	bash scripts/wine-run wineboot -i >/dev/null 2>&1 || true
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows -j $(JOBS)
+
+test: test-native test-asan test-windows
+
+bench: native
+	build/native/bench/reader_bench
+	bash bench/whole_run.sh build/native/multiline
+
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,97 @@
+// Program start: the start sequence, the mode of the first argument, the run driver and the
+// close event of the main form.
+#include "multiline/Form.h"
+#include "settings/LineTables.h"
+#include "util/MyFunc.h"
+
+int ModeFromArguments(const std::vector<std::u16string>& args) {
+    if (args.empty()) return 0;
+    const std::u16string& a = args.front();
+    if (a == u"1") return 1;
+    if (a == u"2") return 2;
+    if (a == u"4") return 4;
+    return 0;
+}
+
+std::u16string FolderOf(const std::u16string& exeFullPath) {
+    const size_t cut = exeFullPath.find_last_of(u"\\/");
+    if (cut == std::u16string::npos) return std::u16string();
+    return exeFullPath.substr(0, cut + 1);
+}
+
+std::u16string ChangeExtension(const std::u16string& exeFullPath, const std::u16string& ext) {
+    const size_t sep = exeFullPath.find_last_of(u"\\/");
+    const size_t dot = exeFullPath.find_last_of(u'.');
+    const size_t nameStart = sep == std::u16string::npos ? 0 : sep + 1;
+    if (dot == std::u16string::npos || dot < nameStart || dot == nameStart) return exeFullPath + ext;
+    return exeFullPath.substr(0, dot) + ext;
+}
+
+int TForm1::FormShow(const std::u16string& exeFullPath, const std::vector<std::u16string>& args) {
+    // 1. The executable's folder.
+    ExeFile = exeFullPath;
+    ExePath = FolderOf(exeFullPath);
+    // 2. The settings file and the line tables.
+    DatFile = ChangeExtension(exeFullPath, u".dat");
+    OpenDatFile();
+    // 3. (The window placement belongs to the settings window.)
+    OKflag = false;
+    // 4.-6. The store, the host's exchange file, the writer's reset.
+    JG = std::make_unique<TJGdata>();
+    JG->OpenTempFile(ExePath + u"JWC_TEMP.TXT");
+    JG->S_Init();
+    // 7. The mode.
+    return ModeFromArguments(args);
+}
+
+void TForm1::RunGaibuProc(int pa) {
+    if (!JG) return;
+    // 1. Everything is drawn on the host's current layer group and layer.
+    JG->S_LGrp(JG->CurLGrp);
+    JG->S_Lay(JG->CurLay);
+    // 2. The drawing by mode.
+    switch (pa) {
+        case 1:
+            DrawMultiLine(1);
+            break;
+        case 2:
+            DrawMultiLine(98);
+            SavePreFile(PreFile());
+            break;
+        case 4:
+            if (ExistsFile(PreFile())) {
+                OpenPreFile(PreFile());
+                DrawMultiLine(98);
+            }
+            break;
+        default:
+            break;
+    }
+    // 3. The reply.
+    JG->SaveTempFile(ExePath + u"JWC_TEMP.TXT");
+}
+
+void TForm1::FormClose(int left, int top) {
+    if (OKflag) {
+        Fmx = left;
+        Fmy = top;
+        SaveDatFile();
+    }
+    JG.reset();
+}
+
+void TForm1::OpenDatFile() { ::OpenDatFile(DatFile, *this); }
+
+void TForm1::SaveDatFile() { ::SaveDatFile(DatFile, *this); }
+
+std::u16string TForm1::PreFile() const { return ChangeExtension(ExeFile, u".pre"); }
+
+int RunTool(const std::u16string& exeFullPath, const std::vector<std::u16string>& args) {
+    TForm1 form;
+    const int mode = form.FormShow(exeFullPath, args);
+    if (mode != 0) {
+        form.RunGaibuProc(mode);
+        form.FormClose(form.Fmx, form.Fmy);
+    }
+    return mode;
+}

@@ -1,0 +1,62 @@
+// The operating-system layer: everything the portable core needs from the OS and nothing more.
+// Two implementations exist, posix/platform_posix.cpp and win32/platform_win32.cpp; exactly one
+// is linked into a build. Paths are UTF-16 everywhere; on Windows they go to the wide (W) APIs,
+// elsewhere they are converted to UTF-8. No function here throws.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Full path of the running executable (e.g. "C:\tools\multiline.exe").
+std::u16string ExecutablePath();
+
+// The path separator of this platform ('\\' on Windows, '/' elsewhere).
+char16_t PathSeparator();
+
+// Command-line arguments after the program name, as UTF-16.
+std::vector<std::u16string> Arguments();
+
+// Stores argc/argv for Arguments() and ExecutablePath() on POSIX (no-op on Windows, which asks
+// the OS directly).
+void SetCommandLine(int argc, char** argv);
+
+// Reads a whole file. std::nullopt when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::u16string& path);
+
+// Creates or truncates the file and writes all bytes. False on any failure.
+bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
+
+// Replaces the file atomically: writes a temporary file in the same folder, flushes it and
+// renames it over the target. On failure the temporary file is removed, the target is left as
+// it was, and the result is false.
+bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
+
+// True when a regular file (not a folder) exists at path; symbolic links are followed.
+bool FileExists(const std::u16string& path);
+
+// Deletes the file. False when it does not exist or cannot be deleted.
+bool RemoveFilePath(const std::u16string& path);
+
+// Decodes bytes in the ANSI code page (CP_ACP on Windows, CP932 elsewhere). Undecodable bytes
+// become U+FFFD.
+std::u16string DecodeAnsi(std::string_view bytes);
+
+// Encodes text in the ANSI code page. Characters it cannot hold are written as '?'.
+std::string EncodeAnsi(std::u16string_view text);
+
+// True while the Escape key is held down (never on POSIX unless a test sets it).
+bool EscapeKeyDown();
+
+// Test seam: forces EscapeKeyDown() to return the given value; std::nullopt restores the OS
+// answer.
+void SetEscapeKeyOverride(std::optional<bool> down);
+
+// Test seam: while set, WriteFileBytes and ReplaceFileBytes fail as on a full disk, without
+// touching any file.
+void SetWriteFailureForTests(bool fail);
+
+}  // namespace platform

@@ -1,0 +1,197 @@
+// POSIX implementation of the platform layer (Linux): paths are converted to UTF-8, the ANSI
+// code page is CP932 through iconv, and the Escape key is never down.
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+#include "util/TextCodec.h"
+
+namespace platform {
+namespace {
+
+int g_argc = 0;
+char** g_argv = nullptr;
+std::optional<bool> g_escapeOverride;
+bool g_failWrites = false;
+
+std::string ToNative(const std::u16string& path) { return EncodeUtf8(path); }
+
+std::u16string FromNative(std::string_view s) {
+    if (auto text = DecodeUtf8(s)) return *text;
+    // Not UTF-8: keep ASCII, mark everything else as replaced.
+    std::u16string out;
+    for (unsigned char c : s) out.push_back(c < 0x80 ? char16_t(c) : char16_t(0xFFFD));
+    return out;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Runs iconv over the whole input; on a sequence it cannot convert it appends `bad` to the
+// output and skips `skip` input bytes.
+std::string Iconv(const char* to, const char* from, std::string_view in, std::string_view bad,
+                  size_t skip) {
+    std::string out;
+    iconv_t cd = ::iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+    char* inp = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    std::string buf(4096, '\0');
+    while (inLeft > 0) {
+        char* outp = buf.data();
+        size_t outLeft = buf.size();
+        size_t r = ::iconv(cd, &inp, &inLeft, &outp, &outLeft);
+        out.append(buf.data(), buf.size() - outLeft);
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG) continue;
+            out.append(bad);
+            size_t step = errno == EINVAL ? inLeft : std::min(skip, inLeft);
+            inp += step;
+            inLeft -= step;
+            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    ::iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+void SetCommandLine(int argc, char** argv) {
+    g_argc = argc;
+    g_argv = argv;
+}
+
+std::u16string ExecutablePath() {
+    std::string buf(PATH_MAX, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n > 0) {
+        buf.resize(static_cast<size_t>(n));
+        return FromNative(buf);
+    }
+    if (g_argc > 0 && g_argv != nullptr && g_argv[0] != nullptr) return FromNative(g_argv[0]);
+    return u"multiline";
+}
+
+char16_t PathSeparator() { return u'/'; }
+
+std::vector<std::u16string> Arguments() {
+    std::vector<std::u16string> args;
+    for (int i = 1; i < g_argc; ++i) args.push_back(FromNative(g_argv[i] ? g_argv[i] : ""));
+    return args;
+}
+
+std::optional<std::string> ReadFileBytes(const std::u16string& path) {
+    if (path.empty()) return std::nullopt;
+    int fd = ::open(ToNative(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
+    if (path.empty() || g_failWrites) return false;
+    int fd = ::open(ToNative(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes);
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
+bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+    if (path.empty() || g_failWrites) return false;
+    const std::string target = ToNative(path);
+    std::string tmpl = target + ".tmp-XXXXXX";
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) return false;
+    // Keep the mode of the file being replaced; a new file gets the usual mode.
+    struct stat st {};
+    mode_t mode;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(tmpl.c_str(), target.c_str()) == 0) return true;
+    ::unlink(tmpl.c_str());
+    return false;
+}
+
+bool FileExists(const std::u16string& path) {
+    if (path.empty()) return false;
+    struct stat st {};
+    return ::stat(ToNative(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool RemoveFilePath(const std::u16string& path) {
+    if (path.empty()) return false;
+    const std::string p = ToNative(path);
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(p.c_str()) == 0;
+}
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+    static const std::string kReplacement("\xFD\xFF", 2);  // U+FFFD, little-endian
+    std::string raw = Iconv("UTF-16LE", "CP932", bytes, kReplacement, 1);
+    std::u16string text;
+    text.reserve(raw.size() / 2);
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
+                                             (static_cast<unsigned char>(raw[i + 1]) << 8)));
+    }
+    return text;
+}
+
+std::string EncodeAnsi(std::u16string_view text) {
+    std::string raw;
+    raw.reserve(text.size() * 2);
+    for (char16_t c : text) {
+        raw.push_back(static_cast<char>(c & 0xFF));
+        raw.push_back(static_cast<char>(c >> 8));
+    }
+    return Iconv("CP932", "UTF-16LE", raw, "?", 2);
+}
+
+bool EscapeKeyDown() { return g_escapeOverride.value_or(false); }
+
+void SetEscapeKeyOverride(std::optional<bool> down) { g_escapeOverride = down; }
+
+void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+// Win32 implementation of the platform layer. Every path goes through the wide (W) APIs; the
+// ANSI code page is the system's (CP_ACP).
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+std::optional<bool> g_escapeOverride;
+bool g_failWrites = false;
+
+const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return h_; }
+    bool Close() {
+        if (!Valid()) return true;
+        BOOL ok = ::CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+        return ok != 0;
+    }
+
+private:
+    HANDLE h_;
+};
+
+bool WriteAll(HANDLE h, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
+        DWORD written = 0;
+        if (!::WriteFile(h, p, chunk, &written, nullptr) || written == 0) return false;
+        p += written;
+        left -= written;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetCommandLine(int, char**) {}
+
+std::u16string ExecutablePath() {
+    std::wstring buf(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = ::GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (n == 0) return u"multiline.exe";
+        if (n < buf.size()) {
+            buf.resize(n);
+            break;
+        }
+        buf.resize(buf.size() * 2);
+    }
+    return std::u16string(buf.begin(), buf.end());
+}
+
+char16_t PathSeparator() { return u'\\'; }
+
+std::vector<std::u16string> Arguments() {
+    std::vector<std::u16string> args;
+    int argc = 0;
+    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    if (argv == nullptr) return args;
+    for (int i = 1; i < argc; ++i) {
+        std::wstring a(argv[i]);
+        args.emplace_back(a.begin(), a.end());
+    }
+    ::LocalFree(argv);
+    return args;
+}
+
+std::optional<std::string> ReadFileBytes(const std::u16string& path) {
+    if (path.empty()) return std::nullopt;
+    Handle h(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.Valid()) return std::nullopt;
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(h.Get(), buf, sizeof buf, &got, nullptr)) return std::nullopt;
+        if (got == 0) break;
+        data.append(buf, got);
+    }
+    return data;
+}
+
+bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
+    if (path.empty() || g_failWrites) return false;
+    Handle h(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.Valid()) return false;
+    bool ok = WriteAll(h.Get(), bytes);
+    return h.Close() && ok;
+}
+
+bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+    if (path.empty() || g_failWrites) return false;
+    std::u16string tmp = path + u".tmp-";
+    for (char16_t c : std::to_wstring(::GetCurrentProcessId())) tmp.push_back(c);
+    Handle h(::CreateFileW(W(tmp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.Valid()) return false;
+    bool ok = WriteAll(h.Get(), bytes) && ::FlushFileBuffers(h.Get());
+    ok = h.Close() && ok;
+    if (ok && ::MoveFileExW(W(tmp), W(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    ::DeleteFileW(W(tmp));
+    return false;
+}
+
+bool FileExists(const std::u16string& path) {
+    if (path.empty()) return false;
+    DWORD a = ::GetFileAttributesW(W(path));
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool RemoveFilePath(const std::u16string& path) {
+    if (path.empty()) return false;
+    return ::DeleteFileW(W(path)) != 0;
+}
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    int n = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                  nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), w.data(), n);
+    return std::u16string(w.begin(), w.end());
+}
+
+std::string EncodeAnsi(std::u16string_view text) {
+    if (text.empty()) return {};
+    const wchar_t* w = reinterpret_cast<const wchar_t*>(text.data());
+    int len = static_cast<int>(text.size());
+    int n = ::WideCharToMultiByte(CP_ACP, 0, w, len, nullptr, 0, "?", nullptr);
+    if (n <= 0) return {};
+    std::string out(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, w, len, out.data(), n, "?", nullptr);
+    return out;
+}
+
+bool EscapeKeyDown() {
+    if (g_escapeOverride) return *g_escapeOverride;
+    return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+}
+
+void SetEscapeKeyOverride(std::optional<bool> down) { g_escapeOverride = down; }
+
+void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// Line-list files: the exchange file, the reply, the settings file and the snapshot are read
+// whole into a list of lines and written whole from one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// Splits decoded text into lines: CR LF, lone CR and lone LF end a line; a break at the very end
+// adds no empty line; a NUL ends the text.
+std::vector<std::u16string> SplitLines(std::u16string_view text);
+
+// Decodes file bytes by their byte order mark (which is skipped); no mark means the ANSI code
+// page. False when the text cannot be decoded (invalid UTF-8 after its mark, odd-length UTF-16).
+bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& encoding);
+
+// Reads a whole line-list file. False when it cannot be opened, read or decoded; lines is then
+// empty.
+bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
+               TextEncoding* encoding = nullptr);
+
+// Encodes the lines, every one followed by CR LF; UTF-8 with EF BB BF, or the ANSI code page
+// without a mark.
+std::string EncodeLines(const std::vector<std::u16string>& lines, bool utf8);
+
+// Writes the lines as a whole, replacing the file atomically. False on failure (the previous
+// file, if any, is then untouched).
+bool SaveLines(const std::u16string& path, const std::vector<std::u16string>& lines, bool utf8);

@@ -1,0 +1,70 @@
+// Unit MyFunc: text and number forms, text helpers, file helpers and plane geometry.
+// Every number that reaches the exchange file, the settings file or the snapshot goes through
+// the conversions declared here. No function throws; text that does not parse yields 0/false.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// ---- Text and number conversions (TextNumber.cpp) ----
+
+// True for "T", "TR", "TRU", "TRUE", "1", "１", "○", "ON", "真", "正" after upper-casing.
+bool TextToBool(std::u16string_view s);
+// "1" or "0".
+std::u16string BoolToText(bool b);
+// Decimal or hexadecimal ("$", "x", "X", "0x", "0X") 32-bit integer; 0 on any error.
+int32_t TextToInt(std::u16string_view s);
+// Decimal, "-" for negatives.
+std::u16string IntToText(int32_t v);
+// Decimal real with the full stop as separator; 0 on any error (also when out of range).
+double TextToFloat(std::u16string_view s);
+// The general form: at most 15 significant digits, "E" exponents.
+std::u16string FloatToText(double v);
+// The hexadecimal form of layer group and layer numbers: unsigned 32-bit, upper case, no
+// prefix, at least one digit.
+std::u16string IntToHexText(int32_t v);
+
+// ---- Text helpers (TextNumber.cpp); positions and lengths count UTF-16 code units ----
+
+int TextLength(std::u16string_view s);
+std::u16string TextChar(std::u16string_view s, int i);
+// Position of sub in s, or -1 (also when either is empty).
+int TextPos(std::u16string_view sub, std::u16string_view s);
+std::u16string TextTail(std::u16string_view s, int i);
+std::u16string TextMid(std::u16string_view s, int i, int n);
+// s without U+0020, U+3000 and code units below U+0020.
+std::u16string RemoveSpaces(std::u16string_view s);
+bool IsHalfWidth(std::u16string_view c);
+// 1 high surrogate, 2 low surrogate, 0 otherwise (first code unit of c).
+int SurrogateKind(std::u16string_view c);
+
+// ---- File helpers and keyboard (TextNumber.cpp, through the platform layer) ----
+
+bool ExistsFile(const std::u16string& path);
+bool RemoveFile(const std::u16string& path);
+bool EscapePressed();
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
+
+// ---- Plane geometry (Geometry.cpp) ----
+
+inline constexpr double kTwoPi = 6.28318530717958;
+inline constexpr double kOneDegree = 0.017453292519943277778;
+
+void ExchangeFloat(double& a, double& b);
+double RotateY(double px, double py, double cx, double cy, double ang);
+// Direction of (dx, dy) in radians, 0 <= result < kTwoPi, snapped to 0 near the x axis.
+double VectorAngle(double dx, double dy);
+double VectorAngleDeg(double dx, double dy);
+double PointDistance(double x1, double y1, double x2, double y2);
+bool SameFloat(double a, double b);
+bool SamePoint(double x1, double y1, double x2, double y2);
+// +1 left of the directed line (x1,y1)->(x2,y2), -1 right, 0 on it.
+int PointSide(double x1, double y1, double x2, double y2, double px, double py);
+// 0 parallel (px, py untouched), 1 intersection on both segments, 2 outside a segment.
+int IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                   double y4, double& px, double& py);
+// Fillet of radius r between the lines of two segments on the given sides (0 left, else right).
+bool FilletCorner(int side1, int side2, double r, double x1, double y1, double x2, double y2,
+                  double x3, double y3, double x4, double y4, double& cx, double& cy, double& t1x,
+                  double& t1y, double& t2x, double& t2y);

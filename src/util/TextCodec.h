@@ -1,0 +1,20 @@
+// UTF-8 and UTF-16 conversions of the line-list files.
+//
+// Hand-written: the standard library's codecvt facets are deprecated and do not report the
+// exact failures we need (an invalid UTF-8 sequence must make the whole file unreadable, while
+// unpaired UTF-16 surrogates must survive reading and become U+FFFD when written as UTF-8).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Strict UTF-8 decoding: overlong forms, surrogates, code points above U+10FFFF and truncated
+// sequences are errors (std::nullopt).
+std::optional<std::u16string> DecodeUtf8(std::string_view bytes);
+
+// UTF-8 encoding; an unpaired surrogate is written as U+FFFD.
+std::string EncodeUtf8(std::u16string_view text);
+
+// UTF-16 decoding of raw bytes (no mark); std::nullopt when the byte count is odd.
+std::optional<std::u16string> DecodeUtf16(std::string_view bytes, bool bigEndian);

@@ -1,0 +1,110 @@
+# Runs one end-to-end case against the built program.
+#
+# A case folder holds one step, or step folders (step1, step2, ...) run in order in the same
+# work folder. A step may hold:
+#   args          the command-line arguments, one per line (absent: no arguments)
+#   folder        a name for the work folder (e.g. Japanese), instead of "run"
+#   JWC_TEMP.TXT, multiline.dat, multiline.pre
+#                 copied into the work folder before the run
+#   remove        file names to delete from the work folder before the run
+#   expect/       files that must exist afterwards with exactly these bytes
+#   absent        file names that must not exist afterwards
+#   window        the step opens the settings window: natively the program must end at once;
+#                 under an emulator (Wine) it must still be waiting after a few seconds, and is
+#                 then stopped
+# The program is copied (not linked) into the work folder and started there.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(v PROGRAM CASE_DIR WORK_DIR)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "${v} not set")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+file(GLOB steps LIST_DIRECTORIES true "${CASE_DIR}/step*")
+list(SORT steps)
+if(NOT steps)
+  set(steps "${CASE_DIR}")
+endif()
+
+set(run_dir "${WORK_DIR}/run")
+if(EXISTS "${CASE_DIR}/folder")
+  file(STRINGS "${CASE_DIR}/folder" folder_name ENCODING UTF-8 LIMIT_COUNT 1)
+  set(run_dir "${WORK_DIR}/${folder_name}")
+endif()
+file(MAKE_DIRECTORY "${run_dir}")
+get_filename_component(program_name "${PROGRAM}" NAME)
+file(COPY_FILE "${PROGRAM}" "${run_dir}/${program_name}")
+
+set(failures 0)
+foreach(step IN LISTS steps)
+  get_filename_component(step_name "${step}" NAME)
+  if(EXISTS "${step}/remove")
+    file(STRINGS "${step}/remove" names)
+    foreach(n IN LISTS names)
+      file(REMOVE "${run_dir}/${n}")
+    endforeach()
+  endif()
+  foreach(f JWC_TEMP.TXT multiline.dat multiline.pre)
+    if(EXISTS "${step}/${f}")
+      file(COPY_FILE "${step}/${f}" "${run_dir}/${f}")
+    endif()
+  endforeach()
+  set(args "")
+  if(EXISTS "${step}/args")
+    file(STRINGS "${step}/args" args ENCODING UTF-8)
+  endif()
+  set(cmd "${run_dir}/${program_name}" ${args})
+  if(EMULATOR)
+    list(PREPEND cmd ${EMULATOR})
+  endif()
+  set(timeout 60)
+  set(window_step FALSE)
+  if(EXISTS "${step}/window" AND EMULATOR)
+    set(timeout 8)
+    set(window_step TRUE)
+  endif()
+  execute_process(COMMAND ${cmd} WORKING_DIRECTORY "${run_dir}" TIMEOUT ${timeout}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "[${step_name}] ${args} -> exit ${rc}")
+  if(window_step)
+    if(rc STREQUAL "0")
+      message(SEND_ERROR "[${step_name}] the settings window did not stay open")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  elseif(NOT rc STREQUAL "0")
+    message(SEND_ERROR "[${step_name}] program exited with ${rc}: ${err}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+  file(GLOB expected_files RELATIVE "${step}/expect" "${step}/expect/*")
+  foreach(f IN LISTS expected_files)
+    if(NOT EXISTS "${run_dir}/${f}")
+      message(SEND_ERROR "[${step_name}] ${f} was not written")
+      math(EXPR failures "${failures} + 1")
+      continue()
+    endif()
+    file(READ "${step}/expect/${f}" want HEX)
+    file(READ "${run_dir}/${f}" got HEX)
+    if(NOT want STREQUAL got)
+      file(READ "${run_dir}/${f}" got_text)
+      message(SEND_ERROR "[${step_name}] ${f} differs from the expected bytes. Got:\n${got_text}")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+  if(EXISTS "${step}/absent")
+    file(STRINGS "${step}/absent" names)
+    foreach(n IN LISTS names)
+      if(EXISTS "${run_dir}/${n}")
+        message(SEND_ERROR "[${step_name}] ${n} must not exist")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} check(s) failed")
+endif()
