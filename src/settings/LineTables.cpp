@@ -1,1 +1,137 @@
-// placeholder
+// The line tables and the settings file: one value per line, the header (window position and
+// current table) followed by the 81-line block of each of the 40 tables.
+#include "settings/LineTables.h"
+
+#include "util/LineFile.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+// Field groups of the 81-line block: the field of row r stands at 10 * k + r.
+enum BlockField : int {
+    kFieldFlg = 0,
+    kFieldKankaku = 1,
+    kFieldMaruR = 2,
+    kFieldGyakuR = 3,
+    kFieldZusun = 4,
+    kFieldCol = 5,
+    kFieldLtp = 6,
+    kFieldWid = 7,
+};
+
+constexpr int kFieldCount = 8;
+
+}  // namespace
+
+void AppendTableBlock(std::vector<std::u16string>& lines, const TLineTable& table) {
+    lines.push_back(table.Comment);
+    for (int k = 0; k < kFieldCount; ++k) {
+        for (int r = 1; r <= kRowCount; ++r) {
+            const TLineItem& it = table.pa[static_cast<size_t>(r)];
+            switch (k) {
+                case kFieldFlg:
+                    lines.push_back(BoolToText(it.Flg));
+                    break;
+                case kFieldKankaku:
+                    lines.push_back(FloatToText(it.Kankaku));
+                    break;
+                case kFieldMaruR:
+                    lines.push_back(FloatToText(it.MaruR));
+                    break;
+                case kFieldGyakuR:
+                    lines.push_back(FloatToText(it.GyakuR));
+                    break;
+                case kFieldZusun:
+                    lines.push_back(BoolToText(it.Zusun));
+                    break;
+                case kFieldCol:
+                    lines.push_back(IntToText(it.Col));
+                    break;
+                case kFieldLtp:
+                    lines.push_back(IntToText(it.Ltp));
+                    break;
+                default:
+                    lines.push_back(IntToText(it.Wid));
+                    break;
+            }
+        }
+    }
+}
+
+void ApplyTableBlockLine(TLineTable& table, int pos, const std::u16string& line) {
+    if (pos < 0 || pos >= kTableBlockLines) return;
+    if (pos == 0) {
+        table.Comment = line;
+        return;
+    }
+    const int k = (pos - 1) / kRowCount;
+    const int r = (pos - 1) % kRowCount + 1;
+    TLineItem& it = table.pa[static_cast<size_t>(r)];
+    switch (k) {
+        case kFieldFlg:
+            it.Flg = TextToBool(line);
+            break;
+        case kFieldKankaku:
+            it.Kankaku = TextToFloat(line);
+            break;
+        case kFieldMaruR:
+            it.MaruR = TextToFloat(line);
+            break;
+        case kFieldGyakuR:
+            it.GyakuR = TextToFloat(line);
+            break;
+        case kFieldZusun:
+            it.Zusun = TextToBool(line);
+            break;
+        case kFieldCol:
+            it.Col = TextToInt(line);
+            break;
+        case kFieldLtp:
+            it.Ltp = TextToInt(line);
+            break;
+        default:
+            it.Wid = TextToInt(line);
+            break;
+    }
+}
+
+void OpenDatFile(const std::u16string& path, TLineSettings& settings) {
+    settings = TLineSettings{};
+    if (!ExistsFile(path)) return;
+    std::vector<std::u16string> lines;
+    if (!LoadLines(path, lines)) return;
+
+    // Lines are numbered from 1 here, as in the layout of the file.
+    const size_t count = lines.size() < static_cast<size_t>(kDatFileLines)
+                             ? lines.size()
+                             : static_cast<size_t>(kDatFileLines);
+    for (size_t i = 0; i < count; ++i) {
+        const int n = static_cast<int>(i) + 1;
+        const std::u16string& line = lines[i];
+        if (n == 1) {
+            settings.Fmx = TextToInt(line);
+        } else if (n == 2) {
+            settings.Fmy = TextToInt(line);
+        } else if (n == 3) {
+            const int32_t v = TextToInt(line);
+            settings.LinN = (v < 1 || v > kTableCount) ? 1 : v;
+        } else {
+            const int t = (n - 4) / kTableBlockLines + 1;
+            const int p = (n - 4) % kTableBlockLines;
+            ApplyTableBlockLine(settings.LinTbl[static_cast<size_t>(t)], p, line);
+        }
+    }
+}
+
+bool SaveDatFile(const std::u16string& path, const TLineSettings& settings) {
+    std::vector<std::u16string> lines;
+    lines.reserve(static_cast<size_t>(kDatFileLines));
+    lines.push_back(IntToText(settings.Fmx));
+    lines.push_back(IntToText(settings.Fmy));
+    lines.push_back(IntToText(settings.LinN));
+    for (int t = 1; t <= kTableCount; ++t) {
+        AppendTableBlock(lines, settings.LinTbl[static_cast<size_t>(t)]);
+    }
+    // SaveLines replaces the file atomically: on failure the previous settings stay on disk.
+    return SaveLines(path, lines, true);
+}

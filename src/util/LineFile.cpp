@@ -49,8 +49,11 @@ bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
     if (!bytes) return false;
     std::u16string text;
     TextEncoding enc = TextEncoding::Ansi;
-    if (!DecodeTextFile(*bytes, text, enc)) return false;
+    const bool decoded = DecodeTextFile(*bytes, text, enc);
+    // The mark tells the encoding even when the text after it cannot be decoded: a reply to an
+    // exchange file marked UTF-8 is written in UTF-8 whether or not its lines could be read.
     if (encoding != nullptr) *encoding = enc;
+    if (!decoded) return false;
     lines = SplitLines(text);
     return true;
 }

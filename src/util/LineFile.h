@@ -17,7 +17,7 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& encoding);
 
 // Reads a whole line-list file. False when it cannot be opened, read or decoded; lines is then
-// empty.
+// empty. *encoding is set whenever the file could be read, also when it could not be decoded.
 bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
                TextEncoding* encoding = nullptr);
 

@@ -1,1 +1,348 @@
-// placeholder
+// Text and number forms, text helpers, file helpers and the Escape key of unit MyFunc.
+//
+// Numbers are parsed and formatted on plain ASCII with <charconv>, after the syntax has been
+// checked on the UTF-16 text here; nothing depends on the C locale, and nothing throws.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/platform.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
+std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+// Upper-cases ASCII letters only. None of the spellings TextToBool accepts contains a letter
+// whose case mapping goes beyond ASCII, and no non-ASCII character upper-cases to one of
+// theirs, so the locale's full mapping would give the same answers.
+std::u16string UpperAscii(std::u16string_view s) {
+    std::u16string out(s);
+    for (char16_t& c : out) {
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
+    }
+    return out;
+}
+
+// Number of significant digits handed on to from_chars. Every decimal value halfway between two
+// adjacent doubles has at most 767 significant digits, so keeping 800 digits and replacing the
+// rest by one non-zero "sticky" digit rounds exactly as the full text would.
+constexpr size_t kMaxSignificantDigits = 800;
+// Written exponents are clamped to this magnitude while they are read, so that no number of
+// exponent digits can overflow. A value whose first significant digit stands at a decimal
+// exponent beyond kExponentLimit is far outside the range of a double.
+constexpr int64_t kExponentClamp = 1000000000000000;
+constexpr int64_t kExponentLimit = 100000;
+
+}  // namespace
+
+// ---- Text and number conversions ----
+
+bool TextToBool(std::u16string_view s) {
+    static constexpr std::array<std::u16string_view, 10> kTrue = {
+        u"T", u"TR", u"TRU", u"TRUE", u"1", u"\uFF11", u"\u25CB", u"ON", u"\u771F", u"\u6B63"};
+    if (s.empty()) return false;
+    const std::u16string upper = UpperAscii(s);
+    return std::find(kTrue.begin(), kTrue.end(), std::u16string_view(upper)) != kTrue.end();
+}
+
+std::u16string BoolToText(bool b) { return b ? u"1" : u"0"; }
+
+int32_t TextToInt(std::u16string_view s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n && s[i] == u' ') ++i;
+    bool negative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i >= n) return 0;
+
+    bool hex = false;
+    if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
+        hex = true;
+        ++i;
+    } else if (s[i] == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= n) return 0;  // nothing after the sign or the prefix
+
+    if (hex) {
+        uint64_t value = 0;
+        for (; i < n; ++i) {
+            const int d = HexValue(s[i]);
+            if (d < 0) return 0;
+            value = value * 16 + static_cast<uint64_t>(d);
+            if (value > 0xFFFFFFFFu) return 0;
+        }
+        // The 32 bits are read as a signed number; "-" negates that with wrap-around, so that
+        // -$80000000 stays -2147483648.
+        uint32_t bits = static_cast<uint32_t>(value);
+        if (negative) bits = 0u - bits;
+        return static_cast<int32_t>(bits);
+    }
+
+    uint64_t magnitude = 0;
+    for (; i < n; ++i) {
+        if (!IsDigit(s[i])) return 0;
+        magnitude = magnitude * 10 + static_cast<uint64_t>(s[i] - u'0');
+        if (magnitude > 2147483648u) return 0;
+    }
+    if (negative) return static_cast<int32_t>(0u - static_cast<uint32_t>(magnitude));
+    if (magnitude > 2147483647u) return 0;
+    return static_cast<int32_t>(magnitude);
+}
+
+std::u16string IntToText(int32_t v) {
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return Widen(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+}
+
+std::u16string IntToHexText(int32_t v) {
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<uint32_t>(v), 16);
+    std::u16string out = Widen(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+    for (char16_t& c : out) {
+        if (c >= u'a' && c <= u'f') c = static_cast<char16_t>(c - (u'a' - u'A'));
+    }
+    return out;
+}
+
+// The text is checked first, then reduced to "d.ddd…e<exp>" with at most 800 significant digits
+// (see kMaxSignificantDigits) and converted by std::from_chars, which rounds correctly. Reducing
+// it first keeps the work linear in the length of the text, however long it is.
+//
+// A value outside the range of a double reads as 0, like any other text that does not give a
+// number: this covers overflow (1E400) and also underflow below the smallest subnormal (1E-400),
+// which from_chars reports as out of range as well.
+double TextToFloat(std::u16string_view s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n && s[i] == u' ') ++i;
+    bool negative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+
+    // Mantissa: significant digits (leading zeros skipped) and the decimal exponent of the
+    // first kept digit's position.
+    std::string digits;
+    bool sticky = false;        // a non-zero digit beyond the kept ones
+    int64_t pointShift = 0;     // digits before the point after the first significant digit
+    int64_t leadingZeros = 0;   // zeros after the point before the first significant digit
+    bool anyDigit = false;
+    bool seenPoint = false;
+    for (; i < n; ++i) {
+        const char16_t c = s[i];
+        if (IsDigit(c)) {
+            anyDigit = true;
+            if (digits.empty() && c == u'0') {
+                if (seenPoint) ++leadingZeros;
+                continue;
+            }
+            if (digits.size() < kMaxSignificantDigits) {
+                digits.push_back(static_cast<char>(c));
+            } else if (c != u'0') {
+                sticky = true;
+            }
+            if (!seenPoint) ++pointShift;
+        } else if (c == u'.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit && !seenPoint) return 0;  // a sign alone, or no mantissa at all
+
+    int64_t exponent = 0;
+    if (i < n && (s[i] == u'E' || s[i] == u'e')) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+            expNegative = s[i] == u'-';
+            ++i;
+        }
+        if (i >= n || !IsDigit(s[i])) return 0;
+        for (; i < n && IsDigit(s[i]); ++i) {
+            exponent = std::min<int64_t>(exponent * 10 + (s[i] - u'0'), kExponentClamp);
+        }
+        if (expNegative) exponent = -exponent;
+    }
+    if (i != n) return 0;  // anything after the number
+    if (digits.empty()) return 0;  // zero, also "-0": never a negative zero
+
+    // value = 0.d1 d2 … × 10^(pointShift - leadingZeros + exponent); written for from_chars as
+    // d1.d2 … e(that - 1).
+    const int64_t e10 = pointShift - leadingZeros + exponent - 1;
+    if (e10 > kExponentLimit || e10 < -kExponentLimit) return 0;  // far outside a double
+    std::string text;
+    text.reserve(digits.size() + 32);
+    if (negative) text.push_back('-');
+    text.push_back(digits[0]);
+    if (digits.size() > 1 || sticky) {
+        text.push_back('.');
+        text.append(digits, 1, std::string::npos);
+        if (sticky) text.push_back('1');
+    }
+    text.push_back('e');
+    char expBuf[24];
+    const auto er = std::to_chars(expBuf, expBuf + sizeof expBuf, e10);
+    text.append(expBuf, er.ptr);
+
+    double value = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value,
+                                   std::chars_format::scientific);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return 0;
+    return value;
+}
+
+std::u16string FloatToText(double v) {
+    if (v != v) return u"NAN";
+    if (v == 0) return u"0";
+    if (v > 1.7976931348623157e308) return u"INF";
+    if (v < -1.7976931348623157e308) return u"-INF";
+
+    // 18 significant digits of the correctly rounded expansion: "d.ddddddddddddddddde±X".
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17);
+    const std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));
+    size_t p = 0;
+    const bool negative = sci[p] == '-';
+    if (negative) ++p;
+    std::array<int, 18> d{};
+    int count = 0;
+    for (; p < sci.size() && sci[p] != 'e'; ++p) {
+        if (sci[p] >= '0' && sci[p] <= '9' && count < 18) d[count++] = sci[p] - '0';
+    }
+    int x = 0;  // value = d1.d2… × 10^x
+    std::from_chars(sci.data() + p + 1 + (sci[p + 1] == '+' ? 1 : 0), sci.data() + sci.size(), x);
+
+    // Round half up at the 15th digit; a carry out of the first digit makes it 1 and raises x.
+    if (d[15] >= 5) {
+        int k = 14;
+        while (k >= 0 && d[k] == 9) d[k--] = 0;
+        if (k >= 0) {
+            ++d[k];
+        } else {
+            d[0] = 1;
+            ++x;
+        }
+    }
+    int digitCount = 15;
+    while (digitCount > 1 && d[digitCount - 1] == 0) --digitCount;
+
+    std::u16string out;
+    if (negative) out.push_back(u'-');
+    auto digitChar = [&](int k) { return static_cast<char16_t>(u'0' + d[k]); };
+    const int e = x + 1;  // value = 0.d1… × 10^e
+    if (e >= -3 && e <= 15) {
+        if (e > 0) {
+            for (int k = 0; k < e; ++k) out.push_back(k < digitCount ? digitChar(k) : u'0');
+            if (digitCount > e) {
+                out.push_back(u'.');
+                for (int k = e; k < digitCount; ++k) out.push_back(digitChar(k));
+            }
+        } else {
+            out += u"0.";
+            out.append(static_cast<size_t>(-e), u'0');
+            for (int k = 0; k < digitCount; ++k) out.push_back(digitChar(k));
+        }
+        return out;
+    }
+    out.push_back(digitChar(0));
+    if (digitCount > 1) {
+        out.push_back(u'.');
+        for (int k = 1; k < digitCount; ++k) out.push_back(digitChar(k));
+    }
+    out.push_back(u'E');
+    out += IntToText(x);
+    return out;
+}
+
+// ---- Text helpers ----
+
+int TextLength(std::u16string_view s) { return static_cast<int>(s.size()); }
+
+std::u16string TextChar(std::u16string_view s, int i) {
+    if (i < 0 || static_cast<size_t>(i) >= s.size()) return {};
+    return std::u16string(1, s[static_cast<size_t>(i)]);
+}
+
+int TextPos(std::u16string_view sub, std::u16string_view s) {
+    if (sub.empty() || s.empty()) return -1;
+    const size_t p = s.find(sub);
+    return p == std::u16string_view::npos ? -1 : static_cast<int>(p);
+}
+
+std::u16string TextTail(std::u16string_view s, int i) {
+    const size_t start = i < 0 ? 0 : static_cast<size_t>(i);
+    if (start >= s.size()) return {};
+    return std::u16string(s.substr(start));
+}
+
+std::u16string TextMid(std::u16string_view s, int i, int n) {
+    const size_t start = i < 0 ? 0 : static_cast<size_t>(i);
+    if (n <= 0 || start >= s.size()) return {};
+    return std::u16string(s.substr(start, static_cast<size_t>(n)));
+}
+
+std::u16string RemoveSpaces(std::u16string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    for (char16_t c : s) {
+        if (c == u' ' || c == u'\u3000' || c < u' ') continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool IsHalfWidth(std::u16string_view c) {
+    if (c.empty()) return false;
+    const char16_t u = c[0];
+    return (u >= 0x20 && u <= 0x7E) || (u >= 0xFF61 && u <= 0xFF9F);
+}
+
+int SurrogateKind(std::u16string_view c) {
+    if (c.empty()) return 0;
+    const char16_t u = c[0];
+    if (u >= 0xD800 && u <= 0xDBFF) return 1;
+    if (u >= 0xDC00 && u <= 0xDFFF) return 2;
+    return 0;
+}
+
+// ---- File helpers and keyboard ----
+
+bool ExistsFile(const std::u16string& path) {
+    if (path.empty()) return false;
+    return platform::FileExists(path);
+}
+
+bool RemoveFile(const std::u16string& path) {
+    if (path.empty()) return false;
+    return platform::RemoveFilePath(path);
+}
+
+bool EscapePressed() { return platform::EscapeKeyDown(); }
+
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
+    const uint32_t v = static_cast<uint32_t>(r) + 256u * static_cast<uint32_t>(g) +
+                       65536u * static_cast<uint32_t>(b);
+    return static_cast<int32_t>(v);
+}

@@ -1,0 +1,63 @@
+// The reply buffer, the writer's attribute state and the reply file.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "util/LineFile.h"
+#include "util/MyFunc.h"
+
+void TJGdata::S_Init() {
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";  // <ＭＳ ゴシック>
+    w_PtCol = 1;
+    w_SlCol = 0;
+}
+
+void TJGdata::SendMem(const std::u16string& s) { GrowAppend(t_Mem, t_MemN) = s; }
+
+void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + s); }
+
+void TJGdata::S_Area() {
+    SendMem(u"hn " + FloatToText(AreaX1) + u" " + FloatToText(AreaY1) + u" " +
+            FloatToText(AreaX2) + u" " + FloatToText(AreaY2));
+}
+
+void TJGdata::StopJwwGaibu() {
+    t_MemN = 0;
+    std::vector<std::u16string>().swap(t_Mem);
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+    bool ok = false;
+    try {
+        std::vector<std::u16string> list;
+        if (t_MemN <= 0) {
+            list.emplace_back(u"hq");
+        } else {
+            const size_t n = std::min(static_cast<size_t>(t_MemN), t_Mem.size());
+            list.assign(t_Mem.begin(), t_Mem.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+        ok = SaveLines(fn, list, MojiCode);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok) {
+        // The host must never read its own exchange file back as commands.
+        if (ExistsFile(fn)) RemoveFile(fn);
+    }
+    return ok;
+}
