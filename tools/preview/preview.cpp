@@ -1,0 +1,236 @@
+// preview: draws an exchange or reply file as SVG.
+//
+//   preview FILE [INPUT] > drawing.svg
+//
+// FILE is read with the tool's own reader (TJGdata::OpenTempFile), so a reply file shows what
+// the host would draw from it: lines, arcs and ellipse arcs, circles, points and marks, texts,
+// dimensions and solids, in the display colours of their colour codes and with dash patterns
+// for the line types. INPUT, an exchange file, adds its indicated points and the base path
+// through them as a grey overlay.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "util/MyFunc.h"
+#include "util/TextCodec.h"
+
+namespace {
+
+struct Box {
+    double x1 = std::numeric_limits<double>::infinity(), y1 = x1;
+    double x2 = -x1, y2 = -x1;
+    void Add(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        x1 = std::min(x1, x), y1 = std::min(y1, y);
+        x2 = std::max(x2, x), y2 = std::max(y2, y);
+    }
+    bool Empty() const { return x1 > x2; }
+};
+
+std::string Colour(int32_t col, int32_t solidColour) {
+    int32_t v = col == 10 ? solidColour : TJGdata::GetColorDisp(col);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    return buf;
+}
+
+const char* Dash(int32_t ltp) {
+    switch (ltp) {
+        case 2: return "6 3";
+        case 3: return "10 3";
+        case 4: return "2 2";
+        case 5: return "10 2 2 2";
+        case 6: return "10 2 2 2 2 2";
+        case 7: return "4 2";
+        case 8: return "12 3 3 3";
+        case 9: return "12 3 3 3 3 3";
+        default: return nullptr;
+    }
+}
+
+std::string Escape(const std::u16string& s) {
+    std::string out;
+    for (char c : EncodeUtf8(s)) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// Points of an arc (degrees, counterclockwise), flattened by he and tilted by ka.
+std::vector<std::pair<double, double>> ArcPoints(double cx, double cy, double r, double sa,
+                                                 double ea, double he, double ka) {
+    double sweep = ea - sa;
+    while (sweep <= 0) sweep += 360;
+    if (sweep > 360) sweep = 360;
+    const int steps = std::max(8, static_cast<int>(sweep / 3));
+    const double tilt = ka * kOneDegree;
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = (sa + sweep * i / steps) * kOneDegree;
+        const double lx = r * std::cos(t), ly = r * he * std::sin(t);
+        pts.emplace_back(cx + lx * std::cos(tilt) - ly * std::sin(tilt),
+                         cy + lx * std::sin(tilt) + ly * std::cos(tilt));
+    }
+    return pts;
+}
+
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+std::string Polyline(const std::vector<std::pair<double, double>>& pts) {
+    std::string s = "<polyline points=\"";
+    for (auto& [x, y] : pts) s += Num(x) + "," + Num(-y) + " ";
+    return s + "\"";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: preview FILE [INPUT] > drawing.svg\n", stderr);
+        return 2;
+    }
+    auto path = [](const char* a) { return DecodeUtf8(a).value_or(u""); };
+    TJGdata jg;
+    if (!jg.OpenTempFile(path(argv[1]))) {
+        std::fprintf(stderr, "preview: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    TJGdata input;
+    const bool overlay = argc > 2 && input.OpenTempFile(path(argv[2]));
+
+    Box box;
+    std::vector<std::string> shapes;
+    const std::string vec = " vector-effect=\"non-scaling-stroke\"";
+    auto attrs = [&](const TJwwEntAttr& att, int32_t sc) {
+        std::string s = " fill=\"none\" stroke=\"" + Colour(att.Col, sc) + "\"" + vec;
+        if (const char* d = Dash(att.Ltp)) s += " stroke-dasharray=\"" + std::string(d) + "\"";
+        return s;
+    };
+    auto fillOf = [&](const TJwwEntAttr& att, int32_t sc) {
+        return " fill=\"" + Colour(att.Col, sc) + "\" stroke=\"none\"";
+    };
+    for (int32_t k = 0; k < jg.EntN; ++k) {
+        const TJwwEntNo e = jg.EntNo[static_cast<size_t>(k)];
+        const size_t i = static_cast<size_t>(e.no);
+        switch (e.yn) {
+            case kEntLine: {
+                const auto& l = jg.EntLine[i];
+                box.Add(l.x1, l.y1), box.Add(l.x2, l.y2);
+                shapes.push_back(Polyline({{l.x1, l.y1}, {l.x2, l.y2}}) + attrs(l.att, 0) + "/>");
+                break;
+            }
+            case kEntCircle: {
+                const auto& c = jg.EntCirc[i];
+                box.Add(c.cx - c.cr, c.cy - c.cr), box.Add(c.cx + c.cr, c.cy + c.cr);
+                shapes.push_back("<circle cx=\"" + Num(c.cx) + "\" cy=\"" + Num(-c.cy) +
+                                 "\" r=\"" + Num(c.cr) + "\"" + attrs(c.att, 0) + "/>");
+                break;
+            }
+            case kEntArc: {
+                const auto& a = jg.EntArc[i];
+                auto pts = ArcPoints(a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka);
+                for (auto& [x, y] : pts) box.Add(x, y);
+                shapes.push_back(Polyline(pts) + attrs(a.att, 0) + "/>");
+                break;
+            }
+            case kEntText: {
+                const auto& t = jg.EntText[i];
+                box.Add(t.x1, t.y1);
+                const double ang = -VectorAngleDeg(t.x2, t.y2);
+                shapes.push_back("<text x=\"" + Num(t.x1) + "\" y=\"" + Num(-t.y1) +
+                                 "\" font-size=\"" + Num(t.mh) + "\" transform=\"rotate(" +
+                                 Num(ang) + " " + Num(t.x1) + " " + Num(-t.y1) + ")\"" +
+                                 fillOf(t.att, 0) + ">" + Escape(t.st) + "</text>");
+                break;
+            }
+            case kEntPnt:
+            case kEntMark: {
+                const double px = e.yn == kEntPnt ? jg.EntPnt[i].px : jg.EntMark[i].px;
+                const double py = e.yn == kEntPnt ? jg.EntPnt[i].py : jg.EntMark[i].py;
+                const auto& att = e.yn == kEntPnt ? jg.EntPnt[i].att : jg.EntMark[i].att;
+                box.Add(px, py);
+                shapes.push_back("<circle cx=\"" + Num(px) + "\" cy=\"" + Num(-py) +
+                                 "\" r=\"0.5\"" + fillOf(att, 0) + "/>");
+                break;
+            }
+            case kEntDim: {
+                const auto& d = jg.EntDim[i];
+                box.Add(d.lin.x1, d.lin.y1), box.Add(d.lin.x2, d.lin.y2);
+                shapes.push_back(Polyline({{d.lin.x1, d.lin.y1}, {d.lin.x2, d.lin.y2}}) +
+                                 attrs(d.lin.att, 0) + "/>");
+                shapes.push_back("<text x=\"" + Num(d.txt.x1) + "\" y=\"" + Num(-d.txt.y1) +
+                                 "\" font-size=\"" + Num(d.txt.mh) + "\"" +
+                                 fillOf(d.txt.att, 0) + ">" + Escape(d.txt.st) + "</text>");
+                break;
+            }
+            case kEntSld2:
+            case kEntSld3:
+            case kEntSld4: {
+                std::vector<std::pair<double, double>> pts;
+                TJwwEntAttr att;
+                int32_t sc = 0;
+                if (e.yn == kEntSld2) {
+                    const auto& s = jg.EntSld2[i];
+                    pts = {{s.x1, s.y1}, {s.x2, s.y2}}, att = s.att, sc = s.Color;
+                } else if (e.yn == kEntSld3) {
+                    const auto& s = jg.EntSld3[i];
+                    pts = {{s.x1, s.y1}, {s.x2, s.y2}, {s.x3, s.y3}}, att = s.att, sc = s.Color;
+                } else {
+                    const auto& s = jg.EntSld4[i];
+                    pts = {{s.x1, s.y1}, {s.x2, s.y2}, {s.x3, s.y3}, {s.x4, s.y4}};
+                    att = s.att, sc = s.Color;
+                }
+                for (auto& [x, y] : pts) box.Add(x, y);
+                std::string s = Polyline(pts);
+                s.replace(0, 9, "<polygon");
+                shapes.push_back(s + fillOf(att, sc) + "/>");
+                break;
+            }
+            default:
+                break;  // block placements and curved solids are not drawn
+        }
+    }
+    std::vector<std::string> overlayShapes;
+    if (overlay) {
+        std::vector<std::pair<double, double>> path;
+        for (int p = 1; p <= 99 && input.IPoints[static_cast<size_t>(p)].flg; ++p) {
+            const auto& ip = input.IPoints[static_cast<size_t>(p)];
+            path.emplace_back(ip.x, ip.y);
+            box.Add(ip.x, ip.y);
+            overlayShapes.push_back("<text x=\"" + Num(ip.x) + "\" y=\"" + Num(-ip.y) +
+                                    "\" font-size=\"4\" fill=\"#999\">" + std::to_string(p) +
+                                    "</text>");
+        }
+        if (path.size() >= 2)
+            overlayShapes.push_back(Polyline(path) +
+                                    " fill=\"none\" stroke=\"#bbb\" stroke-dasharray=\"2 2\"" +
+                                    vec + "/>");
+    }
+    if (box.Empty()) box.Add(0, 0), box.Add(100, 100);
+    const double margin = std::max({box.x2 - box.x1, box.y2 - box.y1, 1.0}) * 0.05;
+    std::printf(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"600\" "
+        "viewBox=\"%s %s %s %s\">\n<rect x=\"%s\" y=\"%s\" width=\"100%%\" height=\"100%%\" "
+        "fill=\"white\"/>\n",
+        Num(box.x1 - margin).c_str(), Num(-box.y2 - margin).c_str(),
+        Num(box.x2 - box.x1 + 2 * margin).c_str(), Num(box.y2 - box.y1 + 2 * margin).c_str(),
+        Num(box.x1 - margin).c_str(), Num(-box.y2 - margin).c_str());
+    for (const auto& s : overlayShapes) std::printf("%s\n", s.c_str());
+    for (const auto& s : shapes) std::printf("%s\n", s.c_str());
+    std::printf("</svg>\n");
+    return 0;
+}
