@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Times one whole mode-2 run of the built program, as the host starts it, beside the time of a
+# trivial process on the same machine.
+#
+#   bench/whole_run.sh path/to/multiline [hyperfine options...]
+#
+# The run draws ten rounded parallel lines along a zig-zag of 99 indicated points, writes the
+# repeat snapshot and replaces the exchange file with its reply; the exchange file is restored
+# before every run. Needs hyperfine.
+set -euo pipefail
+
+if [[ $# -lt 1 || ! -x "$1" ]]; then
+    echo "usage: $0 path/to/multiline [hyperfine options...]" >&2
+    exit 2
+fi
+program=$(readlink -f "$1")
+shift
+command -v hyperfine >/dev/null || { echo "hyperfine is not installed" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ml-whole-run.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# The program finds its settings file and exchange file beside its own executable.
+name=$(basename "$program")
+cp "$program" "$work/$name"
+stem=${name%.*}
+
+crlf() { printf '%s\r\n' "$@"; }
+
+# Settings file: window position, table 1 current, table 1 with ten flagged rows (intervals
+# -45..45 in steps of 10, rounding radius 8, reverse radius 4), tables 2..40 empty.
+{
+    printf '\xEF\xBB\xBF'
+    crlf 50 50 1
+    crlf "zig-zag bench"
+    for r in $(seq 1 10); do crlf 1; done                      # Flg
+    for r in $(seq 1 10); do crlf $((r * 10 - 55)); done       # Kankaku
+    for r in $(seq 1 10); do crlf 8; done                      # MaruR
+    for r in $(seq 1 10); do crlf 4; done                      # GyakuR
+    for r in $(seq 1 10); do crlf 0; done                      # Zusun
+    for r in $(seq 1 10); do crlf $(((r - 1) % 9 + 1)); done   # Col
+    for r in $(seq 1 10); do crlf $(((r - 1) % 5 + 1)); done   # Ltp
+    for r in $(seq 1 10); do crlf -1; done                     # Wid
+    for t in $(seq 2 40); do
+        crlf ""
+        for i in $(seq 1 70); do crlf 0; done
+        for i in $(seq 1 10); do crlf -1; done
+    done
+} >"$work/$stem.dat"
+lines=$(tr -cd '\n' <"$work/$stem.dat" | wc -c)
+[[ $lines -eq 3243 ]] || { echo "settings file has $lines lines" >&2; exit 1; }
+
+# Exchange file: environment, current attributes and 99 points zig-zagging 200 across and
+# 150 up and down, so that the corners turn left and right in turn.
+{
+    crlf "hk 0" "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1" "hzs 420 297"
+    crlf "lg0 1" "ly0 1" "lc1" "lt1" "lw0"
+    for p in $(seq 1 99); do crlf "hp$p $((p * 200)) $(((p % 2) * 150))"; done
+} >"$work/exchange.orig"
+
+cd "$work"
+cp exchange.orig JWC_TEMP.TXT
+"./$name" 2
+reply_lines=$(tr -cd '\n' <JWC_TEMP.TXT | wc -c)
+echo "one run writes a reply of $reply_lines lines and a snapshot of" \
+    "$(tr -cd '\n' <"$stem.pre" | wc -c) lines"
+
+hyperfine --warmup 3 --runs 30 -N \
+    --prepare "cp $work/exchange.orig $work/JWC_TEMP.TXT" \
+    --export-markdown "$work/result.md" \
+    "$@" \
+    -n "multiline 2 (99 points, 10 rows)" "$work/$name 2" \
+    -n "true (trivial process)" "true"
+
+echo
+cat "$work/result.md"

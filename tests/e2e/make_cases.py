@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""Writes the input and expected files of the end-to-end cases under tests/e2e/cases.
+
+Every value below is written out by hand as the text the files hold; this script only adds the
+fixed layout (3243-line settings file, 379-line snapshot), the byte order marks and the CR LF
+line ends. Run it once after changing a case and commit the generated files.
+"""
+import os
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CASES = os.path.join(HERE, "cases")
+BOM = b"\xef\xbb\xbf"
+
+
+def text_bytes(lines, mark=False, codec="utf-8"):
+    data = "".join(line + "\r\n" for line in lines).encode(codec)
+    return (BOM + data) if mark else data
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# A row: (Flg, Kankaku, MaruR, GyakuR, Zusun, Col, Ltp, Wid), each as the text of its line.
+EMPTY_ROW = ("0", "0", "0", "0", "0", "0", "0", "-1")
+
+
+def block(comment="", rows=None):
+    """The 81-line block of one table: comment, then the ten rows field by field."""
+    rows = dict(rows or {})
+    full = [rows.get(r, EMPTY_ROW) for r in range(1, 11)]
+    lines = [comment]
+    for k in range(8):
+        lines += [full[r][k] for r in range(10)]
+    assert len(lines) == 81
+    return lines
+
+
+def settings(fmx="50", fmy="50", linn="1", tables=None):
+    """A whole settings file: 3 header lines and 40 blocks, UTF-8 with mark."""
+    tables = tables or {}
+    lines = [fmx, fmy, linn]
+    for t in range(1, 41):
+        lines += block(*tables.get(t, ("", {})))
+    assert len(lines) == 3243
+    return text_bytes(lines, mark=True)
+
+
+def snapshot(linn, comment, rows, points):
+    """A repeat snapshot: table number, block, points 1..99 (flg, x, y), UTF-8 with mark."""
+    lines = [linn] + block(comment, rows)
+    for p in range(1, 100):
+        lines += list(points.get(p, ("0", "0", "0")))
+    assert len(lines) == 379
+    return text_bytes(lines, mark=True)
+
+
+def case(name, step=None):
+    d = os.path.join(CASES, name)
+    return os.path.join(d, step) if step else d
+
+
+HS1 = "hs" + " 1" * 16
+
+
+def main():
+    if os.path.isdir(CASES):
+        shutil.rmtree(CASES)
+
+    # ---- mode 1: only indicated points 1 and 2 are used, from the current table 3 ----
+    d = case("mode1_five_points")
+    write(os.path.join(d, "args"), b"1\n")
+    write(os.path.join(d, "multiline.dat"), settings(linn="3", tables={
+        1: ("not this one", {1: ("1", "50", "0", "0", "0", "0", "0", "-1")}),
+        3: ("two lines", {
+            1: ("1", "10", "5", "5", "0", "0", "0", "-1"),
+            2: ("1", "-5", "0", "0", "0", "12", "10", "1"),
+            3: ("0", "99", "0", "0", "0", "4", "4", "4"),
+        }),
+    }))
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes([
+        "hk 0", HS1, "hzs 420 297", "lg0", "ly1", "lc3", "lt1", "lw0",
+        "hp1 10 20", "hp2 110 20", "hp3 110 120", "hp4 10 120", "hp5 60 70",
+    ]))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg0", "ly1",
+        "lc3", "lt1", "lw0", "10 30 110 30",
+        "lc103", "lt11", "lw1", "10 15 110 15",
+    ]))
+    shutil.copyfile(os.path.join(d, "multiline.dat"), os.path.join(d, "expect", "multiline.dat"))
+    write(os.path.join(d, "absent"), b"multiline.pre\n")
+
+    # ---- mode 2: an L-shaped path with one rounded corner ----
+    d = case("mode2_l_shape")
+    write(os.path.join(d, "args"), b"2\n")
+    l_row = ("1", "10", "20", "0", "0", "0", "0", "-1")
+    write(os.path.join(d, "multiline.dat"), settings(tables={1: ("L字 テスト", {1: l_row})}))
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes([
+        "hk 0", HS1, "hzs 420 297", "lg2 1", "lyA 2", "lc2", "lt1",
+        "hp1 0 0", "hp2 100 0", "hp3 100 100",
+        "0 0 50 50", "ci 0 0 5",
+    ]))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg2", "lyA", "lc2", "lt1",
+        "0 10 70 10", "ci 70 30 20 270 0 1 0", "90 30 90 100",
+    ]))
+    write(os.path.join(d, "expect", "multiline.pre"), snapshot("1", "L字 テスト", {1: l_row}, {
+        1: ("1", "0", "0"), 2: ("1", "100", "0"), 3: ("1", "100", "100"),
+    }))
+
+    # ---- mode 2: a closed square, two rows, the second in drawing-size millimetres ----
+    d = case("mode2_closed_square")
+    write(os.path.join(d, "args"), b"2\n")
+    write(os.path.join(d, "multiline.dat"), settings(tables={1: ("square", {
+        1: ("1", "10", "0", "5", "0", "0", "0", "-1"),
+        2: ("1", "2", "0", "0", "1", "5", "0", "-1"),
+    })}))
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes([
+        "hs 1 10 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "lg1", "ly0", "lc7", "lt2",
+        "hp1 0 0", "hp2 100 0", "hp3 100 100", "hp4 0 100", "hp5 0 0",
+    ]))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg1", "ly0",
+        "lc7", "lt2",
+        "10 10 90 10", "90 10 90 90", "90 90 10 90", "10 90 10 10",
+        "lc5",
+        "20 20 80 20", "80 20 80 80", "80 80 20 80", "20 80 20 20",
+    ]))
+
+    # ---- mode 2, then mode 4 with another exchange file and another settings file ----
+    d = case("mode2_then_mode4")
+    # Drawing-size lengths: each run scales them by its own exchange file's current group.
+    row4 = ("1", "10", "20", "0", "1", "0", "0", "-1")
+    pre = snapshot("4", "四", {1: row4}, {
+        1: ("1", "10", "20"), 2: ("1", "110", "20"), 3: ("1", "110", "220"),
+    })
+    s1 = os.path.join(d, "step1")
+    write(os.path.join(s1, "args"), b"2\n")
+    write(os.path.join(s1, "multiline.dat"), settings(linn="4", tables={
+        1: ("one", {1: ("1", "77", "0", "0", "0", "0", "0", "-1")}),
+        4: ("四", {1: row4}),
+    }))
+    write(os.path.join(s1, "JWC_TEMP.TXT"), text_bytes([
+        "hs 2 1 2 2 2 2 2 2 2 2 2 2 2 2 2 2", "lg1", "ly2", "lc4", "lt2",
+        "hp1 10 20", "hp2 110 20", "hp3 110 220",
+    ]))
+    write(os.path.join(s1, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg1", "ly2", "lc4", "lt2",
+        "10 30 80 30", "ci 80 50 20 270 0 1 0", "100 50 100 220",
+    ]))
+    write(os.path.join(s1, "expect", "multiline.pre"), pre)
+    s2 = os.path.join(d, "step2")
+    write(os.path.join(s2, "args"), b"4\n")
+    write(os.path.join(s2, "multiline.dat"), settings(linn="1", tables={
+        1: ("one", {1: ("1", "77", "0", "0", "0", "0", "0", "-1")}),
+        4: ("四 changed", {1: ("1", "50", "0", "0", "0", "3", "3", "-1")}),
+    }))
+    write(os.path.join(s2, "JWC_TEMP.TXT"), text_bytes([
+        "hs 1 1 1 0.5 1 1 1 1 1 1 1 1 1 1 1 1", "lg3", "ly0", "lc6", "lt1",
+        "hp1 0 0", "hp2 5 5", "hp3 7 0", "hp4 9 9", "hp5 1 1",
+    ]))
+    # The snapshot's table and points at half the scale: interval 5, radius 10.
+    write(os.path.join(s2, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg3", "ly0", "lc6", "lt1",
+        "10 25 95 25", "ci 95 35 10 270 0 1 0", "105 35 105 220",
+    ]))
+    write(os.path.join(s2, "expect", "multiline.pre"), pre)
+
+    # ---- mode 4 without a snapshot: layer group and layer only ----
+    d = case("mode4_without_snapshot")
+    write(os.path.join(d, "args"), b"4\n")
+    write(os.path.join(d, "multiline.dat"), settings(tables={
+        1: ("", {1: ("1", "10", "0", "0", "0", "0", "0", "-1")}),
+    }))
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes([
+        "lgF 1", "ly3 1", "lc2", "lt1", "lw1", "hp1 0 0", "hp2 100 0",
+    ]))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes(["lgF", "ly3"]))
+    write(os.path.join(d, "absent"), b"multiline.pre\n")
+
+    # ---- no settings file: nothing is drawn; the snapshot holds the empty table 1 ----
+    d = case("missing_settings")
+    write(os.path.join(d, "args"), b"2\n")
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes([
+        "lg0", "ly0", "lc1", "lt1", "lw0", "hp1 5 5", "hp2 15 5",
+    ]))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes(["lg0", "ly0"]))
+    write(os.path.join(d, "expect", "multiline.pre"), snapshot("1", "", {}, {
+        1: ("1", "5", "5"), 2: ("1", "15", "5"),
+    }))
+    write(os.path.join(d, "absent"), b"multiline.dat\n")
+
+    # ---- only the first argument counts ----
+    d = case("args_2_x")
+    write(os.path.join(d, "args"), b"2\nx\n")
+    write(os.path.join(d, "multiline.dat"), settings(tables={
+        1: ("", {1: ("1", "10", "0", "0", "0", "0", "0", "-1")}),
+    }))
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes([
+        "lg0", "ly0", "lc1", "lt1", "hp1 10 20", "hp2 110 20", "hp3 110 120",
+    ]))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg0", "ly0", "lc1", "lt1", "10 30 100 30", "100 30 100 120",
+    ]))
+
+    # ---- mode 2 without an exchange file, twice ----
+    d = case("no_exchange_file")
+    s1 = os.path.join(d, "step1")
+    write(os.path.join(s1, "args"), b"2\n")
+    t2 = ("外周", {3: ("0", "1.5", "2", "3", "1", "4", "5", "6")})
+    write(os.path.join(s1, "multiline.dat"), settings(linn="2", tables={2: t2}))
+    write(os.path.join(s1, "expect", "JWC_TEMP.TXT"), text_bytes(["lg0", "ly0"]))
+    write(os.path.join(s1, "expect", "multiline.pre"), snapshot("2", t2[0], t2[1], {}))
+    s2 = os.path.join(d, "step2")
+    write(os.path.join(s2, "args"), b"2\n")
+    write(os.path.join(s2, "remove"), b"JWC_TEMP.TXT\n")
+    t5 = ("", {2: ("1", "3", "0", "0", "0", "0", "0", "-1")})
+    write(os.path.join(s2, "multiline.dat"), settings(linn="5", tables={5: t5}))
+    # A flagged row still sends its colour and line type (the store's defaults 1 and 1).
+    write(os.path.join(s2, "expect", "JWC_TEMP.TXT"), text_bytes(["lg0", "ly0", "lc1", "lt1"]))
+    write(os.path.join(s2, "expect", "multiline.pre"), snapshot("5", t5[0], t5[1], {}))
+
+    # ---- a UTF-8 exchange file gets a UTF-8 reply ----
+    d = case("utf8_reply")
+    write(os.path.join(d, "args"), b"1\n")
+    write(os.path.join(d, "multiline.dat"), settings(tables={
+        1: ("", {1: ("1", "10", "0", "0", "0", "0", "0", "-1")}),
+    }))
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes([
+        "lg0", "lgn 一階", "ly0", "lyn 通り芯", "lc1", "lt1", "lw2",
+        "hp1 10 20", "hp2 110 20",
+    ], mark=True))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg0", "ly0", "lc1", "lt1", "lw2", "10 30 110 30",
+    ], mark=True))
+
+    # ---- an exchange file in code page 932 gets a reply without mark ----
+    d = case("ansi_reply")
+    write(os.path.join(d, "args"), b"1\n")
+    write(os.path.join(d, "multiline.dat"), settings(tables={
+        1: ("", {1: ("1", "10", "0", "0", "0", "0", "0", "-1")}),
+    }))
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes([
+        "lg4", "lgn 表示 二階", "ly0", "lyn 壁・表", "lc1", "lt1",
+        "hp1 10 20", "hp2 110 20",
+    ], codec="cp932"))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg4", "ly0", "lc1", "lt1", "10 30 110 30",
+    ]))
+
+    # ---- the tool's folder has a Japanese name with a blank ----
+    d = case("japanese_folder")
+    write(os.path.join(d, "folder"), "図面 テスト\n".encode("utf-8"))
+    write(os.path.join(d, "args"), b"2\n")
+    jrow = ("1", "10", "0", "0", "0", "0", "0", "-1")
+    write(os.path.join(d, "multiline.dat"), settings(tables={1: ("図面", {1: jrow})}))
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes([
+        "lg0", "ly0", "lc1", "lt1", "hp1 10 20", "hp2 110 20",
+    ]))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg0", "ly0", "lc1", "lt1", "10 30 110 30",
+    ]))
+    write(os.path.join(d, "expect", "multiline.pre"), snapshot("1", "図面", {1: jrow}, {
+        1: ("1", "10", "20"), 2: ("1", "110", "20"),
+    }))
+
+    # ---- arguments that are not exactly "1", "2" or "4": the settings window ----
+    d = case("settings_window")
+    for step, arg in (("step1", b"01\n"), ("step2", b" 1\n"), ("step3", b"1 \n"),
+                      ("step4", b"3\n")):
+        s = os.path.join(d, step)
+        write(os.path.join(s, "args"), arg)
+        write(os.path.join(s, "window"), b"")
+        write(os.path.join(s, "absent"), b"multiline.pre\nmultiline.dat\n")
+        if step == "step2":
+            # The exchange file is left exactly as the host wrote it.
+            exch = text_bytes(["lg0", "ly0", "hp1 10 20", "hp2 110 20"])
+            write(os.path.join(s, "JWC_TEMP.TXT"), exch)
+            write(os.path.join(s, "expect", "JWC_TEMP.TXT"), exch)
+        elif step == "step1":
+            with open(os.path.join(s, "absent"), "ab") as f:
+                f.write(b"JWC_TEMP.TXT\n")
+    # Later steps run in the same folder: remove step 2's exchange file before step 3.
+    write(os.path.join(d, "step3", "remove"), b"JWC_TEMP.TXT\n")
+    for step in ("step3", "step4"):
+        with open(os.path.join(d, step, "absent"), "ab") as f:
+            f.write(b"JWC_TEMP.TXT\n")
+
+
+if __name__ == "__main__":
+    main()
