@@ -289,6 +289,18 @@ def main():
         with open(os.path.join(d, step, "absent"), "ab") as f:
             f.write(b"JWC_TEMP.TXT\n")
 
+    # ---- the reply begins with the first "lg" and "ly" lines of the exchange file ----
+    layer_input = [
+        "hk 0", HS1, "lgA 2", "lgnA 道路", "ly3 1", "lyn3 縁石", "lg2", "ly7", "lc3",
+        "0 0 100 0", "hp1 0 0", "hp2 100 0",
+    ]
+    for name, mark, codec in (("layer_reply_utf8", True, "utf-8"),
+                              ("layer_reply_ansi", False, "cp932")):
+        d = case(name)
+        write(os.path.join(d, "args"), b"2\n")
+        write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes(layer_input, mark=mark, codec=codec))
+        write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes(["lgA", "ly3"], mark=mark))
+
 
 if __name__ == "__main__":
     main()
