@@ -29,7 +29,8 @@ bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& 
         text = std::move(*t);
         return true;
     }
-    if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+    if (bytes.size() >= 2 &&
+        (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
         const bool big = bytes[0] == '\xFE';
         encoding = big ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
         auto t = DecodeUtf16(bytes.substr(2), big);

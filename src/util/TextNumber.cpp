@@ -144,9 +144,9 @@ double TextToFloat(std::u16string_view s) {
     // Mantissa: significant digits (leading zeros skipped) and the decimal exponent of the
     // first kept digit's position.
     std::string digits;
-    bool sticky = false;        // a non-zero digit beyond the kept ones
-    int64_t pointShift = 0;     // digits before the point after the first significant digit
-    int64_t leadingZeros = 0;   // zeros after the point before the first significant digit
+    bool sticky = false;       // a non-zero digit beyond the kept ones
+    int64_t pointShift = 0;    // digits before the point after the first significant digit
+    int64_t leadingZeros = 0;  // zeros after the point before the first significant digit
     bool anyDigit = false;
     bool seenPoint = false;
     for (; i < n; ++i) {
@@ -185,7 +185,7 @@ double TextToFloat(std::u16string_view s) {
         }
         if (expNegative) exponent = -exponent;
     }
-    if (i != n) return 0;  // anything after the number
+    if (i != n) return 0;          // anything after the number
     if (digits.empty()) return 0;  // zero, also "-0": never a negative zero
 
     // value = 0.d1 d2 … × 10^(pointShift - leadingZeros + exponent); written for from_chars as

@@ -145,10 +145,10 @@ std::string EncodeAnsi(std::u16string_view text) {
     if (text.empty()) return {};
     const wchar_t* w = reinterpret_cast<const wchar_t*>(text.data());
     int len = static_cast<int>(text.size());
-    int n = ::WideCharToMultiByte(CP_ACP, 0, w, len, nullptr, 0, "?", nullptr);
+    int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w, len, nullptr, 0, "?", nullptr);
     if (n <= 0) return {};
     std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, w, len, out.data(), n, "?", nullptr);
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w, len, out.data(), n, "?", nullptr);
     return out;
 }
 

@@ -1,0 +1,262 @@
+// Reading and writing line-list files: encodings by byte order mark, line breaks, failures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/TestSupport.h"
+#include "platform/platform.h"
+#include "util/LineFile.h"
+
+using testing_support::FixturePath;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::U16;
+using testing_support::WriteBytes;
+
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+// Simulated write failure for the length of one test.
+struct WriteFailure {
+    WriteFailure() { platform::SetWriteFailureForTests(true); }
+    ~WriteFailure() { platform::SetWriteFailureForTests(false); }
+};
+
+struct SplitCase {
+    std::u16string text;
+    Lines expected;
+};
+
+TEST(SplitLines, BreaksAndTheEndOfTheText) {
+    const std::vector<SplitCase> cases = {
+        {u"", {}},
+        {u"a", {u"a"}},
+        {u"a\r\nb", {u"a", u"b"}},
+        {u"a\rb", {u"a", u"b"}},
+        {u"a\nb", {u"a", u"b"}},
+        {u"a\r\n", {u"a"}},
+        {u"a\r", {u"a"}},
+        {u"a\n", {u"a"}},
+        {u"\r\n", {u""}},
+        {u"a\n\n", {u"a", u""}},
+        {u"a\r\r\nb", {u"a", u"", u"b"}},
+        {u"a\n\rb", {u"a", u"", u"b"}},
+        {u"a\r\n\r\nb\rc\nd", {u"a", u"", u"b", u"c", u"d"}},
+        {u"  x \t", {u"  x \t"}},  // nothing is trimmed
+        {std::u16string(u"a\nb\0c\nd", 7), {u"a", u"b"}},
+        {std::u16string(u"ab\0\r\n", 5), {u"ab"}},
+        {std::u16string(u"\0a\nb", 4), {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitLines(c.text), c.expected) << testing_support::U8(c.text);
+    }
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    Lines lines;
+};
+
+TEST(DecodeTextFile, ByteOrderMarkChoosesTheEncoding) {
+    using namespace std::string_literals;
+    const std::vector<DecodeCase> cases = {
+        {"empty", ""s, TextEncoding::Ansi, {}},
+        {"utf-8 mark only", "\xEF\xBB\xBF"s, TextEncoding::Utf8, {}},
+        {"utf-8",
+         "\xEF\xBB\xBF"
+         "a\r\n\xE3\x81\x82\r\n"s,
+         TextEncoding::Utf8,
+         {u"a", u"あ"}},
+        {"utf-8 mark stays out of the text",
+         "\xEF\xBB\xBF"
+         "\xEF\xBB\xBF"
+         "x"s,
+         TextEncoding::Utf8,
+         {u"\uFEFFx"}},
+        {"utf-16 le",
+         "\xFF\xFE"
+         "a\0\r\0\n\0\x42\x30"s,
+         TextEncoding::Utf16LE,
+         {u"a", u"あ"}},
+        {"utf-16 be",
+         "\xFE\xFF"
+         "\0a\0\n\x30\x42"s,
+         TextEncoding::Utf16BE,
+         {u"a", u"あ"}},
+        {"utf-16 surrogate pair",
+         "\xFF\xFE"
+         "\x3D\xD8\x00\xDE"s,
+         TextEncoding::Utf16LE,
+         {U16("\xF0\x9F\x98\x80")}},
+        {"utf-16 unpaired surrogate kept",
+         "\xFF\xFE"
+         "\x00\xD8"
+         "A\0"s,
+         TextEncoding::Utf16LE,
+         {std::u16string(1, char16_t(0xD800)) + u"A"}},
+        {"utf-16 nul ends the text",
+         "\xFF\xFE"
+         "a\0\0\0b\0"s,
+         TextEncoding::Utf16LE,
+         {u"a"}},
+        {"ansi ascii", "hp1 0 0\r\nhp2 1 1"s, TextEncoding::Ansi, {u"hp1 0 0", u"hp2 1 1"}},
+        {"ansi cp932", "\x82\xA0\r\n\xB1\n"s, TextEncoding::Ansi, {u"あ", u"ｱ"}},
+        {"ansi trail byte 5C is no break", "\x95\x5C\n"s, TextEncoding::Ansi, {u"表"}},
+    };
+    for (const auto& c : cases) {
+        std::u16string text;
+        TextEncoding enc = TextEncoding::Ansi;
+        ASSERT_TRUE(DecodeTextFile(c.bytes, text, enc)) << c.name;
+        EXPECT_EQ(enc, c.encoding) << c.name;
+        EXPECT_EQ(SplitLines(text), c.lines) << c.name;
+    }
+}
+
+TEST(DecodeTextFile, UndecodableMarkedFilesFail) {
+    using namespace std::string_literals;
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"invalid utf-8",
+         "\xEF\xBB\xBF"
+         "ok\r\n\xC3\x28"s},
+        {"truncated utf-8",
+         "\xEF\xBB\xBF"
+         "ok\xE3\x81"s},
+        {"overlong utf-8",
+         "\xEF\xBB\xBF"
+         "\xC0\xAF"s},
+        {"utf-8 surrogate",
+         "\xEF\xBB\xBF"
+         "\xED\xA0\x80"s},
+        {"latin-1 after utf-8 mark",
+         "\xEF\xBB\xBF"
+         "caf\xE9"s},
+        {"odd utf-16 le",
+         "\xFF\xFE"
+         "a\0b"s},
+        {"odd utf-16 be",
+         "\xFE\xFF"
+         "\0"s},
+    };
+    for (const auto& [name, bytes] : cases) {
+        std::u16string text = u"stale";
+        TextEncoding enc = TextEncoding::Ansi;
+        EXPECT_FALSE(DecodeTextFile(bytes, text, enc)) << name;
+        EXPECT_TRUE(text.empty()) << name;
+    }
+}
+
+TEST(LoadLines, FixtureFilesInEachEncoding) {
+    struct Case {
+        const char* file;
+        TextEncoding encoding;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        // Shift-JIS as the host writes it without a mark; 表 ends in the byte 0x5C.
+        {"linefile/ansi-cp932.txt", TextEncoding::Ansi, {u"表示 1.5", u"ﾊﾝｶｸ", u"あ"}},
+        {"linefile/utf16be-mark.txt", TextEncoding::Utf16BE, {u"線", u"abc", u""}},
+    };
+    for (const auto& c : cases) {
+        Lines lines;
+        TextEncoding enc = TextEncoding::Utf8;
+        ASSERT_TRUE(LoadLines(FixturePath(c.file).u16string(), lines, &enc)) << c.file;
+        EXPECT_EQ(enc, c.encoding) << c.file;
+        EXPECT_EQ(lines, c.lines) << c.file;
+    }
+}
+
+TEST(LoadLines, InvalidUtf8AfterTheMarkReadsAsNoLines) {
+    Lines lines = {u"stale"};
+    TextEncoding enc = TextEncoding::Ansi;
+    EXPECT_FALSE(LoadLines(FixturePath("linefile/utf8-mark-invalid.txt").u16string(), lines, &enc));
+    EXPECT_TRUE(lines.empty());
+    // The mark still tells that the file was meant as UTF-8 (the reply follows it).
+    EXPECT_EQ(enc, TextEncoding::Utf8);
+}
+
+TEST(LoadLines, UnreadableFilesFail) {
+    TempDir dir;
+    Lines lines = {u"stale"};
+    EXPECT_FALSE(LoadLines(dir.File(u"missing.txt"), lines));
+    EXPECT_TRUE(lines.empty());
+    lines = {u"stale"};
+    EXPECT_FALSE(LoadLines(dir.path().u16string(), lines));  // a folder
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(LoadLines(u"", lines));
+
+    WriteBytes(dir.path() / "odd.txt", std::string("\xFF\xFE"
+                                                   "a",
+                                                   3));
+    EXPECT_FALSE(LoadLines(dir.File(u"odd.txt"), lines));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST(LoadLines, EmptyFileHasNoLines) {
+    TempDir dir;
+    WriteBytes(dir.path() / "empty.txt", "");
+    Lines lines = {u"stale"};
+    TextEncoding enc = TextEncoding::Utf8;
+    EXPECT_TRUE(LoadLines(dir.File(u"empty.txt"), lines, &enc));
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(enc, TextEncoding::Ansi);
+}
+
+TEST(EncodeLines, EveryLineEndsWithCrLf) {
+    using namespace std::string_literals;
+    EXPECT_EQ(EncodeLines({u"a", u"あ"}, true),
+              "\xEF\xBB\xBF"
+              "a\r\n\xE3\x81\x82\r\n"s);
+    EXPECT_EQ(EncodeLines({u"a", u"あ", u"ｱ"}, false), "a\r\n\x82\xA0\r\n\xB1\r\n"s);
+    EXPECT_EQ(EncodeLines({u""}, true), "\xEF\xBB\xBF\r\n"s);
+    EXPECT_EQ(EncodeLines({u"", u""}, false), "\r\n\r\n"s);
+    EXPECT_EQ(EncodeLines({}, true), "\xEF\xBB\xBF"s);
+    EXPECT_EQ(EncodeLines({}, false), ""s);
+    // An unpaired surrogate cannot be written as UTF-8 and becomes U+FFFD.
+    EXPECT_EQ(EncodeLines({std::u16string(1, char16_t(0xDC00))}, true),
+              "\xEF\xBB\xBF\xEF\xBF\xBD\r\n"s);
+}
+
+TEST(SaveLines, WritesAndReadsBackInBothEncodings) {
+    TempDir dir;
+    const Lines lines = {u"1", u"", u"  線の間隔 1.5 ", u"ﾊﾝｶｸ", u"last"};
+    for (bool utf8 : {true, false}) {
+        const std::u16string path = dir.File(utf8 ? u"u.txt" : u"a.txt");
+        ASSERT_TRUE(SaveLines(path, lines, utf8));
+        EXPECT_EQ(ReadBytes(dir.path() / (utf8 ? "u.txt" : "a.txt")), EncodeLines(lines, utf8));
+        Lines back;
+        TextEncoding enc = TextEncoding::Utf16BE;
+        ASSERT_TRUE(LoadLines(path, back, &enc));
+        EXPECT_EQ(back, lines);
+        EXPECT_EQ(enc, utf8 ? TextEncoding::Utf8 : TextEncoding::Ansi);
+    }
+}
+
+TEST(SaveLines, ReplacesALongerFileWhole) {
+    TempDir dir;
+    WriteBytes(dir.path() / "f.txt", std::string(10000, 'x'));
+    ASSERT_TRUE(SaveLines(dir.File(u"f.txt"), {u"a"}, true));
+    EXPECT_EQ(ReadBytes(dir.path() / "f.txt"),
+              "\xEF\xBB\xBF"
+              "a\r\n");
+}
+
+TEST(SaveLines, FailedWriteKeepsThePreviousFile) {
+    TempDir dir;
+    const std::string old =
+        "\xEF\xBB\xBF"
+        "old\r\n";
+    WriteBytes(dir.path() / "f.txt", old);
+    {
+        WriteFailure failing;
+        EXPECT_FALSE(SaveLines(dir.File(u"f.txt"), {u"new"}, true));
+        EXPECT_FALSE(SaveLines(dir.File(u"g.txt"), {u"new"}, true));
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "f.txt"), old);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "g.txt"));
+}
+
+}  // namespace

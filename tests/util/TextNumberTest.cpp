@@ -1,0 +1,460 @@
+// Number and flag forms of unit MyFunc, and its text helpers.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/TestSupport.h"
+#include "platform/platform.h"
+#include "util/MyFunc.h"
+
+using testing_support::U16;
+using testing_support::U8;
+
+namespace {
+
+// ---- TextToInt ----
+
+struct IntCase {
+    const char* text;  // UTF-8
+    int32_t expected;
+};
+
+TEST(TextToInt, DecimalAndHexadecimalForms) {
+    const std::vector<IntCase> cases = {
+        {"42", 42},
+        {"  42", 42},
+        {"+7", 7},
+        {"-0", 0},
+        {"-15", -15},
+        {"012", 12},  // a leading zero does not make it octal
+        {"0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<int32_t>::min()},
+        {"000000000000002147483647", 2147483647},
+        {"$1f", 31},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"0X10", 16},
+        {"x10", 16},
+        {"X1a", 26},
+        {"-$10", -16},
+        {"+$10", 16},
+        {"  -0x1", -1},
+        {"$FFFFFFFF", -1},
+        {"$80000000", std::numeric_limits<int32_t>::min()},
+        {"$7FFFFFFF", 2147483647},
+        {"-$80000000", std::numeric_limits<int32_t>::min()},  // negation wraps
+        {"-$FFFFFFFF", 1},
+        {"$000000000000FF", 255},  // leading zeros do not count towards the 32 bits
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextToInt(U16(c.text)), c.expected) << c.text;
+}
+
+TEST(TextToInt, AnythingElseIsZero) {
+    const std::vector<const char*> cases = {
+        "",
+        "   ",
+        "42 ",
+        "\t42",
+        "4 2",
+        "1.0",
+        "1e3",
+        "-",
+        "+",
+        "$",
+        "0x",
+        "x",
+        "-$",
+        "+-1",
+        "- 1",
+        "$100000000",
+        "$1G",
+        "0x-1",
+        "2147483648",
+        "-2147483649",
+        "99999999999999999999",
+        "00x1",
+        "\xEF\xBC\x91",
+        "1,000",
+        "$FFFFFFFF0",
+        "42\n",
+        "0b101",
+    };
+    for (const char* c : cases) EXPECT_EQ(TextToInt(U16(c)), 0) << c;
+}
+
+TEST(TextToInt, VeryLongTextsAreReadWithoutOverflow) {
+    std::u16string zeros(1000000, u'0');
+    EXPECT_EQ(TextToInt(zeros + u"7"), 7);
+    EXPECT_EQ(TextToInt(u"$" + zeros + u"A"), 10);
+    EXPECT_EQ(TextToInt(std::u16string(1000000, u'9')), 0);
+}
+
+TEST(IntToText, DecimalWithMinusSign) {
+    EXPECT_EQ(IntToText(0), u"0");
+    EXPECT_EQ(IntToText(7), u"7");
+    EXPECT_EQ(IntToText(-120), u"-120");
+    EXPECT_EQ(IntToText(2147483647), u"2147483647");
+    EXPECT_EQ(IntToText(std::numeric_limits<int32_t>::min()), u"-2147483648");
+    for (int32_t v : {0, 1, -1, 99, -99, 123456789, std::numeric_limits<int32_t>::min()}) {
+        EXPECT_EQ(TextToInt(IntToText(v)), v);
+    }
+}
+
+TEST(IntToHexText, UnsignedUpperCaseWithoutPrefix) {
+    EXPECT_EQ(IntToHexText(0), u"0");
+    EXPECT_EQ(IntToHexText(10), u"A");
+    EXPECT_EQ(IntToHexText(15), u"F");
+    EXPECT_EQ(IntToHexText(16), u"10");
+    EXPECT_EQ(IntToHexText(255), u"FF");
+    EXPECT_EQ(IntToHexText(-1), u"FFFFFFFF");
+    EXPECT_EQ(IntToHexText(std::numeric_limits<int32_t>::min()), u"80000000");
+    for (int32_t v : {0, 10, 255, -1, 0x7ABCDEF0, std::numeric_limits<int32_t>::min()}) {
+        EXPECT_EQ(TextToInt(u"$" + IntToHexText(v)), v);
+    }
+}
+
+// ---- TextToFloat ----
+
+struct FloatCase {
+    std::u16string text;
+    double expected;
+};
+
+TEST(TextToFloat, AcceptedForms) {
+    const std::vector<FloatCase> cases = {
+        {u"1.5", 1.5},
+        {u"  -2.5e2", -250},
+        {u".5", 0.5},
+        {u"5.", 5},
+        {u"1E-2", 0.01},
+        {u"1e+2", 100},
+        {u"+.5e1", 5},
+        {u"-7", -7},
+        {u"0.1", 0.1},
+        {u"000123.4500", 123.45},
+        {u"0.000001234e3", 0.001234},
+        {u"1e0", 1},
+        {u"12e-1", 1.2},
+        {u"5e-324", std::numeric_limits<double>::denorm_min()},
+        {u"1.7976931348623157e308", std::numeric_limits<double>::max()},
+        {u"2.2250738585072014e-308", std::numeric_limits<double>::min()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextToFloat(c.text), c.expected) << U8(c.text);
+}
+
+TEST(TextToFloat, ErrorsGiveZero) {
+    const std::vector<const char*> cases = {
+        "",    "   ", ".",    "+",     "-",    "1,5",          "1.5 ",  "\t1.5", "$10", "INF",
+        "inf", "NAN", "0x10", "1.2.3", "1e",   "1e+",          "1e-",   "1E2.5", "1 5", "e5",
+        "--1", "+-1", "1-",   "1d5",   "1.5f", "\xEF\xBC\x91", "1.5\n", "1e5 ",
+    };
+    for (const char* c : cases) {
+        const double v = TextToFloat(U16(c));
+        EXPECT_EQ(v, 0.0) << c;
+        EXPECT_FALSE(std::signbit(v)) << c;
+    }
+    EXPECT_FALSE(std::signbit(TextToFloat(u"-0")));
+    EXPECT_FALSE(std::signbit(TextToFloat(u"-0.0e5")));
+}
+
+TEST(TextToFloat, ResultIsCorrectlyRounded) {
+    // 2^53 + 1 lies halfway between two doubles and rounds to the even one; anything above the
+    // halfway point, however far down the digits, rounds up.
+    EXPECT_EQ(TextToFloat(u"9007199254740993"), 9007199254740992.0);
+    EXPECT_EQ(TextToFloat(u"9007199254740993.0000000001"), 9007199254740994.0);
+    EXPECT_EQ(TextToFloat(u"9007199254740995"), 9007199254740996.0);
+    EXPECT_EQ(TextToFloat(u"0.30000000000000004"), 0.1 + 0.2);
+    EXPECT_EQ(TextToFloat(u"0.3"), 0.3);
+    // The smallest subnormal and just below half of it.
+    EXPECT_EQ(TextToFloat(u"2.4703282292062328e-324"), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(TextToFloat(u"2.4703282292062327e-324"), 0.0);
+}
+
+TEST(TextToFloat, DigitsFarBeyondTheFirstStillDecideTheRounding) {
+    const std::u16string zeros(1000, u'0');
+    // The deciding non-zero digit after a thousand zeros, behind the point and before it.
+    EXPECT_EQ(TextToFloat(u"9007199254740993." + zeros + u"1"), 9007199254740994.0);
+    EXPECT_EQ(TextToFloat(u"9007199254740993." + zeros), 9007199254740992.0);
+    EXPECT_EQ(TextToFloat(u"9007199254740993" + zeros + u"1e-1001"), 9007199254740994.0);
+    EXPECT_EQ(TextToFloat(u"9007199254740993" + zeros + u"0e-1001"), 9007199254740992.0);
+}
+
+TEST(TextToFloat, ValuesOutsideTheRangeOfADoubleGiveZero) {
+    for (const char* c : {"1e999", "-1e999", "1.7976931348623159e308", "1e-999", "-1e-400",
+                          "1e99999999999999999999999999", "1e-99999999999999999999999999"}) {
+        EXPECT_EQ(TextToFloat(U16(c)), 0.0) << c;
+    }
+    // A zero mantissa stays zero whatever the exponent.
+    EXPECT_EQ(TextToFloat(u"0e99999999999999999999"), 0.0);
+}
+
+TEST(TextToFloat, HugeTextsAreReadInOnePass) {
+    const size_t n = 5'000'000;
+    const std::u16string zeros(n, u'0');
+    EXPECT_EQ(TextToFloat(std::u16string(n, u'7')), 0.0);  // ~7.8E4999999: out of range
+    EXPECT_EQ(TextToFloat(u"1" + zeros + u"e-5000000"), 1.0);
+    EXPECT_EQ(TextToFloat(u"0." + zeros + u"1e5000000"), 0.1);
+    EXPECT_EQ(TextToFloat(u"0." + zeros + u"1"), 0.0);  // underflow
+    EXPECT_EQ(TextToFloat(zeros + u"2.5"), 2.5);
+    EXPECT_EQ(TextToFloat(u"2.5" + zeros), 2.5);
+    EXPECT_EQ(TextToFloat(u"1e" + zeros + u"3"), 1000.0);
+    EXPECT_EQ(TextToFloat(zeros + u"x"), 0.0);
+}
+
+// ---- FloatToText ----
+
+struct FormatCase {
+    double value;
+    const char* expected;
+};
+
+TEST(FloatToText, GeneralFormWithFifteenDigits) {
+    const std::vector<FormatCase> cases = {
+        {1, "1"},
+        {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {0.5, "0.5"},
+        {100, "100"},
+        {1200, "1200"},
+        {12.5, "12.5"},
+        {0.05, "0.05"},
+        {-1234.5678, "-1234.5678"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3, "0.666666666666667"},
+        {-2.0 / 3, "-0.666666666666667"},
+        {0.1 + 0.2, "0.3"},
+        {1e15 - 1, "999999999999999"},
+        {123456789012345.0, "123456789012345"},
+        {999999999999999.9, "1E15"},
+        {999999999999999.5, "1E15"},
+        {99999.99999999999, "100000"},
+        {1e15, "1E15"},
+        {-1e15, "-1E15"},
+        {1234567890123456.0, "1.23456789012346E15"},
+        {9007199254740992.0, "9.00719925474099E15"},
+        {123456789012345678.0, "1.23456789012346E17"},
+        {1.5e17, "1.5E17"},
+        {1e100, "1E100"},
+        {0.0001, "0.0001"},
+        {0.00012345, "0.00012345"},
+        {-0.0001, "-0.0001"},
+        {0.00009999, "9.999E-5"},
+        {1e-5, "1E-5"},
+        {-1e-5, "-1E-5"},
+        {1.5e-7, "1.5E-7"},
+        {1.25e-7, "1.25E-7"},
+        {1e-300, "1E-300"},
+        {5e-324, "4.94065645841247E-324"},
+        {1.7976931348623157e308, "1.79769313486232E308"},
+        {-1.7976931348623157e308, "-1.79769313486232E308"},
+        {2.2250738585072014e-308, "2.2250738585072E-308"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(U8(FloatToText(c.value)), c.expected) << c.expected;
+}
+
+TEST(FloatToText, SixteenthDigitFiveRoundsTheMagnitudeUp) {
+    // These integers are exact doubles, so the digit after the 15th is exactly 5 or 4.
+    EXPECT_EQ(FloatToText(1000000000000005.0), u"1.00000000000001E15");
+    EXPECT_EQ(FloatToText(-1000000000000005.0), u"-1.00000000000001E15");
+    EXPECT_EQ(FloatToText(2000000000000005.0), u"2.00000000000001E15");
+    EXPECT_EQ(FloatToText(1000000000000004.0), u"1E15");
+    EXPECT_EQ(FloatToText(100000000000000.5), u"100000000000001");
+    EXPECT_EQ(FloatToText(100000000000000.25), u"100000000000000");
+}
+
+TEST(FloatToText, ZeroInfinityAndNaN) {
+    EXPECT_EQ(FloatToText(0.0), u"0");
+    EXPECT_EQ(FloatToText(-0.0), u"0");
+    EXPECT_EQ(FloatToText(std::numeric_limits<double>::infinity()), u"INF");
+    EXPECT_EQ(FloatToText(-std::numeric_limits<double>::infinity()), u"-INF");
+    EXPECT_EQ(FloatToText(std::numeric_limits<double>::quiet_NaN()), u"NAN");
+    EXPECT_EQ(FloatToText(-std::numeric_limits<double>::quiet_NaN()), u"NAN");
+}
+
+// Significant digits of a written number, without sign, point, exponent, leading or trailing
+// zeros.
+std::string SignificantDigits(std::u16string_view text) {
+    std::string digits;
+    for (char16_t c : text) {
+        if (c == u'E') break;
+        if (c >= u'0' && c <= u'9' && !(digits.empty() && c == u'0')) {
+            digits.push_back(static_cast<char>(c));
+        }
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return digits;
+}
+
+TEST(FloatToText, FifteenDigitDecimalsSurviveTheRoundTrip) {
+    // A decimal of at most 15 significant digits survives the trip through a double, so writing
+    // it gives back the same digits and reading that gives back the same double.
+    std::mt19937_64 rng(12345);
+    std::uniform_int_distribution<int64_t> mantissa(100000000000000, 999999999999999);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    std::uniform_int_distribution<int> length(1, 15);
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(mantissa(rng)).substr(0, length(rng));
+        std::string text = (i % 2 ? "-0." : "0.") + digits + "e" + std::to_string(exponent(rng));
+        const double x = TextToFloat(U16(text));
+        ASSERT_NE(x, 0.0) << text;
+        const std::u16string written = FloatToText(x);
+        while (digits.back() == '0') digits.pop_back();
+        ASSERT_EQ(SignificantDigits(written), digits) << text << " -> " << U8(written);
+        ASSERT_EQ(TextToFloat(written), x) << text << " -> " << U8(written);
+        ASSERT_EQ(written[0] == u'-', x < 0) << U8(written);
+    }
+}
+
+TEST(FloatToText, AnyDoubleIsWrittenWithinHalfAUnitOfTheFifteenthDigit) {
+    std::mt19937_64 rng(777);
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t bits = rng();
+        double x;
+        static_assert(sizeof x == sizeof bits);
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isfinite(x) || x == 0) continue;
+        const std::u16string written = FloatToText(x);
+        ASSERT_LE(SignificantDigits(written).size(), 15u) << U8(written);
+        const double y = TextToFloat(written);
+        // Reading back gives x rounded to 15 digits: within half a unit of the 15th digit (plus
+        // a little for the double's own rounding) ...
+        const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(x))) - 14);
+        if (std::isfinite(unit) && unit > 0) {
+            ASSERT_LE(std::fabs(y - x), 0.5001 * unit + std::fabs(x) * 1e-16) << U8(written);
+        }
+        // ... and writing that again gives the same text.
+        ASSERT_EQ(FloatToText(y), written);
+    }
+}
+
+// ---- Flags ----
+
+TEST(TextToBool, TenSpellingsAreTrue) {
+    for (const char* c : {"T", "TR", "TRU", "TRUE", "true", "True", "t", "tr", "tru", "On", "on",
+                          "ON", "oN", "1", "\xEF\xBC\x91" /* １ */, "\xE2\x97\x8B" /* ○ */,
+                          "\xE7\x9C\x9F" /* 真 */, "\xE6\xAD\xA3" /* 正 */}) {
+        EXPECT_TRUE(TextToBool(U16(c))) << c;
+    }
+}
+
+TEST(TextToBool, EverythingElseIsFalse) {
+    for (const char* c :
+         {"", "yes", "0", "FALSE", "F", " 1", "1 ", "TRUE ", " T", "TRUEE", "11", "ONN", "O", "-1",
+          "\xE2\x97\x8F" /* ● */, "\xEF\xBD\x94" /* ｔ */, "\xE5\x81\xBD" /* 偽 */}) {
+        EXPECT_FALSE(TextToBool(U16(c))) << c;
+    }
+}
+
+TEST(BoolToText, OneAndZeroReadBack) {
+    EXPECT_EQ(BoolToText(true), u"1");
+    EXPECT_EQ(BoolToText(false), u"0");
+    EXPECT_TRUE(TextToBool(BoolToText(true)));
+    EXPECT_FALSE(TextToBool(BoolToText(false)));
+}
+
+// ---- Text helpers ----
+
+TEST(TextHelpers, LengthAndCharCountCodeUnits) {
+    EXPECT_EQ(TextLength(u""), 0);
+    EXPECT_EQ(TextLength(u"abc"), 3);
+    EXPECT_EQ(TextLength(U16("a\xF0\x9F\x98\x80")), 3);  // a surrogate pair counts twice
+    EXPECT_EQ(TextChar(u"abc", 0), u"a");
+    EXPECT_EQ(TextChar(u"abc", 2), u"c");
+    EXPECT_EQ(TextChar(U16("\xF0\x9F\x98\x80"), 1), std::u16string(1, char16_t(0xDE00)));
+    EXPECT_EQ(TextChar(u"abc", 3), u"");  // out of range: empty, not a crash
+    EXPECT_EQ(TextChar(u"abc", -1), u"");
+}
+
+TEST(TextHelpers, PosFindsTheFirstExactOccurrence) {
+    EXPECT_EQ(TextPos(u"ab", u"cab"), 1);
+    EXPECT_EQ(TextPos(u"hp", u"hp1 0 0"), 0);
+    EXPECT_EQ(TextPos(u"a", u"banana"), 1);
+    EXPECT_EQ(TextPos(u"AB", u"cab"), -1);  // case matters
+    EXPECT_EQ(TextPos(u"abcd", u"abc"), -1);
+    EXPECT_EQ(TextPos(u"", u"abc"), -1);
+    EXPECT_EQ(TextPos(u"a", u""), -1);
+    EXPECT_EQ(TextPos(u"", u""), -1);
+}
+
+TEST(TextHelpers, TailAndMidClampTheirPositions) {
+    EXPECT_EQ(TextTail(u"abc", 0), u"abc");
+    EXPECT_EQ(TextTail(u"abc", 1), u"bc");
+    EXPECT_EQ(TextTail(u"abc", 3), u"");
+    EXPECT_EQ(TextTail(u"abc", 5), u"");
+    EXPECT_EQ(TextTail(u"abc", -2), u"abc");
+    EXPECT_EQ(TextMid(u"abc", 1, 5), u"bc");
+    EXPECT_EQ(TextMid(u"abc", -1, 2), u"ab");
+    EXPECT_EQ(TextMid(u"abc", 0, 1), u"a");
+    EXPECT_EQ(TextMid(u"abc", 1, 0), u"");
+    EXPECT_EQ(TextMid(u"abc", 1, -1), u"");
+    EXPECT_EQ(TextMid(u"abc", 3, 1), u"");
+    EXPECT_EQ(TextMid(u"abc", 0, 2147483647), u"abc");
+}
+
+TEST(TextHelpers, RemoveSpacesDropsBlanksAndControlCharacters) {
+    EXPECT_EQ(RemoveSpaces(U16(" a\xE3\x80\x80 b\t\tc \r\n")), u"abc");
+    EXPECT_EQ(RemoveSpaces(std::u16string(u"a\x01\x1F\x7F", 4) + u"b"),
+              u"a\x7F"
+              u"b");
+    EXPECT_EQ(RemoveSpaces(std::u16string(u"x\0y", 3)), u"xy");
+    // Other characters stay in order, surrogate pairs and full-width letters included.
+    EXPECT_EQ(RemoveSpaces(U16("\xF0\x9F\x98\x80 \xEF\xBC\xA1\xC2\xA0")),
+              U16("\xF0\x9F\x98\x80\xEF\xBC\xA1\xC2\xA0"));
+    EXPECT_EQ(RemoveSpaces(u""), u"");
+}
+
+TEST(TextHelpers, IsHalfWidth) {
+    for (const char* c : {" ", "a", "~", "0", "\xEF\xBD\xB1" /* ｱ */, "\xEF\xBD\xA1" /* U+FF61 */,
+                          "\xEF\xBE\x9F" /* U+FF9F */}) {
+        EXPECT_TRUE(IsHalfWidth(U16(c))) << c;
+    }
+    for (const char* c :
+         {"", "\t", "\x7F", "\xE3\x81\x82" /* あ */, "\xEF\xBC\xA1" /* Ａ */,
+          "\xEF\xBD\xA0" /* U+FF60 */, "\xEF\xBE\xA0" /* U+FFA0 */, "\xC3\xA9" /* é */}) {
+        EXPECT_FALSE(IsHalfWidth(U16(c))) << c;
+    }
+}
+
+TEST(TextHelpers, SurrogateKind) {
+    const std::u16string pair = U16("\xF0\x9F\x98\x80");
+    EXPECT_EQ(SurrogateKind(TextChar(pair, 0)), 1);
+    EXPECT_EQ(SurrogateKind(TextChar(pair, 1)), 2);
+    EXPECT_EQ(SurrogateKind(std::u16string(1, char16_t(0xD800))), 1);
+    EXPECT_EQ(SurrogateKind(std::u16string(1, char16_t(0xDBFF))), 1);
+    EXPECT_EQ(SurrogateKind(std::u16string(1, char16_t(0xDC00))), 2);
+    EXPECT_EQ(SurrogateKind(std::u16string(1, char16_t(0xDFFF))), 2);
+    EXPECT_EQ(SurrogateKind(std::u16string(1, char16_t(0xD7FF))), 0);
+    EXPECT_EQ(SurrogateKind(std::u16string(1, char16_t(0xE000))), 0);
+    EXPECT_EQ(SurrogateKind(u"a"), 0);
+}
+
+// ---- Colour and keyboard ----
+
+TEST(MakeRGB, RedLowGreenMiddleBlueHigh) {
+    EXPECT_EQ(MakeRGB(255, 0, 0), 0x0000FF);
+    EXPECT_EQ(MakeRGB(0, 255, 0), 0x00FF00);
+    EXPECT_EQ(MakeRGB(0, 0, 255), 0xFF0000);
+    EXPECT_EQ(MakeRGB(1, 2, 3), 0x030201);
+    EXPECT_EQ(MakeRGB(255, 255, 255), 16777215);
+    EXPECT_EQ(MakeRGB(300, 0, 0), 300);                                    // not masked
+    EXPECT_EQ(MakeRGB(0, 0, 32768), std::numeric_limits<int32_t>::min());  // wraps, no overflow
+}
+
+TEST(EscapePressed, FollowsTheKeyboardState) {
+    platform::SetEscapeKeyOverride(true);
+    EXPECT_TRUE(EscapePressed());
+    platform::SetEscapeKeyOverride(false);
+    EXPECT_FALSE(EscapePressed());
+    platform::SetEscapeKeyOverride(std::nullopt);
+}
+
+}  // namespace
