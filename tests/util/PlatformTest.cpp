@@ -155,6 +155,12 @@ TEST(Platform, AnsiCodePageIsShiftJis) {
     EXPECT_EQ(platform::EncodeAnsi(u""), ""s);
 }
 
+TEST(Platform, UndecodableAnsiBytesBecomeReplacementCharacters) {
+    using namespace std::string_literals;
+    // A lead byte with nothing after it cannot be decoded; the text before it stays.
+    EXPECT_EQ(platform::DecodeAnsi("a\x82\xA0z\x82"s), u"aあz\uFFFD");
+}
+
 TEST(Platform, CharactersOutsideTheAnsiCodePageBecomeQuestionMarks) {
     // Thai and an emoji have no place (and no near equivalent) in Shift-JIS.
     for (const char* c : {"\xE0\xB8\x81", "\xF0\x9F\x98\x80"}) {

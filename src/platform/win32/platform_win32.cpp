@@ -131,14 +131,37 @@ bool RemoveFilePath(const std::u16string& path) {
     return ::DeleteFileW(W(path)) != 0;
 }
 
-std::u16string DecodeAnsi(std::string_view bytes) {
-    if (bytes.empty()) return {};
-    int n = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                  nullptr, 0);
-    if (n <= 0) return {};
+namespace {
+// Strict conversion of a piece of ANSI text; false when it holds an undecodable sequence.
+bool DecodeAnsiStrict(std::string_view bytes, std::u16string& out) {
+    if (bytes.empty()) return true;
+    const int len = static_cast<int>(bytes.size());
+    int n = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), len, nullptr, 0);
+    if (n <= 0) return false;
     std::wstring w(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), w.data(), n);
-    return std::u16string(w.begin(), w.end());
+    ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), len, w.data(), n);
+    out.append(w.begin(), w.end());
+    return true;
+}
+}  // namespace
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+    std::u16string text;
+    if (DecodeAnsiStrict(bytes, text)) return text;
+    // Some sequence is undecodable: go character by character, each bad one becoming U+FFFD.
+    text.clear();
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t len = 1;
+        if (::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(bytes[i])) && i + 1 < bytes.size())
+            len = 2;
+        if (!DecodeAnsiStrict(bytes.substr(i, len), text)) {
+            text.push_back(u'\uFFFD');
+            len = 1;
+        }
+        i += len;
+    }
+    return text;
 }
 
 std::string EncodeAnsi(std::u16string_view text) {
