@@ -64,8 +64,8 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
     if (mjs != 0) {
         SendMem(u"cn" + IntToText(mjs));
     } else {
-        SendMem(u"cn0 " + FloatToText(mw) + u" " + FloatToText(mh) + u" " + FloatToText(md) +
-                u" " + FloatToText(static_cast<double>(col)));
+        SendMem(u"cn0 " + FloatToText(mw) + u" " + FloatToText(mh) + u" " + FloatToText(md) + u" " +
+                FloatToText(static_cast<double>(col)));
         w_MjsW = mw;
         w_MjsH = mh;
         w_MjsD = md;

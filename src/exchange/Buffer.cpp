@@ -32,8 +32,8 @@ void TJGdata::SendMem(const std::u16string& s) { GrowAppend(t_Mem, t_MemN) = s; 
 void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + s); }
 
 void TJGdata::S_Area() {
-    SendMem(u"hn " + FloatToText(AreaX1) + u" " + FloatToText(AreaY1) + u" " +
-            FloatToText(AreaX2) + u" " + FloatToText(AreaY2));
+    SendMem(u"hn " + FloatToText(AreaX1) + u" " + FloatToText(AreaY1) + u" " + FloatToText(AreaX2) +
+            u" " + FloatToText(AreaY2));
 }
 
 void TJGdata::StopJwwGaibu() {
