@@ -1,0 +1,138 @@
+// Plane geometry primitives: direction angles, distances, equality with a tolerance, the side of
+// a line, the intersection of two lines and the fillet of a corner.
+//
+// The order of operations below is deliberate: the tolerances (1e-14 for a zero vector, 1e-10
+// for equal numbers and points, 1e-8 for vertical and parallel lines) are applied at fixed
+// places, and the multi-line construction depends on them to decide which corners are rounded.
+// Everything is plain double arithmetic: NaN and infinite inputs flow through as NaN or infinity
+// and never reach an integer conversion.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "util/MyFunc.h"
+
+namespace {
+
+constexpr double kHalfPi = std::numbers::pi / 2.0;
+constexpr double kPi = std::numbers::pi;
+
+// Quantisation of a difference to a multiple of 1e-8: Int(d / 1e-8 + 0.5) * 1e-8, the fraction
+// dropped toward zero. Done on doubles so that huge or NaN values stay harmless.
+double Quantise(double d) { return std::trunc(d / 1e-8 + 0.5) * 1e-8; }
+
+}  // namespace
+
+void ExchangeFloat(double& a, double& b) {
+    const double t = a;
+    a = b;
+    b = t;
+}
+
+double RotateY(double px, double py, double cx, double cy, double ang) {
+    return cy + (px - cx) * std::sin(ang) + (py - cy) * std::cos(ang);
+}
+
+double VectorAngle(double dx, double dy) {
+    if (std::fabs(dx) < 1e-14 && std::fabs(dy) < 1e-14) return 0.0;
+    double a = std::atan2(dy, dx);
+    // A direction a hair below the x axis counts as 0, not almost a full turn.
+    if (SameFloat(a, 0.0)) return 0.0;
+    if (a < 0.0) a = a + kTwoPi;
+    return a;
+}
+
+double VectorAngleDeg(double dx, double dy) { return VectorAngle(dx, dy) / kOneDegree; }
+
+double PointDistance(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool SameFloat(double a, double b) { return std::fabs(a - b) <= 1e-10; }
+
+bool SamePoint(double x1, double y1, double x2, double y2) {
+    return std::fabs(x2 - x1) <= 1e-10 && std::fabs(y2 - y1) <= 1e-10;
+}
+
+int PointSide(double x1, double y1, double x2, double y2, double px, double py) {
+    const double theta = VectorAngle(x2 - x1, y2 - y1);
+    // Turning the point by -theta about the line's first point makes the line horizontal; the
+    // y offset is then the signed distance, positive on the left of the direction of travel.
+    const double d = RotateY(px, py, x1, y1, -theta) - y1;
+    if (std::fabs(d) <= 1e-10) return 0;
+    if (d > 0.0) return 1;
+    return -1;
+}
+
+int IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                   double y4, double& px, double& py) {
+    // A line is vertical when its quantised x difference is 0, that is for
+    // -1.5e-8 < x1 - x2 < 0.5e-8 (the band is not symmetric).
+    const bool vertical1 = Quantise(x1 - x2) == 0.0;
+    const bool vertical2 = Quantise(x3 - x4) == 0.0;
+    double ix = 0.0;
+    double iy = 0.0;
+    if (vertical1 && vertical2) return 0;
+    if (vertical1) {
+        const double m2 = (y4 - y3) / (x4 - x3);
+        ix = x1;
+        iy = (x1 - x3) * m2 + y3;
+    } else if (vertical2) {
+        const double m1 = (y2 - y1) / (x2 - x1);
+        ix = x3;
+        iy = (x3 - x1) * m1 + y1;
+    } else {
+        const double m1 = (y2 - y1) / (x2 - x1);
+        const double b1 = y1 - m1 * x1;
+        const double m2 = (y4 - y3) / (x4 - x3);
+        const double b2 = y3 - m2 * x3;
+        if (Quantise(m1 - m2) == 0.0) return 0;
+        ix = (b2 - b1) / (m1 - m2);
+        iy = m1 * ix + b1;
+    }
+    px = ix;
+    py = iy;
+    constexpr double kBound = 1e-8;
+    if (ix < std::min(x1, x2) - kBound || ix > std::max(x1, x2) + kBound ||
+        iy < std::min(y1, y2) - kBound || iy > std::max(y1, y2) + kBound) {
+        return 2;
+    }
+    if (ix < std::min(x3, x4) - kBound || ix > std::max(x3, x4) + kBound ||
+        iy < std::min(y3, y4) - kBound || iy > std::max(y3, y4) + kBound) {
+        return 2;
+    }
+    return 1;
+}
+
+bool FilletCorner(int side1, int side2, double r, double x1, double y1, double x2, double y2,
+                  double x3, double y3, double x4, double y4, double& cx, double& cy, double& t1x,
+                  double& t1y, double& t2x, double& t2y) {
+    cx = 0.0;
+    cy = 0.0;
+    t1x = 0.0;
+    t1y = 0.0;
+    t2x = 0.0;
+    t2y = 0.0;
+    if (SamePoint(x1, y1, x2, y2) || SamePoint(x3, y3, x4, y4)) return false;
+    const double a1 = VectorAngle(x2 - x1, y2 - y1);
+    const double a2 = VectorAngle(x4 - x3, y4 - y3);
+    // Normal angles: to the left of the direction for side 0, to the right otherwise.
+    const double phi1 = side1 == 0 ? a1 + kHalfPi : a1 - kHalfPi;
+    const double phi2 = side2 == 0 ? a2 + kHalfPi : a2 - kHalfPi;
+    const double n1x = r * std::cos(phi1);
+    const double n1y = r * std::sin(phi1);
+    const double n2x = r * std::cos(phi2);
+    const double n2y = r * std::sin(phi2);
+    // The centre lies on both lines shifted by r toward their sides.
+    if (IntersectLines(x1 + n1x, y1 + n1y, x2 + n1x, y2 + n1y, x3 + n2x, y3 + n2y, x4 + n2x,
+                       y4 + n2y, cx, cy) == 0) {
+        return false;
+    }
+    t1x = cx + r * std::cos(phi1 + kPi);
+    t1y = cy + r * std::sin(phi1 + kPi);
+    t2x = cx + r * std::cos(phi2 + kPi);
+    t2y = cy + r * std::sin(phi2 + kPi);
+    return true;
+}

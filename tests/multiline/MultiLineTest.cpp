@@ -1,0 +1,565 @@
+// The multi-line construction: base path selection, offsets, corner radii and their direction
+// rule, which corners are rounded, closed outlines, the attribute commands per row, and
+// degenerate geometry.
+//
+// Drawn lines are compared field by field: keywords and non-finite fields exactly, numbers
+// within 1e-9 (relative for large values). The offset normal is (cos(t + pi/2), sin(t + pi/2)),
+// so a point offset from x = 0 along a horizontal segment lands at 10 * cos(pi/2), about
+// 6.1e-16, and not at 0; the comparison absorbs such residues, while angles such as
+// 269.9999999999999 are checked in their written form ("270").
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/TestSupport.h"
+#include "multiline/Form.h"
+
+using testing_support::U8;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Path = std::vector<std::pair<double, double>>;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string f;
+    while (in >> f) out.push_back(f);
+    return out;
+}
+
+bool ParseNumber(const std::string& s, double& v) {
+    const char* end = s.data() + s.size();
+    const auto res = std::from_chars(s.data(), end, v);
+    return res.ec == std::errc() && res.ptr == end;
+}
+
+// Fields equal: finite expected numbers within 1e-9 (relative above 1), everything else as text.
+bool SameField(const std::string& actual, const std::string& expected) {
+    double a = 0;
+    double e = 0;
+    if (ParseNumber(expected, e) && std::isfinite(e) && ParseNumber(actual, a)) {
+        return std::fabs(a - e) <= 1e-9 * std::fmax(1.0, std::fabs(e));
+    }
+    return actual == expected;
+}
+
+bool SameLine(const std::string& actual, const std::string& expected) {
+    const auto a = Fields(actual);
+    const auto e = Fields(expected);
+    if (a.size() != e.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!SameField(a[i], e[i])) return false;
+    }
+    return true;
+}
+
+std::string Join(const Lines& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "  [" + l + "]\n";
+    return s;
+}
+
+::testing::AssertionResult MatchLines(const Lines& actual, const Lines& expected) {
+    bool ok = actual.size() == expected.size();
+    for (size_t i = 0; ok && i < actual.size(); ++i) ok = SameLine(actual[i], expected[i]);
+    if (ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "actual:\n"
+                                         << Join(actual) << "expected:\n"
+                                         << Join(expected);
+}
+
+// The first and the last point of a drawn line, as "x y".
+std::string StartOf(const std::string& line) {
+    const auto f = Fields(line);
+    return f.size() < 2 ? std::string() : f[0] + " " + f[1];
+}
+
+std::string EndOf(const std::string& line) {
+    const auto f = Fields(line);
+    return f.size() < 2 ? std::string() : f[f.size() - 2] + " " + f[f.size() - 1];
+}
+
+std::string Num(double v) {
+    std::ostringstream out;
+    out.precision(17);
+    out << v;
+    return out.str();
+}
+
+bool IsAttributeLine(const std::string& l) {
+    return l.rfind("lc", 0) == 0 || l.rfind("lt", 0) == 0 || l.rfind("lw", 0) == 0;
+}
+
+class MultiLineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        form->JG = std::make_unique<TJGdata>();
+        form->JG->S_Init();
+        form->LinN = 1;
+    }
+
+    TLineItem& Row(int j, int table = 1) {
+        return form->LinTbl[static_cast<size_t>(table)].pa[static_cast<size_t>(j)];
+    }
+
+    // Row j drawn at interval k with rounding radius r1 and reverse-direction radius r2.
+    TLineItem& Draw(int j, double k, double r1 = 0, double r2 = 0, int table = 1) {
+        TLineItem& it = Row(j, table);
+        it.Flg = true;
+        it.Kankaku = k;
+        it.MaruR = r1;
+        it.GyakuR = r2;
+        return it;
+    }
+
+    void SetPoint(int i, double x, double y) {
+        TJwwIndPoint& p = form->JG->IPoints[static_cast<size_t>(i)];
+        p.flg = true;
+        p.x = x;
+        p.y = y;
+    }
+
+    void SetPath(const Path& path) {
+        for (size_t i = 0; i < path.size(); ++i) {
+            SetPoint(static_cast<int>(i) + 1, path[i].first, path[i].second);
+        }
+    }
+
+    Lines All() const {
+        Lines out;
+        for (int32_t i = 0; i < form->JG->t_MemN; ++i) {
+            out.push_back(U8(form->JG->t_Mem[static_cast<size_t>(i)]));
+        }
+        return out;
+    }
+
+    // The reply without the colour, line-type and width commands.
+    Lines Drawn() const {
+        Lines out;
+        for (const auto& l : All()) {
+            if (!IsAttributeLine(l)) out.push_back(l);
+        }
+        return out;
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+const Path kCorner = {{0, 0}, {100, 0}, {100, 100}};
+const Path kSquare = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
+
+// ---- Base path and rows ----
+
+TEST_F(MultiLineTest, NoRowFlaggedAppendsNothing) {
+    SetPath(kCorner);
+    Row(3).Kankaku = 10;  // a row with values but not drawn
+    form->DrawMultiLine(98);
+    EXPECT_EQ(form->JG->t_MemN, 0);
+}
+
+TEST_F(MultiLineTest, PathTooShortLeavesOnlyTheAttributeCommands) {
+    struct Case {
+        const char* name;
+        Path path;
+        int maxSeg;
+        bool clearSlots;
+        int unsetFirst;  // point number to unset afterwards, 0 for none
+    };
+    const Case cases[] = {
+        {"no points", {}, 98, false, 0},
+        {"one point", {{5, 5}}, 98, false, 0},
+        {"point 1 unset", {{0, 0}, {100, 0}, {100, 100}}, 98, false, 1},
+        {"MaxSeg 0", {{0, 0}, {100, 0}}, 0, false, 0},
+        {"MaxSeg negative", {{0, 0}, {100, 0}}, -5, false, 0},
+        {"point slots released", {}, 98, true, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath(c.path);
+        if (c.unsetFirst > 0) form->JG->IPoints[static_cast<size_t>(c.unsetFirst)].flg = false;
+        if (c.clearSlots) form->JG->IPoints.clear();
+        Draw(1, 10, 5).Col = 2;
+        Draw(4, 20, 5).Col = 3;
+        form->DrawMultiLine(c.maxSeg);
+        EXPECT_EQ(All(), (Lines{"lc2", "lt1", "lc3"})) << c.name;
+    }
+}
+
+TEST_F(MultiLineTest, BasePathIsTheConsecutivePointsUpToMaxSegPlusOne) {
+    struct Case {
+        const char* name;
+        int maxSeg;
+        bool gapAtFour;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"points 1-3, 5 set: 5 ignored", 98, true, {"0 10 90 10", "90 10 90 100"}},
+        {"MaxSeg 1 takes two points", 1, false, {"0 10 100 10"}},
+        {"MaxSeg 2 takes three points", 2, false, {"0 10 90 10", "90 10 90 100"}},
+        {"MaxSeg far above 98",
+         std::numeric_limits<int>::max(),
+         true,
+         {"0 10 90 10", "90 10 90 100"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath(kCorner);
+        if (c.gapAtFour) {
+            SetPoint(5, -500, 700);
+        } else {
+            SetPoint(4, -500, 700);
+        }
+        Draw(1, 10);
+        form->DrawMultiLine(c.maxSeg);
+        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+    }
+}
+
+TEST_F(MultiLineTest, IntervalSideAndScale) {
+    struct Case {
+        const char* name;
+        double kankaku;
+        bool zusun;
+        int32_t curLGrp;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"left of the direction", 10, false, 0, {"0 10 100 10"}},
+        {"right of the direction", -10, false, 0, {"0 -10 100 -10"}},
+        {"on the path", 0, false, 0, {"0 0 100 0"}},
+        {"drawing size at scale 50", 2, true, 3, {"0 100 100 100"}},
+        {"real size ignores the scale", 2, false, 3, {"0 2 100 2"}},
+        {"layer group above 15 counts as scale 1", 2, true, 16, {"0 2 100 2"}},
+        {"negative layer group counts as scale 1", 2, true, -1, {"0 2 100 2"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath({{0, 0}, {100, 0}});
+        form->JG->LGrpScale[3] = 50;
+        form->JG->CurLGrp = c.curLGrp;
+        Draw(1, c.kankaku).Zusun = c.zusun;
+        form->DrawMultiLine(1);
+        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+    }
+}
+
+TEST_F(MultiLineTest, OffsetStartCarriesTheNormalsRoundingResidue) {
+    // The start point is 10 * cos(pi/2) away from x = 0: a residue near 6.1e-16 (its exact
+    // digits depend on the platform's cosine), written in exponent form.
+    SetPath({{0, 0}, {100, 0}});
+    Draw(1, 10);
+    form->DrawMultiLine(1);
+    const Lines d = Drawn();
+    ASSERT_EQ(d.size(), 1u);
+    const auto f = Fields(d[0]);
+    ASSERT_EQ(f.size(), 4u);
+    double x = 0;
+    ASSERT_TRUE(ParseNumber(f[0], x)) << f[0];
+    EXPECT_NE(x, 0.0);
+    EXPECT_LT(std::fabs(x - 6.1e-16), 0.1e-16);
+    EXPECT_NE(f[0].find("E-16"), std::string::npos) << f[0];
+    EXPECT_EQ(f[1] + " " + f[2] + " " + f[3], "10 100 10");
+}
+
+// ---- Corners ----
+
+TEST_F(MultiLineTest, RightAngleCornerRoundedWhenTheRadiusFits) {
+    struct Case {
+        const char* name;
+        double r;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"radius 0: sharp, no arc", 0, {"0 10 90 10", "90 10 90 100"}},
+        {"radius 20", 20, {"0 10 70 10", "ci 70 30 20 270 0 1 0", "90 30 90 100"}},
+        {"radius 95 exceeds the segment", 95, {"0 10 90 10", "90 10 90 100"}},
+        {"radius 90 equals the segment", 90, {"0 10 90 10", "90 10 90 100"}},
+        // Within 1e-10 of the segment length is not enough room either.
+        {"radius 1e-10 short of room", 90 - 5e-11, {"0 10 90 10", "90 10 90 100"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath(kCorner);
+        Draw(1, 10, c.r);
+        form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+    }
+}
+
+TEST_F(MultiLineTest, RadiiScaledForDrawingSize) {
+    SetPath({{0, 0}, {100, 0}, {100, 100}, {200, 100}});
+    form->JG->CurLGrp = 2;
+    form->JG->LGrpScale[2] = 10;
+    Draw(1, 1, 0.5, 0.3).Zusun = true;
+    form->DrawMultiLine(98);
+    EXPECT_TRUE(MatchLines(Drawn(), {"0 10 85 10", "ci 85 15 5 270 0 1 0", "90 15 90 107",
+                                     "ci 93 107 3 90 180 1 0", "93 110 200 110"}));
+}
+
+TEST_F(MultiLineTest, FirstCornerSetsTheReferenceTurn) {
+    struct Case {
+        const char* name;
+        Path path;
+        Lines expected;
+    };
+    // MaruR 5, GyakuR 3, interval 10 to the left.
+    const Case cases[] = {
+        {"left then right: the right turn takes GyakuR",
+         {{0, 0}, {100, 0}, {100, 100}, {200, 100}},
+         {"0 10 85 10", "ci 85 15 5 270 0 1 0", "90 15 90 107", "ci 93 107 3 90 180 1 0",
+          "93 110 200 110"}},
+        {"right then left: the right turn takes MaruR",
+         {{0, 0}, {100, 0}, {100, -100}, {200, -100}},
+         {"0 10 105 10", "ci 105 5 5 0 90 1 0", "110 5 110 -87", "ci 113 -87 3 180 270 1 0",
+          "113 -90 200 -90"}},
+        {"two left turns both take MaruR",
+         {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+         {"0 10 85 10", "ci 85 15 5 270 0 1 0", "90 15 90 85", "ci 85 85 5 0 90 1 0",
+          "85 90 0 90"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath(c.path);
+        Draw(1, 10, 5, 3);
+        form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+    }
+}
+
+TEST_F(MultiLineTest, ArcAnglesAreWrittenAsTheDegreeConstantGivesThem) {
+    // 3 pi / 2 and pi / 2 divided by 0.017453292519943277778 are 269.9999999999999 and
+    // 90.000000000000085; with 15 significant digits they are written 270 and 90.0000000000001.
+    SetPath({{0, 0}, {100, 0}, {100, 100}, {200, 100}});
+    Draw(1, 10, 5, 3);
+    form->DrawMultiLine(98);
+    const Lines d = Drawn();
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_EQ(d[1], "ci 85 15 5 270 0 1 0");
+    EXPECT_EQ(d[3], "ci 93 107 3 90.0000000000001 180 1 0");
+}
+
+TEST_F(MultiLineTest, MidpointOnTheLineCountsAsLeft) {
+    // A turn of 2e-8 rad on segments 0.001 long: the chord's midpoint lies 1e-11 from the first
+    // segment, which counts as on it, so the fillet centre goes to the left (y = +1e-4).
+    SetPath({{0, 0}, {0.001, 0}, {0.002, 2e-11}});
+    Draw(1, 0, 1e-4);
+    form->DrawMultiLine(98);
+    EXPECT_TRUE(
+        MatchLines(Drawn(), {"0 0 0.001 0", "ci 0.001 0.0001 0.0001 270 270.000001145916 1 0",
+                             "0.001 0 0.002 0.00000000002"}));
+}
+
+// ---- Closed outlines ----
+
+TEST_F(MultiLineTest, ClosedSquare) {
+    struct Case {
+        const char* name;
+        double r;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"sharp corners", 0, {"10 10 90 10", "90 10 90 90", "90 90 10 90", "10 90 10 10"}},
+        {"all four corners rounded, the closing one at the end",
+         5,
+         {"15 10 85 10", "ci 85 15 5 270 0 1 0", "90 15 90 85", "ci 85 85 5 0 90 1 0",
+          "85 90 15 90", "ci 15 85 5 90 180 1 0", "10 85 10 15", "ci 15 15 5 180 270 1 0"}},
+        // Radius 45: corners 1 and 3 take 45 from both neighbours; corner 2 and the closing
+        // corner find only 35 left and stay sharp. The last line ends at the closing corner.
+        {"closing corner too tight stays sharp at the corner",
+         45,
+         {"10 10 45 10", "ci 45 55 45 270 0 1 0", "90 55 90 90", "90 90 55 90",
+          "ci 55 45 45 90 180 1 0", "10 45 10 10"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath(kSquare);
+        Draw(1, 10, c.r);
+        form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+    }
+}
+
+TEST_F(MultiLineTest, ClosingCornerTurningAgainstTheFirstTakesGyakuR) {
+    // Interval 0, MaruR 5, GyakuR 3. Every corner turns left except the closing one at (0, 0),
+    // which turns right (heading north, then east): its fillet of radius 3 lies at (3, -3).
+    SetPath({{0, 0}, {100, 0}, {100, 100}, {-50, 100}, {-50, -50}, {0, -50}, {0, 0}});
+    Draw(1, 0, 5, 3);
+    form->DrawMultiLine(98);
+    EXPECT_TRUE(MatchLines(
+        Drawn(),
+        {"3 0 95 0", "ci 95 5 5 270 0 1 0", "100 5 100 95", "ci 95 95 5 0 90 1 0", "95 100 -45 100",
+         "ci -45 95 5 90 180 1 0", "-50 95 -50 -45", "ci -45 -45 5 180 270 1 0", "-45 -50 -5 -50",
+         "ci -5 -45 5 270 0 1 0", "0 -45 0 -3", "ci 3 -3 3 90 180 1 0"}));
+}
+
+TEST_F(MultiLineTest, ClosedOnlyWithMoreThanThreePointsEndingAtTheFirst) {
+    // A triangle of four points (the last is the first): the offset outline closes; the corners
+    // lie where y = 10, x = 10 and x + y = 100 - 10 * sqrt(2) meet.
+    SetPath({{0, 0}, {100, 0}, {0, 100}, {0, 1e-11}});
+    Draw(1, 10);
+    form->DrawMultiLine(98);
+    const double c = 90 - 10 * std::sqrt(2.0);  // 75.857864376269...
+    const std::string cs = Num(c);
+    EXPECT_TRUE(
+        MatchLines(Drawn(), {"10 10 " + cs + " 10", cs + " 10 10 " + cs, "10 " + cs + " 10 10"}));
+
+    // Last point 2e-10 away from the first: open, the ends are the plain offset points.
+    SetUp();
+    SetPath({{0, 0}, {100, 0}, {0, 100}, {0, 2e-10}});
+    Draw(1, 10);
+    form->DrawMultiLine(98);
+    const Lines open = Drawn();
+    ASSERT_EQ(open.size(), 3u);
+    EXPECT_TRUE(SameLine(StartOf(open[0]), "0 10"));
+    EXPECT_TRUE(SameLine(EndOf(open[2]), "10 0"));
+
+    // Three points with the last equal to the first: a path out and back, not closed. With a
+    // radius only the one turn is rounded; a closing corner would add a second arc.
+    SetUp();
+    SetPath({{0, 0}, {100, 0}, {0, 0}});
+    Draw(1, 10, 5);
+    form->DrawMultiLine(98);
+    const Lines back = Drawn();
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[1].rfind("ci ", 0), 0u);
+    EXPECT_TRUE(SameLine(StartOf(back[0]), "0 10"));
+    EXPECT_TRUE(SameLine(EndOf(back[2]), "0 -10"));
+}
+
+// ---- Attribute commands ----
+
+TEST_F(MultiLineTest, AttributeCommandsPerRowBeforeItsLines) {
+    SetPath({{0, 0}, {100, 0}});
+    form->JG->WidF = true;  // the host sent a width, so widths are written
+    form->JG->CurCol = 4;
+    form->JG->CurWid = 7;
+    TLineItem& a = Draw(1, 10);
+    a.Col = 10;  // colour list position 10 is host colour 101
+    a.Ltp = 19;  // line-type list position 19 is host line type 31
+    a.Wid = 5;
+    TLineItem& b = Draw(2, 20);
+    b.Col = 0;  // the host's current colour
+    b.Ltp = 10;
+    b.Wid = -1;  // the host's current width
+    TLineItem& c = Draw(5, 30);
+    c.Col = 0;  // same colour, line type and width as row 2: nothing repeated
+    c.Ltp = 10;
+    c.Wid = -1;
+    form->DrawMultiLine(1);
+    EXPECT_TRUE(MatchLines(All(), {"lc101", "lt31", "lw5", "0 10 100 10", "lc4", "lt11", "lw7",
+                                   "0 20 100 20", "0 30 100 30"}));
+}
+
+TEST_F(MultiLineTest, SecondRowWithTheSameColourLeavesTheColourOut) {
+    SetPath({{0, 0}, {100, 0}});
+    Draw(1, 10).Col = 2;
+    TLineItem& b = Draw(2, -10);
+    b.Col = 2;
+    b.Ltp = 3;
+    form->DrawMultiLine(1);
+    EXPECT_TRUE(MatchLines(All(), {"lc2", "lt1", "0 10 100 10", "lt3", "0 -10 100 -10"}));
+}
+
+TEST_F(MultiLineTest, CurrentTableNumberChoosesTheTable) {
+    struct Case {
+        int32_t linN;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {2, {"0 20 100 20"}},  {40, {"0 40 100 40"}},
+        {0, {"0 10 100 10"}},  // outside 1..40: table 1
+        {41, {"0 10 100 10"}}, {-3, {"0 10 100 10"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath({{0, 0}, {100, 0}});
+        Draw(1, 10, 0, 0, 1);
+        Draw(1, 20, 0, 0, 2);
+        Draw(1, 40, 0, 0, 40);
+        form->LinN = c.linN;
+        form->DrawMultiLine(1);
+        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.linN;
+    }
+}
+
+// ---- Degenerate geometry ----
+
+TEST_F(MultiLineTest, DegeneratePathsDrawWhatTheRulesGive) {
+    struct Case {
+        const char* name;
+        Path path;
+        double r;
+        Lines expected;
+    };
+    const Case cases[] = {
+        // The zero-length first segment takes direction 0; its line is dropped and the corner
+        // has no room.
+        {"repeated point", {{0, 0}, {0, 0}, {100, 0}}, 5, {"0 10 100 10"}},
+        {"all points equal", {{5, 5}, {5, 5}, {5, 5}}, 5, {}},
+        // Straight through: the offset lines are parallel, the corner keeps the plain offset
+        // point and the fillet between parallel lines is not built.
+        {"collinear", {{0, 0}, {50, 0}, {100, 0}}, 5, {"0 10 50 10", "50 10 100 10"}},
+        // Doubling back: the parallel neighbours keep their plain offset points.
+        {"U-turn", {{0, 0}, {100, 0}, {50, 0}}, 0, {"0 10 100 -10", "100 -10 50 -10"}},
+        {"huge coordinates",
+         {{0, 0}, {1e300, 0}, {1e300, 1e300}},
+         0,
+         {"0 10 1E300 10", "1E300 10 1E300 1E300"}},
+        // The corner is found at (1e308 - -1e308) * 0 = inf * 0: NaN, written as such.
+        {"coordinates overflowing their difference",
+         {{-1e308, 0}, {1e308, 0}, {1e308, 1e308}},
+         0,
+         {"-1E308 10 1E308 NAN", "1E308 NAN 1E308 1E308"}},
+        {"NaN coordinate",
+         {{0, 0}, {kNaN, 0}, {100, 100}},
+         5,
+         {"NAN NAN NAN NAN", "NAN NAN NAN NAN"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath(c.path);
+        Draw(1, 10, c.r);
+        form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+        EXPECT_EQ(All().size(), Drawn().size() + 2) << c.name;  // "lc1" and "lt1"
+    }
+}
+
+TEST_F(MultiLineTest, UTurnWithRadiusRoundsTheOneTurn) {
+    SetPath({{0, 0}, {100, 0}, {50, 0}});
+    Draw(1, 10, 5);
+    form->DrawMultiLine(98);
+    const Lines d = Drawn();
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[1].rfind("ci ", 0), 0u);
+    EXPECT_TRUE(SameLine(StartOf(d[0]), "0 10"));
+    EXPECT_TRUE(SameLine(EndOf(d[2]), "50 -10"));
+    for (const auto& l : d) EXPECT_EQ(l.find("NAN"), std::string::npos) << l;
+}
+
+TEST_F(MultiLineTest, WorkingListsCarryNothingFromRowToRow) {
+    // A wide row with a radius that fits, then a narrow one whose radius does not: the second
+    // row's corner must be decided by its own lengths only.
+    SetPath(kCorner);
+    Draw(1, -50, 20);  // outside the corner: segments 150 long
+    Draw(2, 10, 95);   // inside: segments 90 long, radius too large
+    form->DrawMultiLine(98);
+    const Lines d = Drawn();
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_TRUE(MatchLines({d[3], d[4]}, {"0 10 90 10", "90 10 90 100"}));
+}
+
+}  // namespace
