@@ -46,8 +46,8 @@ double TurnDeg(const TCrossPoint& a0, const TCrossPoint& a1, const TCrossPoint& 
 void OffsetSegment(const TJwwIndPoint& p, const TJwwIndPoint& q, double k, TCrossPoint& s,
                    TCrossPoint& e) {
     const double theta = VectorAngle(q.x - p.x, q.y - p.y);
-    const double ux = std::cos(theta + kHalfPi);
-    const double uy = std::sin(theta + kHalfPi);
+    const double ux = CosOf(theta + kHalfPi);
+    const double uy = SinOf(theta + kHalfPi);
     s.x = p.x + k * ux;
     s.y = p.y + k * uy;
     e.x = q.x + k * ux;

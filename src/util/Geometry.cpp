@@ -30,7 +30,7 @@ void ExchangeFloat(double& a, double& b) {
 }
 
 double RotateY(double px, double py, double cx, double cy, double ang) {
-    return cy + (px - cx) * std::sin(ang) + (py - cy) * std::cos(ang);
+    return cy + (px - cx) * SinOf(ang) + (py - cy) * CosOf(ang);
 }
 
 double VectorAngle(double dx, double dy) {
@@ -121,18 +121,18 @@ bool FilletCorner(int side1, int side2, double r, double x1, double y1, double x
     // Normal angles: to the left of the direction for side 0, to the right otherwise.
     const double phi1 = side1 == 0 ? a1 + kHalfPi : a1 - kHalfPi;
     const double phi2 = side2 == 0 ? a2 + kHalfPi : a2 - kHalfPi;
-    const double n1x = r * std::cos(phi1);
-    const double n1y = r * std::sin(phi1);
-    const double n2x = r * std::cos(phi2);
-    const double n2y = r * std::sin(phi2);
+    const double n1x = r * CosOf(phi1);
+    const double n1y = r * SinOf(phi1);
+    const double n2x = r * CosOf(phi2);
+    const double n2y = r * SinOf(phi2);
     // The centre lies on both lines shifted by r toward their sides.
     if (IntersectLines(x1 + n1x, y1 + n1y, x2 + n1x, y2 + n1y, x3 + n2x, y3 + n2y, x4 + n2x,
                        y4 + n2y, cx, cy) == 0) {
         return false;
     }
-    t1x = cx + r * std::cos(phi1 + kPi);
-    t1y = cy + r * std::sin(phi1 + kPi);
-    t2x = cx + r * std::cos(phi2 + kPi);
-    t2y = cy + r * std::sin(phi2 + kPi);
+    t1x = cx + r * CosOf(phi1 + kPi);
+    t1y = cy + r * SinOf(phi1 + kPi);
+    t2x = cx + r * CosOf(phi2 + kPi);
+    t2y = cy + r * SinOf(phi2 + kPi);
     return true;
 }

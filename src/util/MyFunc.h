@@ -51,6 +51,11 @@ int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
 inline constexpr double kTwoPi = 6.28318530717958;
 inline constexpr double kOneDegree = 0.017453292519943277778;
 
+// Sine and cosine of an angle in radians, with the same digits on every platform; a result
+// within 1e-15 of zero is exactly 0 (Trig.cpp).
+double SinOf(double a);
+double CosOf(double a);
+
 void ExchangeFloat(double& a, double& b);
 double RotateY(double px, double py, double cx, double cy, double ang);
 // Direction of (dx, dy) in radians, 0 <= result < kTwoPi, snapped to 0 near the x axis.

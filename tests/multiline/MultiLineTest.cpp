@@ -256,22 +256,30 @@ TEST_F(MultiLineTest, IntervalSideAndScale) {
     }
 }
 
-TEST_F(MultiLineTest, OffsetStartCarriesTheNormalsRoundingResidue) {
-    // The start point is 10 * cos(pi/2) away from x = 0: a residue near 6.1e-16 (its exact
-    // digits depend on the platform's cosine), written in exponent form.
-    SetPath({{0, 0}, {100, 0}});
-    Draw(1, 10);
-    form->DrawMultiLine(1);
-    const Lines d = Drawn();
-    ASSERT_EQ(d.size(), 1u);
-    const auto f = Fields(d[0]);
-    ASSERT_EQ(f.size(), 4u);
-    double x = 0;
-    ASSERT_TRUE(ParseNumber(f[0], x)) << f[0];
-    EXPECT_NE(x, 0.0);
-    EXPECT_LT(std::fabs(x - 6.1e-16), 0.1e-16);
-    EXPECT_NE(f[0].find("E-16"), std::string::npos) << f[0];
-    EXPECT_EQ(f[1] + " " + f[2] + " " + f[3], "10 100 10");
+TEST_F(MultiLineTest, AxisDirectionsOffsetExactly) {
+    // The normal of an axis direction has exact components, so an offset that starts on an axis
+    // starts exactly there. A downward direction is the one exception the turn constant
+    // 6.28318530717958 makes: its angle falls 6.46e-15 short of 3/2 pi, and so does the normal,
+    // which then leans by 10 * -6.4621782977303e-15 (worked out in decimal by hand).
+    struct Case {
+        TJwwIndPoint to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{true, 100, 0, 0}, "0 10 100 10"},
+        {{true, 0, 100, 0}, "-10 0 -10 100"},
+        {{true, -100, 0, 0}, "0 -10 -100 -10"},
+        {{true, 0, -100, 0}, "10 -6.46217829773035E-14 10 -100"},
+    };
+    for (const Case& c : cases) {
+        SetPath({{0, 0}, {c.to.x, c.to.y}});
+        Draw(1, 10);
+        form->JG->StopJwwGaibu();
+        form->DrawMultiLine(1);
+        const Lines d = Drawn();
+        ASSERT_EQ(d.size(), 1u) << c.expected;
+        EXPECT_EQ(d[0], c.expected);
+    }
 }
 
 // ---- Corners ----

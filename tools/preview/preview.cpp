@@ -40,15 +40,24 @@ std::string Colour(int32_t col, int32_t solidColour) {
 
 const char* Dash(int32_t ltp) {
     switch (ltp) {
-        case 2: return "6 3";
-        case 3: return "10 3";
-        case 4: return "2 2";
-        case 5: return "10 2 2 2";
-        case 6: return "10 2 2 2 2 2";
-        case 7: return "4 2";
-        case 8: return "12 3 3 3";
-        case 9: return "12 3 3 3 3 3";
-        default: return nullptr;
+        case 2:
+            return "6 3";
+        case 3:
+            return "10 3";
+        case 4:
+            return "2 2";
+        case 5:
+            return "10 2 2 2";
+        case 6:
+            return "10 2 2 2 2 2";
+        case 7:
+            return "4 2";
+        case 8:
+            return "12 3 3 3";
+        case 9:
+            return "12 3 3 3 3 3";
+        default:
+            return nullptr;
     }
 }
 
@@ -56,11 +65,20 @@ std::string Escape(const std::u16string& s) {
     std::string out;
     for (char c : EncodeUtf8(s)) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out.push_back(c);
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     return out;
@@ -103,14 +121,14 @@ int main(int argc, char** argv) {
         std::fputs("usage: preview FILE [INPUT] > drawing.svg\n", stderr);
         return 2;
     }
-    auto path = [](const char* a) { return DecodeUtf8(a).value_or(u""); };
+    auto argPath = [](const char* a) { return DecodeUtf8(a).value_or(u""); };
     TJGdata jg;
-    if (!jg.OpenTempFile(path(argv[1]))) {
+    if (!jg.OpenTempFile(argPath(argv[1]))) {
         std::fprintf(stderr, "preview: cannot read %s\n", argv[1]);
         return 1;
     }
     TJGdata input;
-    const bool overlay = argc > 2 && input.OpenTempFile(path(argv[2]));
+    const bool overlay = argc > 2 && input.OpenTempFile(argPath(argv[2]));
 
     Box box;
     std::vector<std::string> shapes;
@@ -136,8 +154,8 @@ int main(int argc, char** argv) {
             case kEntCircle: {
                 const auto& c = jg.EntCirc[i];
                 box.Add(c.cx - c.cr, c.cy - c.cr), box.Add(c.cx + c.cr, c.cy + c.cr);
-                shapes.push_back("<circle cx=\"" + Num(c.cx) + "\" cy=\"" + Num(-c.cy) +
-                                 "\" r=\"" + Num(c.cr) + "\"" + attrs(c.att, 0) + "/>");
+                shapes.push_back("<circle cx=\"" + Num(c.cx) + "\" cy=\"" + Num(-c.cy) + "\" r=\"" +
+                                 Num(c.cr) + "\"" + attrs(c.att, 0) + "/>");
                 break;
             }
             case kEntArc: {
@@ -173,8 +191,8 @@ int main(int argc, char** argv) {
                 shapes.push_back(Polyline({{d.lin.x1, d.lin.y1}, {d.lin.x2, d.lin.y2}}) +
                                  attrs(d.lin.att, 0) + "/>");
                 shapes.push_back("<text x=\"" + Num(d.txt.x1) + "\" y=\"" + Num(-d.txt.y1) +
-                                 "\" font-size=\"" + Num(d.txt.mh) + "\"" +
-                                 fillOf(d.txt.att, 0) + ">" + Escape(d.txt.st) + "</text>");
+                                 "\" font-size=\"" + Num(d.txt.mh) + "\"" + fillOf(d.txt.att, 0) +
+                                 ">" + Escape(d.txt.st) + "</text>");
                 break;
             }
             case kEntSld2:

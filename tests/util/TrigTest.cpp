@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "util/MyFunc.h"
+
+namespace {
+
+TEST(Trig, AxisDirectionsAreExact) {
+    const double halfPi = 1.5707963267948966;  // the double nearest pi/2
+    struct Case {
+        double a, sin, cos;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, 1.0},         {halfPi, 1.0, 0.0},       {2 * halfPi, 0.0, -1.0},
+        {3 * halfPi, -1.0, 0.0}, {4 * halfPi, 0.0, 1.0},   {-halfPi, -1.0, 0.0},
+        {5 * halfPi, 1.0, 0.0},  {-2 * halfPi, 0.0, -1.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SinOf(c.a), c.sin) << c.a;
+        EXPECT_EQ(CosOf(c.a), c.cos) << c.a;
+    }
+}
+
+TEST(Trig, TheTurnConstantLeavesItsTrueResidue) {
+    // 6.28318530717958 falls 6.4621782977303e-15 short of 2 pi; that is no rounding noise and
+    // stays.
+    EXPECT_NEAR(SinOf(kTwoPi), -6.462178297730347e-15, 1e-27);
+    EXPECT_EQ(CosOf(kTwoPi), 1.0);
+}
+
+TEST(Trig, AgreesWithExtendedPrecisionOverTheDrawingRange) {
+    for (double a = -7.0; a < 14.0; a += 0.000731) {
+        const long double s = std::sin(static_cast<long double>(a));
+        const long double c = std::cos(static_cast<long double>(a));
+        ASSERT_NEAR(SinOf(a), static_cast<double>(s), 4e-16) << a;
+        ASSERT_NEAR(CosOf(a), static_cast<double>(c), 4e-16) << a;
+    }
+    EXPECT_NEAR(SinOf(0.5), 0.479425538604203, 1e-15);
+    EXPECT_NEAR(CosOf(1.0), 0.5403023058681398, 1e-16);
+}
+
+TEST(Trig, HugeAndNonFiniteAngles) {
+    EXPECT_TRUE(std::isnan(SinOf(std::numeric_limits<double>::infinity())));
+    EXPECT_TRUE(std::isnan(CosOf(std::nan(""))));
+    EXPECT_LE(std::fabs(SinOf(1e300)), 1.0);
+    EXPECT_LE(std::fabs(CosOf(-1e12)), 1.0);
+}
+
+}  // namespace
