@@ -1,0 +1,197 @@
+// Reading time of the exchange file reader.
+//
+// BM_OpenTempFile: an exchange file with N entities (line segments, circles, arcs, texts, solids
+// and polyline groups, with attribute lines between them, as the host writes them) is generated
+// once per N into a temporary folder; the benchmark times OpenTempFile on a fresh store. The
+// complexity fit over N = 50,000, 100,000 and 200,000 shows whether reading stays linear.
+//
+// BM_ReadTempLine_*: one line of a given length, either a text line with a long tail or a line
+// of many short fields; the fits over the length show that field splitting is linear and stops
+// at the 400th field.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <system_error>
+
+#include "exchange/JwwGaibu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The generated files live in one temporary folder, removed at exit.
+class BenchFolder {
+  public:
+    BenchFolder() {
+        std::error_code ec;
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        path_ = fs::temp_directory_path(ec) / ("ml-reader-bench-" + std::to_string(stamp));
+        fs::create_directories(path_, ec);
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+BenchFolder& Folder() {
+    static BenchFolder folder;
+    return folder;
+}
+
+std::string Num(uint32_t& seed, int scale) {
+    seed = seed * 1664525u + 1013904223u;
+    const uint32_t v = (seed >> 8) % 1000000u;
+    return std::to_string(static_cast<double>(v) / 1000.0 * scale);
+}
+
+// An exchange file with exactly n entities, in the host's form (UTF-8 with its mark).
+std::string MakeExchangeFile(int64_t n) {
+    std::string s = "\xEF\xBB\xBF";
+    s += "hs 100 100 50 50 1 1 1 1 1 1 1 1 1 1 1 1\r\nhzs 420 297\r\n";
+    s += "hcw 2 2 3 3 4 4 5 5 6 6\r\nhch 2 2 3 3 4 4 5 5 6 6\r\n";
+    s += "hcd 0 0 0 0 0 0 0 0 0 0\r\nhcc 1 2 3 4 5 6 7 8 9 10\r\n";
+    s += "lg0\r\nly0\r\nlc1\r\nlt1\r\nlw1\r\ncn1\r\nhp1 0 0\r\nhp2 1000 0\r\n";
+    uint32_t seed = 1;
+    int64_t added = 0;
+    int step = 0;
+    while (added < n) {
+        if (step % 50 == 0) {
+            s += "lg" + std::string(1, "0123456789ABCDEF"[step / 50 % 16]) + " 2\r\n";
+            s += "ly" + std::string(1, "0123456789ABCDEF"[step / 7 % 16]) + " 2\r\n";
+            s += "lc" + std::to_string(1 + step % 9) + "\r\nlt" + std::to_string(1 + step % 5) +
+                 "\r\n";
+        }
+        switch (step % 8) {
+            case 0:
+            case 1:
+                s += Num(seed, 1) + " " + Num(seed, 1) + " " + Num(seed, 1) + " " + Num(seed, 1) +
+                     "\r\n";
+                added += 1;
+                break;
+            case 2:
+                s += "ci " + Num(seed, 1) + " " + Num(seed, 1) + " 5\r\n";
+                added += 1;
+                break;
+            case 3:
+                s += "ci " + Num(seed, 1) + " " + Num(seed, 1) + " 5 0 90 1 0\r\n";
+                added += 1;
+                break;
+            case 4:
+                s += "cn" + std::to_string(step % 11) + "\r\nch " + Num(seed, 1) + " " +
+                     Num(seed, 1) + " 10 0 \"寸法 " + std::to_string(step) + " mm\r\n";
+                added += 1;
+                break;
+            case 5:
+                s += "lc10 16711680\r\nsl " + Num(seed, 1) + " " + Num(seed, 1) + " " +
+                     Num(seed, 1) + " 0 10 10 0 10\r\n";
+                added += 1;
+                break;
+            case 6: {
+                const int64_t segs = std::min<int64_t>(4, n - added);
+                s += "pl\r\n";
+                for (int64_t k = 0; k < segs; ++k) {
+                    s += Num(seed, 1) + " " + Num(seed, 1) + " " + Num(seed, 1) + " " +
+                         Num(seed, 1) + "\r\n";
+                }
+                s += "#\r\n";
+                added += segs;
+                break;
+            }
+            default:
+                s += "msg\r\n0 0 100 0\r\ncs 50 5 10 0 \"100\r\n";
+                added += 1;
+                break;
+        }
+        ++step;
+    }
+    return s;
+}
+
+// The path of the generated file for n entities; written on first use.
+std::u16string ExchangeFile(int64_t n) {
+    static std::map<int64_t, fs::path> files;
+    auto it = files.find(n);
+    if (it == files.end()) {
+        const fs::path p = Folder().path() / ("JWC_TEMP_" + std::to_string(n) + ".TXT");
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        const std::string bytes = MakeExchangeFile(n);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        it = files.emplace(n, p).first;
+    }
+    return it->second.u16string();
+}
+
+void BM_OpenTempFile(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    const std::u16string fn = ExchangeFile(n);
+    std::error_code ec;
+    const auto bytes = fs::file_size(fs::path(fn), ec);
+    for (auto _ : state) {
+        TJGdata g;
+        const bool ok = g.OpenTempFile(fn);
+        benchmark::DoNotOptimize(ok);
+        if (!ok || g.EntN != n) {
+            state.SkipWithError("the generated file was not read as expected");
+            break;
+        }
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_OpenTempFile)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Arg(200'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// A text line whose tail is n characters long.
+void BM_ReadTempLine_LongTail(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    const std::u16string line = u"ch 0 0 10 0 \"" + std::u16string(n, u'x');
+    for (auto _ : state) {
+        TJGdata g;
+        g.ReadTempLine(line);
+        benchmark::DoNotOptimize(g.EntTextN);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
+}
+BENCHMARK(BM_ReadTempLine_LongTail)
+    ->RangeMultiplier(4)
+    ->Range(1 << 14, 1 << 22)
+    ->Complexity(benchmark::oN);
+
+// An "lgn" line of n characters in fields of one digit: only the first 400 fields count and
+// the splitting stops there, so the time stays flat however long the line is.
+void BM_ReadTempLine_ManyFields(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    std::u16string line = u"lgn";
+    while (line.size() < n) line += u" 7";
+    for (auto _ : state) {
+        TJGdata g;
+        g.ReadTempLine(line);
+        benchmark::DoNotOptimize(g.LGrpName[0]);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadTempLine_ManyFields)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Complexity(benchmark::o1);
+
+}  // namespace

@@ -1,0 +1,86 @@
+// libFuzzer target for the exchange file reader.
+//
+// The input bytes are taken as the contents of JWC_TEMP.TXT: decoded by their byte order mark,
+// split into lines and applied with ReadTempLine, exactly as OpenTempFile does after loading the
+// file (without the round trip through the file system). Afterwards the store's invariants are
+// checked: the order list matches the kind counts and no count exceeds its array.
+//
+// Seeds: tests/fixtures/reader/*.txt; dictionary: fuzz/reader.dict.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "util/LineFile.h"
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+template <class T>
+void CheckArray(const std::vector<T>& arr, int32_t count) {
+    Check(count >= 0);
+    Check(static_cast<size_t>(count) <= arr.size());
+    Check(arr.size() % 1000 == 0);
+}
+
+void CheckStore(const TJGdata& g) {
+    const int32_t counts[16] = {0,          g.EntLineN, g.EntCircN, g.EntArcN,
+                                g.EntTextN, g.EntPntN,  g.EntMarkN, g.EntDimN,
+                                g.EntBlkN,  g.EntSld2N, g.EntSld3N, g.EntSld4N,
+                                g.EntSldCN, g.EntSldEN, g.EntSldON, g.EntSldGN};
+    CheckArray(g.EntNo, g.EntN);
+    CheckArray(g.EntLine, g.EntLineN);
+    CheckArray(g.EntCirc, g.EntCircN);
+    CheckArray(g.EntArc, g.EntArcN);
+    CheckArray(g.EntText, g.EntTextN);
+    CheckArray(g.EntPnt, g.EntPntN);
+    CheckArray(g.EntMark, g.EntMarkN);
+    CheckArray(g.EntDim, g.EntDimN);
+    CheckArray(g.EntBlk, g.EntBlkN);
+    CheckArray(g.EntSld2, g.EntSld2N);
+    CheckArray(g.EntSld3, g.EntSld3N);
+    CheckArray(g.EntSld4, g.EntSld4N);
+    CheckArray(g.EntSldC, g.EntSldCN);
+    CheckArray(g.EntSldE, g.EntSldEN);
+    CheckArray(g.EntSldO, g.EntSldON);
+    CheckArray(g.EntSldG, g.EntSldGN);
+
+    // Entry k of EntNo names the k-th entity added: per kind, the indices run 0, 1, 2, ...
+    int32_t seen[16] = {};
+    for (int32_t k = 0; k < g.EntN; ++k) {
+        const TJwwEntNo& e = g.EntNo[static_cast<size_t>(k)];
+        Check(e.yn >= 1 && e.yn <= 15);
+        Check(e.no == seen[e.yn]);
+        ++seen[e.yn];
+    }
+    for (int yn = 1; yn <= 15; ++yn) Check(seen[yn] == counts[yn]);
+
+    Check(g.IPoints.size() == 100 && g.LGrpStat.size() == 16 && g.LGrpName.size() == 16 &&
+          g.LayStat.size() == 256 && g.LayName.size() == 256);
+    Check(g.w_LGrp >= 0 && g.w_LGrp <= 15 && g.w_Lay >= 0 && g.w_Lay <= 15);
+    Check(g.CurLGrp >= 0 && g.CurLGrp <= 15 && g.CurLay >= 0 && g.CurLay <= 15);
+    Check(g.w_Mbs >= 0 && g.w_Mbs <= 8);
+    Check(g.w_Attr >= 0 && g.w_Attr <= 31);
+    Check(!g.IPoints[0].flg);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::u16string text;
+    TextEncoding encoding = TextEncoding::Ansi;
+    if (!DecodeTextFile(bytes, text, encoding)) return 0;  // nothing is applied
+
+    TJGdata g;
+    g.MojiCode = encoding == TextEncoding::Utf8;
+    for (const std::u16string& line : SplitLines(text)) g.ReadTempLine(line);
+    CheckStore(g);
+    return 0;
+}
