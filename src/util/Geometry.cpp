@@ -35,7 +35,7 @@ double RotateY(double px, double py, double cx, double cy, double ang) {
 
 double VectorAngle(double dx, double dy) {
     if (std::fabs(dx) < 1e-14 && std::fabs(dy) < 1e-14) return 0.0;
-    double a = std::atan2(dy, dx);
+    double a = ArcTan2(dy, dx);
     // A direction a hair below the x axis counts as 0, not almost a full turn.
     if (SameFloat(a, 0.0)) return 0.0;
     if (a < 0.0) a = a + kTwoPi;

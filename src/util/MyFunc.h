@@ -55,6 +55,8 @@ inline constexpr double kOneDegree = 0.017453292519943277778;
 // within 1e-15 of zero is exactly 0 (Trig.cpp).
 double SinOf(double a);
 double CosOf(double a);
+// The two-argument arc tangent (-pi ... pi), with the same digits on every platform.
+double ArcTan2(double y, double x);
 
 void ExchangeFloat(double& a, double& b);
 double RotateY(double px, double py, double cx, double cy, double ang);

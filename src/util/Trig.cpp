@@ -1,4 +1,4 @@
-// Sine and cosine with the same digits on every platform.
+// Sine, cosine and arc tangent with the same digits on every platform.
 //
 // Hand-written on purpose: the C runtime of the Windows build computes sin and cos with the x87
 // instructions, whose reduction by pi/2 is inexact near multiples of pi/2 (cos of the double
@@ -101,4 +101,63 @@ double CosOf(double a) {
         default:
             return Snap(KernelSin(r));
     }
+}
+
+namespace {
+
+constexpr double kPiHi = 3.141592653589793;
+constexpr double kPiLo = 1.2246467991473532e-16;
+constexpr double kPio2Hi = 1.5707963267948966;
+constexpr double kPio2Lo = 6.123233995736766e-17;
+constexpr double kPio4Hi = 0.7853981633974483;
+constexpr double kPio4Lo = 3.061616997868383e-17;
+constexpr double kAtanHalfHi = 0.4636476090008061;
+constexpr double kAtanHalfLo = 2.2698777452961687e-17;
+
+// Coefficients -1/3, 1/5, -1/7, ... 1/49.
+constexpr int kAtanTerms = 24;
+struct AtanSeries {
+    double c[kAtanTerms];
+    constexpr AtanSeries() : c() {
+        for (int i = 0; i < kAtanTerms; ++i) c[i] = (i % 2 == 0 ? -1.0 : 1.0) / (2 * i + 3);
+    }
+};
+constexpr AtanSeries kAtanSeries;
+
+double KernelAtan(double u) {
+    const double z = u * u;
+    double p = 0.0;
+    for (int i = kAtanTerms - 1; i >= 0; --i) p = kAtanSeries.c[i] + z * p;
+    return u + u * z * p;
+}
+
+// Arc tangent of t in [0, 1].
+double AtanUnit(double t) {
+    if (t < 0.4375) return KernelAtan(t);
+    // atan(t) = atan(c) + atan((t - c) / (1 + c t)) for c = 1/2 and c = 1, leaving a small
+    // argument (at most 0.19) whose own rounding hardly shows in the sum.
+    if (t < 0.6875) return kAtanHalfHi + (KernelAtan((2.0 * t - 1.0) / (2.0 + t)) + kAtanHalfLo);
+    return kPio4Hi + (KernelAtan((t - 1.0) / (t + 1.0)) + kPio4Lo);
+}
+
+}  // namespace
+
+double ArcTan2(double y, double x) {
+    if (std::isnan(x) || std::isnan(y)) return std::nan("");
+    if (std::isinf(x) || std::isinf(y)) return std::atan2(y, x);
+    if (y == 0.0) {
+        if (std::signbit(x)) return std::signbit(y) ? -kPiHi : kPiHi;
+        return y;  // +0 or -0
+    }
+    if (x == 0.0) return y > 0.0 ? kPio2Hi : -kPio2Hi;
+    const double ax = std::fabs(x);
+    const double ay = std::fabs(y);
+    double a;
+    if (ay > ax) {
+        a = kPio2Hi - (AtanUnit(ax / ay) - kPio2Lo);  // pi/2 - atan(x / y)
+    } else {
+        a = AtanUnit(ay / ax);
+    }
+    if (x < 0.0) a = kPiHi - (a - kPiLo);
+    return y < 0.0 ? -a : a;
 }

@@ -41,11 +41,37 @@ TEST(Trig, AgreesWithExtendedPrecisionOverTheDrawingRange) {
     EXPECT_NEAR(CosOf(1.0), 0.5403023058681398, 1e-16);
 }
 
+TEST(Trig, ArcTangentOfTheAxesAndDiagonalsIsTheNearestDouble) {
+    const double pi = 3.141592653589793;
+    struct Case {
+        double y, x, expected;
+    };
+    const Case cases[] = {
+        {0, 1, 0.0},           {1, 0, pi / 2}, {0, -1, pi},     {-1, 0, -pi / 2},    {1, 1, pi / 4},
+        {-1, -1, -3 * pi / 4}, {5, 5, pi / 4}, {-0.0, -1, -pi}, {2, -2, 3 * pi / 4}, {0, 0, 0.0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ArcTan2(c.y, c.x), c.expected) << c.y << " " << c.x;
+}
+
+TEST(Trig, ArcTangentAgreesWithExtendedPrecision) {
+    for (double y = -5.0; y < 5.0; y += 0.0137) {
+        for (double x = -5.0; x < 5.0; x += 0.0291) {
+            const double want = static_cast<double>(
+                std::atan2(static_cast<long double>(y), static_cast<long double>(x)));
+            ASSERT_NEAR(ArcTan2(y, x), want, 4e-16 * std::fabs(want) + 1e-300) << y << " " << x;
+        }
+    }
+    EXPECT_NEAR(ArcTan2(1e-300, 1), 1e-300, 1e-315);
+    EXPECT_NEAR(ArcTan2(1, 1e-300), 3.141592653589793 / 2, 1e-16);
+}
+
 TEST(Trig, HugeAndNonFiniteAngles) {
     EXPECT_TRUE(std::isnan(SinOf(std::numeric_limits<double>::infinity())));
     EXPECT_TRUE(std::isnan(CosOf(std::nan(""))));
     EXPECT_LE(std::fabs(SinOf(1e300)), 1.0);
     EXPECT_LE(std::fabs(CosOf(-1e12)), 1.0);
+    EXPECT_TRUE(std::isnan(ArcTan2(std::nan(""), 1)));
+    EXPECT_EQ(ArcTan2(1, std::numeric_limits<double>::infinity()), 0.0);
 }
 
 }  // namespace
