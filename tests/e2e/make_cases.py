@@ -6,6 +6,7 @@ fixed layout (3243-line settings file, 379-line snapshot), the byte order marks 
 line ends. Run it once after changing a case and commit the generated files.
 """
 import os
+import re
 import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -56,6 +57,53 @@ def snapshot(linn, comment, rows, points):
         lines += list(points.get(p, ("0", "0", "0")))
     assert len(lines) == 379
     return text_bytes(lines, mark=True)
+
+
+def fmt(v):
+    return ("%r" % v).rstrip("0").rstrip(".") if isinstance(v, float) else str(v)
+
+
+def check_offset_geometry(points, rows, reply, tol=1e-9):
+    """Checks a drawn reply against the rules of the construction, independently of the program:
+    per row, segment i is parallel to base segment i at the row's interval (left positive), and
+    the arc after it has the corner's radius (the first corner's and those turning the same way
+    take the rounding radius), starts or ends where the line ends and where the next one starts,
+    and keeps its centre at that radius from both lines."""
+    import math
+    body = [l for l in reply if not re.match(r"^(lg|ly|lc|lt|lw)", l)]
+    turns = []
+    for i in range(1, len(points) - 1):
+        (ax, ay), (bx, by), (cx, cy) = points[i - 1], points[i], points[i + 1]
+        turns.append((bx - ax) * (cy - by) - (by - ay) * (cx - bx) < 0)  # right turn
+    per_row = 2 * (len(points) - 1) - 1
+    assert len(body) == per_row * len(rows), (len(body), per_row)
+    for j, (k, r1, r2) in enumerate(rows):
+        part = body[j * per_row:(j + 1) * per_row]
+        segs = [list(map(float, part[2 * i].split())) for i in range(len(points) - 1)]
+        arcs = [list(map(float, part[2 * i + 1].split()[1:])) for i in range(len(points) - 2)]
+        for i, (x1, y1, x2, y2) in enumerate(segs):
+            (px, py), (qx, qy) = points[i], points[i + 1]
+            ln = math.hypot(qx - px, qy - py)
+            for x, y in ((x1, y1), (x2, y2)):
+                dist = ((qx - px) * (y - py) - (qy - py) * (x - px)) / ln
+                assert abs(dist - k) < tol, (j, i, dist, k)
+        for i, (cx, cy, r, sa, ea, h, ka) in enumerate(arcs):
+            want = r1 if i == 0 or turns[i] == turns[0] else r2
+            assert r == want and h == 1 and ka == 0, (j, i, r, want)
+            ends = [(cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a)))
+                    for a in (sa, ea)]
+            line_end = tuple(segs[i][2:])
+            next_start = tuple(segs[i + 1][:2])
+            got = sorted(ends)
+            need = sorted([line_end, next_start])
+            for (gx, gy), (nx, ny) in zip(got, need):
+                assert abs(gx - nx) < 1e-6 and abs(gy - ny) < 1e-6, (j, i, got, need)
+            sweep = (ea - sa) % 360
+            assert 0 < sweep < 180, (j, i, sweep)
+            for (x1, y1, x2, y2) in (segs[i], segs[i + 1]):
+                ln = math.hypot(x2 - x1, y2 - y1)
+                dist = abs((x2 - x1) * (cy - y1) - (y2 - y1) * (cx - x1)) / ln
+                assert abs(dist - r) < 1e-6, (j, i, dist, r)
 
 
 def case(name, step=None):
@@ -300,6 +348,65 @@ def main():
         write(os.path.join(d, "args"), b"2\n")
         write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes(layer_input, mark=mark, codec=codec))
         write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes(["lgA", "ly3"], mark=mark))
+
+    # ---- a path at odd angles: the same digits on every platform ----
+    # The expected reply below was taken from a run and then checked line by line by
+    # check_offset_geometry(): every line lies at its row's interval from its base segment,
+    # every arc has the corner's radius, touches both neighbouring lines at their ends and
+    # turns the right way. Linux and Windows must write it byte for byte.
+    d = case("mode2_odd_angles")
+    write(os.path.join(d, "args"), b"2\n")
+    odd_rows = {
+        1: ("1", "7.5", "4", "9", "0", "2", "0", "-1"),
+        2: ("1", "-3.25", "2.5", "1", "0", "3", "2", "-1"),
+        3: ("1", "12", "30", "0.5", "1", "0", "0", "-1"),
+    }
+    write(os.path.join(d, "multiline.dat"), settings(tables={1: ("斜め", odd_rows)}))
+    odd_points = [(0, 0), (37.5, 12.25), (80.125, -20.5), (130, 45.75), (95.5, 90), (20, 60.5)]
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes(
+        ["hk 0", "hs 1 1 1 0.5" + " 1" * 12, "lg3", "ly0", "lc1", "lt1"] +
+        ["hp%d %s %s" % (i + 1, fmt(x), fmt(y)) for i, (x, y) in enumerate(odd_points)]))
+    odd_reply = [
+        "lg3",
+        "ly0",
+        "lc2",
+        "lt1",
+        "-2.32888985629042 7.12925466211354 36.9262172209969 19.9525896406941",
+        "ci 38.1682918110184 16.1503204875668 4 52.4639023839725 108.090489368692 1 0",
+        "40.6053363646838 19.3221990860397 71.4813589673728 -4.40072737115829",
+        "ci 76.9647092131198 2.73599947540558 9 232.463902383972 323.026462226891 1 0",
+        "84.1549295874496 -2.67701548564645 116.404897225504 40.16128739197",
+        "ci 109.214676851174 45.574302353022 9 323.026462226891 37.942153350119 1 0",
+        "116.312364244904 51.1080925244045 97.1472999317526 75.6893706651859",
+        "ci 90.0496125380228 70.1555804938034 9 37.9421533501189 111.342003001237 1 0",
+        "86.7742052155091 78.5384026243048 22.7295061020948 53.5143148912489",
+        "lc3",
+        "lt2",
+        "1.00918560439252 -3.08934368691587 35.625795405992 8.21874884827329",
+        "ci 36.4020920247554 5.84233062756878 2.5 52.4639023839725 108.090489368692 1 0",
+        "37.9252448707963 7.82475475161429 79.9466876052491 -24.4615150326281",
+        "ci 80.5559487436655 -23.6685453830099 1 232.463902383972 323.026462226891 1 0",
+        "81.354862118591 -24.2699914897934 133.633275622493 45.1725126632589",
+        "ci 132.834362247567 45.7739587700424 1 323.026462226891 37.9421533501191 1 0",
+        "133.622994180204 46.3888243446405 97.0318665865426 93.3209227799885",
+        "ci 96.243234653906 92.7060572053904 1 37.9421533501191 111.342003001237 1 0",
+        "95.87930050696 93.6374818865572 18.8172140224256 63.5271302137922",
+        "lc1",
+        "lt1",
+        "-1.86311188503234 5.70340372969083 31.1237556305146 16.4791137847695",
+        "ci 35.7815353430955 2.22060446054243 15 52.4639023839725 108.090489368692 1 0",
+        "44.9204524193406 14.1151492048155 78.7756048718807 -11.8967274595994",
+        "ci 78.9279201564848 -11.6984850471949 0.25 232.463902383972 323.026462226891 1 0",
+        "79.1276485002162 -11.8488465738907 122.326499878267 45.5330863342973",
+        "ci 122.126771534536 45.6834478609932 0.25 323.026462226891 37.9421533501197 1 0",
+        "122.323929517695 45.8371642546427 93.6326172778648 82.6368908231205",
+        "ci 93.4354592947057 82.483174429471 0.25 37.9421533501197 111.342003001236 1 0",
+        "93.3444757579691 82.7160305997627 22.1836048816758 54.9114519129991"
+    ]
+    # (interval, rounding radius, reverse radius) of each row, the third at layer group 3's
+    # scale 0.5.
+    check_offset_geometry(odd_points, [(7.5, 4, 9), (-3.25, 2.5, 1), (6, 15, 0.25)], odd_reply)
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes(odd_reply))
 
 
 if __name__ == "__main__":
