@@ -18,6 +18,14 @@
 
 namespace {
 
+// The first line of an attribute kind also gives the host's current value of it.
+void TakeFirst(bool& first, int32_t& current, int32_t value) {
+    if (first) {
+        current = value;
+        first = false;
+    }
+}
+
 // A line keeps its first kMaxFields fields. Everything from the start of field kMaxFields on is
 // dropped, so the field count never exceeds kMaxFields.
 constexpr int kMaxFields = 400;
@@ -333,10 +341,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
     // ---- Attributes in force ----
     if (StartsWith(f0, u"lg")) {
         const int32_t g = HexDigitNumber(f0, 2);
-        if (w_FlgLGrp) {
-            CurLGrp = g;
-            w_FlgLGrp = false;
-        }
+        TakeFirst(w_FlgLGrp, CurLGrp, g);
         w_LGrp = g;
         if (n >= 2) LGrpStat[static_cast<size_t>(g)] = inum(1);
         w_CrvFl = false;
@@ -344,10 +349,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
     }
     if (StartsWith(f0, u"ly")) {
         const int32_t l = HexDigitNumber(f0, 2);
-        if (w_FlgLay) {
-            CurLay = l;
-            w_FlgLay = false;
-        }
+        TakeFirst(w_FlgLay, CurLay, l);
         w_Lay = l;
         if (n >= 2 && groupOk) LayStat[static_cast<size_t>(w_LGrp * 16 + l)] = inum(1);
         w_CrvFl = false;
@@ -355,10 +357,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
     }
     if (StartsWith(f0, u"lc")) {
         const int32_t c = TextToInt(Rest(f0, 2));
-        if (w_FlgCol) {
-            CurCol = c;
-            w_FlgCol = false;
-        }
+        TakeFirst(w_FlgCol, CurCol, c);
         w_Col = c;
         if (c == 10 && n >= 2) w_SlCol = inum(1);
         w_CrvFl = false;
@@ -366,20 +365,14 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
     }
     if (StartsWith(f0, u"lt")) {
         const int32_t v = TextToInt(Rest(f0, 2));
-        if (w_FlgLtp) {
-            CurLtp = v;
-            w_FlgLtp = false;
-        }
+        TakeFirst(w_FlgLtp, CurLtp, v);
         w_Ltp = v;
         w_CrvFl = false;
         return;
     }
     if (StartsWith(f0, u"lw")) {
         const int32_t v = TextToInt(Rest(f0, 2));
-        if (w_FlgWid) {
-            CurWid = v;
-            w_FlgWid = false;
-        }
+        TakeFirst(w_FlgWid, CurWid, v);
         w_Wid = v;
         WidF = true;
         w_CrvFl = false;

@@ -6,27 +6,12 @@ TJGdata::TJGdata() { DataInit(); }
 TJGdata::~TJGdata() { DataFree(); }
 
 void TJGdata::DataInit() {
-    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
-    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    S_Init();  // the writer's force flags and last-sent values
     w_IPNo = 0;
-    w_LGrp = 0;
-    w_Lay = 0;
-    w_Col = 1;
-    w_Ltp = 1;
-    w_Wid = 0;
-    w_Mjs = 1;
-    w_MjsW = 2.0;
-    w_MjsH = 2.0;
-    w_MjsD = 0.0;
-    w_MjsC = 1;
-    w_Mbs = 0;
-    w_Font = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";  // <ＭＳ ゴシック>
     w_Attr = 0;
     w_CrvNo = 0;
     w_CrvFl = false;
     w_DimFl = false;
-    w_PtCol = 1;
-    w_SlCol = 0;
 
     MojiCode = false;
     Jikukaku = 0.0;
@@ -156,40 +141,64 @@ void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
 int32_t TJGdata::GetColorDisp(int32_t col) {
     auto rgb = [](int32_t r, int32_t g, int32_t b) { return r + 256 * g + 65536 * b; };
     switch (col) {
-        case 1: return rgb(0, 192, 192);
-        case 2: return rgb(0, 0, 0);
-        case 3: return rgb(0, 192, 0);
-        case 4: return rgb(192, 192, 0);
-        case 5: return rgb(192, 0, 192);
-        case 6: return rgb(0, 0, 255);
-        case 7: return rgb(0, 128, 128);
-        case 8: return rgb(255, 0, 128);
-        case 9: return rgb(255, 128, 255);
-        case 101: return rgb(0, 0, 0);
-        case 102: return rgb(255, 0, 0);
-        case 103: return rgb(0, 255, 0);
-        case 104: return rgb(0, 0, 255);
-        case 105: return rgb(255, 255, 0);
-        case 106: return rgb(255, 0, 255);
-        case 107: return rgb(0, 255, 255);
-        case 108: return rgb(0, 0, 0);  // white is shown black
-        case 109: return rgb(192, 0, 128);
-        case 110: return rgb(192, 128, 64);
-        case 111: return rgb(255, 128, 0);
-        case 112: return rgb(128, 192, 128);
-        case 113: return rgb(0, 128, 255);
-        case 114: return rgb(128, 64, 255);
-        case 115: return rgb(192, 192, 192);
-        case 116: return rgb(128, 128, 128);
-        default: return 0;
+        case 1:
+            return rgb(0, 192, 192);
+        case 2:
+            return rgb(0, 0, 0);
+        case 3:
+            return rgb(0, 192, 0);
+        case 4:
+            return rgb(192, 192, 0);
+        case 5:
+            return rgb(192, 0, 192);
+        case 6:
+            return rgb(0, 0, 255);
+        case 7:
+            return rgb(0, 128, 128);
+        case 8:
+            return rgb(255, 0, 128);
+        case 9:
+            return rgb(255, 128, 255);
+        case 101:
+            return rgb(0, 0, 0);
+        case 102:
+            return rgb(255, 0, 0);
+        case 103:
+            return rgb(0, 255, 0);
+        case 104:
+            return rgb(0, 0, 255);
+        case 105:
+            return rgb(255, 255, 0);
+        case 106:
+            return rgb(255, 0, 255);
+        case 107:
+            return rgb(0, 255, 255);
+        case 108:
+            return rgb(0, 0, 0);  // white is shown black
+        case 109:
+            return rgb(192, 0, 128);
+        case 110:
+            return rgb(192, 128, 64);
+        case 111:
+            return rgb(255, 128, 0);
+        case 112:
+            return rgb(128, 192, 128);
+        case 113:
+            return rgb(0, 128, 255);
+        case 114:
+            return rgb(128, 64, 255);
+        case 115:
+            return rgb(192, 192, 192);
+        case 116:
+            return rgb(128, 128, 128);
+        default:
+            return 0;
     }
 }
 
 namespace {
 // a + d with 32-bit wrap-around: damaged settings may hold any list position.
-int32_t Wrap(int32_t a, uint32_t d) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + d);
-}
+int32_t Wrap(int32_t a, uint32_t d) { return static_cast<int32_t>(static_cast<uint32_t>(a) + d); }
 }  // namespace
 
 int32_t TJGdata::GetColCode(int32_t a) const {
