@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -167,6 +168,9 @@ bool RemoveFilePath(const std::u16string& path) {
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {
+    // Plain ASCII, the usual content of exchange and reply files, reads the same in CP932.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return std::u16string(bytes.begin(), bytes.end());
     static const std::string kReplacement("\xFD\xFF", 2);  // U+FFFD, little-endian
     std::string raw = Iconv("UTF-16LE", "CP932", bytes, kReplacement, 1);
     std::u16string text;
@@ -179,13 +183,26 @@ std::u16string DecodeAnsi(std::string_view bytes) {
 }
 
 std::string EncodeAnsi(std::u16string_view text) {
-    std::string raw;
-    raw.reserve(text.size() * 2);
-    for (char16_t c : text) {
-        raw.push_back(static_cast<char>(c & 0xFF));
-        raw.push_back(static_cast<char>(c >> 8));
+    // ASCII runs are written as they are; only the runs between them go through iconv.
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] < 0x80) {
+            out.push_back(static_cast<char>(text[i++]));
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && text[i] >= 0x80) ++i;
+        std::string raw;
+        raw.reserve((i - start) * 2);
+        for (size_t k = start; k < i; ++k) {
+            raw.push_back(static_cast<char>(text[k] & 0xFF));
+            raw.push_back(static_cast<char>(text[k] >> 8));
+        }
+        out += Iconv("CP932", "UTF-16LE", raw, "?", 2);
     }
-    return Iconv("CP932", "UTF-16LE", raw, "?", 2);
+    return out;
 }
 
 bool EscapeKeyDown() { return g_escapeOverride.value_or(false); }
