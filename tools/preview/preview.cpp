@@ -108,10 +108,12 @@ std::string Num(double v) {
     return buf;
 }
 
-std::string Polyline(const std::vector<std::pair<double, double>>& pts) {
-    std::string s = "<polyline points=\"";
-    for (auto& [x, y] : pts) s += Num(x) + "," + Num(-y) + " ";
-    return s + "\"";
+std::string Polyline(const std::vector<std::pair<double, double>>& pts, bool closed = false) {
+    std::string s = "<path d=\"";
+    for (size_t i = 0; i < pts.size(); ++i) {
+        s += (i == 0 ? "M" : " L") + Num(pts[i].first) + "," + Num(-pts[i].second);
+    }
+    return s + (closed ? " Z\"" : "\"");
 }
 
 }  // namespace
@@ -213,9 +215,7 @@ int main(int argc, char** argv) {
                     att = s.att, sc = s.Color;
                 }
                 for (auto& [x, y] : pts) box.Add(x, y);
-                std::string s = Polyline(pts);
-                s.replace(0, 9, "<polygon");
-                shapes.push_back(s + fillOf(att, sc) + "/>");
+                shapes.push_back(Polyline(pts, true) + fillOf(att, sc) + "/>");
                 break;
             }
             default:
