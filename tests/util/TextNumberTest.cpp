@@ -1,9 +1,11 @@
 // Number and flag forms of unit MyFunc, and its text helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -188,11 +190,28 @@ TEST(TextToFloat, DigitsFarBeyondTheFirstStillDecideTheRounding) {
     EXPECT_EQ(TextToFloat(u"9007199254740993" + zeros + u"0e-1001"), 9007199254740992.0);
 }
 
+// 2^1024 - 2^970, halfway between the largest double and 2^1024: it rounds to 2^1024, which
+// is out of range; one less stays the largest double.
+const char* const kOverflowThreshold =
+    "1797693134862315807937289714053034150799341327100378269361737789804449682927647509466490179775"
+    "8720709633028641669288791094655554785194040263065748867150582068190890200070838367627385484581"
+    "7711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699"
+    "508093042880177904174497792";
+
 TEST(TextToFloat, ValuesOutsideTheRangeOfADoubleGiveZero) {
-    for (const char* c : {"1e999", "-1e999", "1.7976931348623159e308", "1e-999", "-1e-400",
-                          "1e99999999999999999999999999", "1e-99999999999999999999999999"}) {
+    const std::string threshold = kOverflowThreshold;
+    for (const std::string& c :
+         {std::string("1e999"), std::string("-1e999"), std::string("1.7976931348623159e308"),
+          std::string("1e-999"), std::string("-1e-400"),
+          std::string("1e99999999999999999999999999"), std::string("1e-99999999999999999999999999"),
+          threshold, "-" + threshold}) {
         EXPECT_EQ(TextToFloat(U16(c)), 0.0) << c;
     }
+    std::string below = threshold;
+    below.back() = '1';
+    EXPECT_EQ(TextToFloat(U16(below)), std::numeric_limits<double>::max());
+    EXPECT_EQ(TextToFloat(U16("-" + below)), -std::numeric_limits<double>::max());
+    EXPECT_EQ(TextToFloat(U16("1.7976931348623158e308")), std::numeric_limits<double>::max());
     // A zero mantissa stays zero whatever the exponent.
     EXPECT_EQ(TextToFloat(u"0e99999999999999999999"), 0.0);
 }
@@ -208,6 +227,138 @@ TEST(TextToFloat, HugeTextsAreReadInOnePass) {
     EXPECT_EQ(TextToFloat(u"2.5" + zeros), 2.5);
     EXPECT_EQ(TextToFloat(u"1e" + zeros + u"3"), 1000.0);
     EXPECT_EQ(TextToFloat(zeros + u"x"), 0.0);
+}
+
+double FromBits(uint64_t bits) {
+    double x;
+    static_assert(sizeof x == sizeof bits);
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// A random number in the accepted syntax: blanks, sign, mantissa with at least one digit,
+// optional exponent (often far beyond the range of a double).
+std::string RandomNumberText(std::mt19937_64& rng) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+    auto digits = [&](int n) {
+        std::string s;
+        for (int k = 0; k < n; ++k) s.push_back(static_cast<char>('0' + pick(10)));
+        return s;
+    };
+    std::string text(static_cast<size_t>(pick(3)), ' ');
+    text += std::string("  +-").substr(static_cast<size_t>(pick(4)), 1);
+    if (text.back() == ' ') text.pop_back();
+    std::string whole = std::string(static_cast<size_t>(pick(2) * pick(4)), '0') + digits(pick(21));
+    const bool point = pick(3) != 0;
+    std::string fraction =
+        point ? std::string(static_cast<size_t>(pick(2) * pick(30)), '0') + digits(pick(25)) : "";
+    if (whole.empty() && fraction.empty()) whole = digits(1);
+    text += whole;
+    if (point) text += "." + fraction;
+    if (pick(4) != 0) {
+        text += pick(2) ? "e" : "E";
+        text += std::string("  +-").substr(static_cast<size_t>(pick(4)), 1);
+        if (text.back() == ' ') text.pop_back();
+        text += std::string(static_cast<size_t>(pick(3) == 0 ? pick(4) : 0), '0');
+        text += std::to_string(pick(4) == 0 ? pick(10) : pick(360));
+    }
+    return text;
+}
+
+TEST(TextToFloat, AgreesWithStrtodOnRandomNumbers) {
+    std::mt19937_64 rng(4711);
+    int subnormal = 0;
+    int overflow = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string text = RandomNumberText(rng);
+        char* end = nullptr;
+        const double expected = std::strtod(text.c_str(), &end);
+        ASSERT_EQ(end, text.c_str() + text.size()) << text;
+        const double got = TextToFloat(U16(text));
+        if (std::isinf(expected)) {
+            ++overflow;
+            ASSERT_EQ(got, 0.0) << text;  // out of range reads as 0
+            continue;
+        }
+        if (expected != 0 && std::fabs(expected) < std::numeric_limits<double>::min()) ++subnormal;
+        ASSERT_EQ(got, expected) << text;
+    }
+    EXPECT_GT(subnormal, 100);
+    EXPECT_GT(overflow, 100);
+}
+
+// Adds two non-negative decimals written in fixed notation with the same number of fraction
+// digits.
+std::string AddFixed(const std::string& a, const std::string& b) {
+    const size_t pa = a.find('.');
+    const size_t pb = b.find('.');
+    const size_t width = std::max(pa, pb);
+    const std::string x = std::string(width - pa, '0') + a;
+    const std::string y = std::string(width - pb, '0') + b;
+    std::string sum(x.size(), '0');
+    int carry = 0;
+    for (size_t k = x.size(); k-- > 0;) {
+        if (x[k] == '.') {
+            sum[k] = '.';
+            continue;
+        }
+        const int d = (x[k] - '0') + (y[k] - '0') + carry;
+        carry = d / 10;
+        sum[k] = static_cast<char>('0' + d % 10);
+    }
+    return carry != 0 ? "1" + sum : sum;
+}
+
+std::string ExactFixed(double x) {
+    std::string buf(2000, '\0');
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed,
+                                 1080);  // a double has at most 1074 fraction digits
+    buf.resize(static_cast<size_t>(r.ptr - buf.data()));
+    return buf;
+}
+
+TEST(TextToFloat, ExactMidpointsBetweenDoublesRoundToEven) {
+    // The exact decimal value halfway between a double and the next one up, written out in
+    // full, reads as the neighbour with the even mantissa; with a digit 1 appended it reads as
+    // the upper neighbour, and one unit lower in its 1080th fraction digit as the lower one.
+    // The texts run to more than a thousand digits, so digits far behind the first ones decide.
+    std::mt19937_64 rng(99);
+    int tested = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const double lo = std::fabs(FromBits(rng()));
+        const double hi = std::nextafter(lo, std::numeric_limits<double>::infinity());
+        if (!std::isfinite(hi) || lo == 0) continue;
+        const double halfUlp = (hi - lo) / 2;
+        if (halfUlp * 2 != hi - lo) continue;  // half the gap of the smallest subnormals
+        const std::string full = AddFixed(ExactFixed(lo), ExactFixed(halfUlp));
+        std::string trimmed = full;
+        trimmed.erase(trimmed.find_last_not_of('0') + 1);
+        // One unit of the last of the 1080 fraction digits below the midpoint.
+        std::string below = full;
+        for (size_t k = below.size(); k-- > 0;) {
+            if (below[k] == '.') continue;
+            if (below[k] != '0') {
+                --below[k];
+                break;
+            }
+            below[k] = '9';
+        }
+
+        uint64_t bits;
+        std::memcpy(&bits, &lo, sizeof bits);
+        const double even = (bits & 1) == 0 ? lo : hi;
+        for (const char* sign : {"", "-"}) {
+            const double s = *sign == '-' ? -1.0 : 1.0;
+            SCOPED_TRACE(std::string(sign) + trimmed.substr(0, 40));
+            EXPECT_EQ(TextToFloat(U16(sign + trimmed)), s * even);
+            EXPECT_EQ(TextToFloat(U16(sign + full)), s * even);
+            EXPECT_EQ(TextToFloat(U16(sign + trimmed + "1")), s * hi);
+            EXPECT_EQ(TextToFloat(U16(sign + full + "1")), s * hi);
+            EXPECT_EQ(TextToFloat(U16(sign + below)), s * lo);
+        }
+        ++tested;
+    }
+    EXPECT_GT(tested, 1200);
 }
 
 // ---- FloatToText ----
@@ -257,6 +408,12 @@ TEST(FloatToText, GeneralFormWithFifteenDigits) {
         {1.7976931348623157e308, "1.79769313486232E308"},
         {-1.7976931348623157e308, "-1.79769313486232E308"},
         {2.2250738585072014e-308, "2.2250738585072E-308"},
+        // 0.2500000000000005 is 0.25000000000000049960…: its 18 digits end in 500, so the
+        // 15th digit is rounded up although the exact 16th digit is 4.
+        {0.2500000000000005, "0.250000000000001"},
+        {-0.2500000000000005, "-0.250000000000001"},
+        // 0.1234567890123455 is 0.12345678901234549695…: 18 digits end in 497, rounded down.
+        {0.1234567890123455, "0.123456789012345"},
     };
     for (const auto& c : cases) EXPECT_EQ(U8(FloatToText(c.value)), c.expected) << c.expected;
 }
@@ -334,6 +491,105 @@ TEST(FloatToText, AnyDoubleIsWrittenWithinHalfAUnitOfTheFifteenthDigit) {
         // ... and writing that again gives the same text.
         ASSERT_EQ(FloatToText(y), written);
     }
+}
+
+// The general form computed separately, by plain string arithmetic on the 18 significant digits
+// that std::to_chars gives: keep 15 digits, add one unit at the 15th when the 16th is 5 or more,
+// drop trailing zeros, then place the point or write an exponent.
+std::string ReferenceGeneralForm(double v) {
+    char buf[48];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
+    const std::string sci(buf, r.ptr);
+    const size_t ePos = sci.find('e');
+    const std::string digits = sci.substr(0, 1) + sci.substr(2, ePos - 2);
+    int before = std::stoi(sci.substr(ePos + 1)) + 1;  // digits before the decimal point
+    std::string kept = digits.substr(0, 15);
+    if (digits.at(15) >= '5') {
+        std::string sum;
+        int carry = 1;
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+            const int d = (*it - '0') + carry;
+            carry = d / 10;
+            sum.insert(sum.begin(), static_cast<char>('0' + d % 10));
+        }
+        if (carry != 0) {
+            sum.insert(sum.begin(), '1');
+            ++before;
+        }
+        kept = sum.substr(0, 15);
+    }
+    kept.erase(kept.find_last_not_of('0') + 1);
+    std::string out = v < 0 ? "-" : "";
+    if (before >= -3 && before <= 15) {
+        if (before <= 0) return out + "0." + std::string(static_cast<size_t>(-before), '0') + kept;
+        std::string whole = kept;
+        if (whole.size() < static_cast<size_t>(before))
+            whole.resize(static_cast<size_t>(before), '0');
+        out += whole.substr(0, static_cast<size_t>(before));
+        if (whole.size() > static_cast<size_t>(before)) {
+            out += "." + whole.substr(static_cast<size_t>(before));
+        }
+        return out;
+    }
+    out += kept.substr(0, 1);
+    if (kept.size() > 1) out += "." + kept.substr(1);
+    return out + "E" + std::to_string(before - 1);
+}
+
+// Significant digits first..last (1-based) of the exact value of |x|, from to_chars.
+std::string ExactDigits(double x, int last) {
+    char buf[64];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, last - 1);
+    std::string s(buf, r.ptr);
+    s.erase(s.find('e'));
+    s.erase(1, 1);
+    return s;
+}
+
+TEST(FloatToText, AgreesWithAStringArithmeticReference) {
+    std::mt19937_64 rng(20240601);
+    std::vector<double> values;
+    // Random bit patterns: every exponent of a double, subnormals included.
+    for (int i = 0; i < 30000; ++i) values.push_back(FromBits(rng()));
+    // Random mantissas with exponents around the fixed notation range 1E-4 … 1E15.
+    std::uniform_int_distribution<uint64_t> biased(1023 - 40, 1023 + 60);
+    for (int i = 0; i < 30000; ++i) {
+        values.push_back(FromBits((rng() & 0x800FFFFFFFFFFFFFu) | (biased(rng) << 52)));
+    }
+    // Near-halfway values: fifteen random digits followed by a tail that puts the 16th digit at
+    // or just below 5, with the neighbouring doubles.
+    std::uniform_int_distribution<int64_t> mantissa(100000000000000, 999999999999999);
+    std::uniform_int_distribution<int> exponent(-25, 25);
+    int endsIn500 = 0;           // 18 digits end in 500
+    int endsIn500FromBelow = 0;  // … although the exact 16th digit is 4
+    for (int i = 0; i < 10000; ++i) {
+        for (const char* tail : {"5", "4999", "49995", "499999", "5000001"}) {
+            const std::string head = std::to_string(mantissa(rng));
+            const std::string text = (i % 2 ? "-" : "") + head.substr(0, 1) + "." + head.substr(1) +
+                                     tail + "e" + std::to_string(exponent(rng));
+            const double x = std::strtod(text.c_str(), nullptr);
+            for (double y : {x, std::nextafter(x, 0.0), std::nextafter(x, 2 * x)}) {
+                values.push_back(y);
+                const std::string d = ExactDigits(y, 18);
+                if (d.compare(15, 3, "500") == 0) {
+                    ++endsIn500;
+                    if (ExactDigits(y, 25)[15] == '4') ++endsIn500FromBelow;
+                }
+            }
+        }
+    }
+    EXPECT_GT(endsIn500, 500);
+    EXPECT_GT(endsIn500FromBelow, 50);
+
+    int compared = 0;
+    for (double x : values) {
+        if (!std::isfinite(x) || x == 0) continue;
+        ASSERT_EQ(U8(FloatToText(x)), ReferenceGeneralForm(x)) << ExactDigits(x, 25);
+        ++compared;
+    }
+    EXPECT_GT(compared, 100000);
 }
 
 // ---- Flags ----
