@@ -1,8 +1,9 @@
 // libFuzzer target: any bytes as the settings file, and any bytes as the repeat snapshot.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "multiline/Form.h"
 #include "platform/platform.h"

@@ -188,7 +188,7 @@ T& GrowAppend(std::vector<T>& arr, int32_t& count) {
 }
 
 class TJGdata {
-public:
+  public:
     TJGdata();   // Create: builds the object and calls DataInit
     ~TJGdata();  // Destroy: DataFree
     TJGdata(const TJGdata&) = default;

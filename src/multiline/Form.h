@@ -19,7 +19,7 @@ std::u16string FolderOf(const std::u16string& exeFullPath);
 std::u16string ChangeExtension(const std::u16string& exeFullPath, const std::u16string& ext);
 
 class TForm1 : public TLineSettings {
-public:
+  public:
     std::u16string ExeFile;  // full path of the executable
     std::u16string ExePath;  // its folder with trailing separator
     std::u16string DatFile;

@@ -23,7 +23,8 @@ std::u16string ChangeExtension(const std::u16string& exeFullPath, const std::u16
     const size_t sep = exeFullPath.find_last_of(u"\\/");
     const size_t dot = exeFullPath.find_last_of(u'.');
     const size_t nameStart = sep == std::u16string::npos ? 0 : sep + 1;
-    if (dot == std::u16string::npos || dot < nameStart || dot == nameStart) return exeFullPath + ext;
+    if (dot == std::u16string::npos || dot < nameStart || dot == nameStart)
+        return exeFullPath + ext;
     return exeFullPath.substr(0, dot) + ext;
 }
 

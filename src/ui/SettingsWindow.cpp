@@ -47,8 +47,8 @@ int RunSettingsWindow(HINSTANCE instance, int show, TForm1& form) {
     if (!::RegisterClassExW(&wc)) return 1;
 
     WindowState state{&form};
-    HWND hwnd = ::CreateWindowExW(0, kClassName, kCaption, WS_OVERLAPPEDWINDOW, form.Fmx,
-                                  form.Fmy, 640, 480, nullptr, nullptr, instance, &state);
+    HWND hwnd = ::CreateWindowExW(0, kClassName, kCaption, WS_OVERLAPPEDWINDOW, form.Fmx, form.Fmy,
+                                  640, 480, nullptr, nullptr, instance, &state);
     if (hwnd == nullptr) return 1;
     ::ShowWindow(hwnd, show);
     ::UpdateWindow(hwnd);

@@ -10,7 +10,7 @@ namespace testing_support {
 
 // A fresh, empty folder for one test; removed again by the destructor.
 class TempDir {
-public:
+  public:
     explicit TempDir(std::string_view name = "t");
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -21,7 +21,7 @@ public:
     // The path of a file in the folder, as UTF-16.
     std::u16string File(std::u16string_view name) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

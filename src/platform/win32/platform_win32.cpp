@@ -1,6 +1,8 @@
 // Win32 implementation of the platform layer. Every path goes through the wide (W) APIs; the
 // ANSI code page is the system's (CP_ACP).
+// windows.h must come first.
 #include <windows.h>
+//
 #include <shellapi.h>
 
 #include <string>
@@ -16,7 +18,7 @@ bool g_failWrites = false;
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 class Handle {
-public:
+  public:
     explicit Handle(HANDLE h) : h_(h) {}
     ~Handle() { Close(); }
     Handle(const Handle&) = delete;
@@ -30,7 +32,7 @@ public:
         return ok != 0;
     }
 
-private:
+  private:
     HANDLE h_;
 };
 
@@ -98,8 +100,8 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
 
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
     if (path.empty() || g_failWrites) return false;
-    Handle h(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr));
     if (!h.Valid()) return false;
     bool ok = WriteAll(h.Get(), bytes);
     return h.Close() && ok;
@@ -109,8 +111,8 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
     if (path.empty() || g_failWrites) return false;
     std::u16string tmp = path + u".tmp-";
     for (char16_t c : std::to_wstring(::GetCurrentProcessId())) tmp.push_back(c);
-    Handle h(::CreateFileW(W(tmp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(::CreateFileW(W(tmp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr));
     if (!h.Valid()) return false;
     bool ok = WriteAll(h.Get(), bytes) && ::FlushFileBuffers(h.Get());
     ok = h.Close() && ok;
