@@ -3,10 +3,11 @@
 // degenerate geometry.
 //
 // Drawn lines are compared field by field: keywords and non-finite fields exactly, numbers
-// within 1e-9 (relative for large values). The offset normal is (cos(t + pi/2), sin(t + pi/2)),
-// so a point offset from x = 0 along a horizontal segment lands at 10 * cos(pi/2), about
-// 6.1e-16, and not at 0; the comparison absorbs such residues, while angles such as
-// 269.9999999999999 are checked in their written form ("270").
+// within 1e-9 (relative for large values), so that the expected values can be written as the
+// geometry gives them. The angle constants leave traces in the last written digit (an arc
+// angle of 90 degrees is written 90.0000000000001, a downward offset carries 6.46e-15 of the
+// turn constant); the tests that pin the written digits say so, and the end-to-end cases compare
+// whole replies byte for byte.
 #include <gtest/gtest.h>
 
 #include <charconv>
