@@ -31,8 +31,7 @@ test-asan: native-asan
 	  ctest --preset native-asan -j $(JOBS)
 
 test-windows: windows
-	bash scripts/wine-run wineboot -i >/dev/null 2>&1 || true
-	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows -j $(JOBS)
+	JOBS=$(JOBS) bash scripts/test-windows
 
 test: test-native test-asan test-windows
 
