@@ -237,35 +237,30 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
     };
     auto same = [](Pt a, Pt b) { return SameCorner(a.x, a.y, b.x, b.y); };
 
-    // "sc" and "se".
+    // "sc" and "se" (with a fill code), "so" and "sg" (with an inner radius): the values are
+    // carried through as the host sent them.
+    auto fillCurvedSolid = [&](auto& e) {
+        SetEntAttr(e.att);
+        e.Color = w_SlCol;
+        e.cx = num(1);
+        e.cy = num(2);
+        e.cr = num(3);
+        e.he = num(4);
+        e.ka = num(5);
+        e.sa = num(6);
+        e.da = num(7);
+    };
     auto addSolidC = [&](int32_t kind, std::vector<TJwwEntSldC>& arr, int32_t& count) {
         SetEntNo(kind, count);
         TJwwEntSldC& e = GrowAppend(arr, count);
-        SetEntAttr(e.att);
-        e.Color = w_SlCol;
-        e.cx = num(1);
-        e.cy = num(2);
-        e.cr = num(3);
-        e.he = num(4);
-        e.ka = num(5);
-        e.sa = num(6);
-        e.da = num(7);
+        fillCurvedSolid(e);
         e.fl = inum(8);
         entityDone();
     };
-    // "so" and "sg".
     auto addSolidD = [&](int32_t kind, std::vector<TJwwEntSldD>& arr, int32_t& count) {
         SetEntNo(kind, count);
         TJwwEntSldD& e = GrowAppend(arr, count);
-        SetEntAttr(e.att);
-        e.Color = w_SlCol;
-        e.cx = num(1);
-        e.cy = num(2);
-        e.cr = num(3);
-        e.he = num(4);
-        e.ka = num(5);
-        e.sa = num(6);
-        e.da = num(7);
+        fillCurvedSolid(e);
         e.ri = num(8);
         entityDone();
     };
