@@ -302,6 +302,15 @@ class TJGdata {
     static int32_t GetColorDisp(int32_t col);
     int32_t GetColCode(int32_t a) const;
     int32_t GetLtpCode(int32_t a) const;
+    // The append step of every entity: order entry (kind, index to come), count and growth,
+    // then the attributes in force. The caller fills the other fields.
+    template <class T>
+    T& AppendEntity(int32_t kind, std::vector<T>& arr, int32_t& count) {
+        SetEntNo(kind, count);
+        T& e = GrowAppend(arr, count);
+        SetEntAttr(e.att);
+        return e;
+    }
 
     // ---- Reader (Reader.cpp) ----
     bool OpenTempFile(const std::u16string& fn);

@@ -214,9 +214,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
     };
 
     auto addSolid2 = [this](Pt a, Pt b) {
-        SetEntNo(kEntSld2, EntSld2N);
-        TJwwEntSld2& e = GrowAppend(EntSld2, EntSld2N);
-        SetEntAttr(e.att);
+        TJwwEntSld2& e = AppendEntity(kEntSld2, EntSld2, EntSld2N);
         e.Color = w_SlCol;
         e.x1 = a.x;
         e.y1 = a.y;
@@ -224,9 +222,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
         e.y2 = b.y;
     };
     auto addSolid3 = [this](Pt a, Pt b, Pt c) {
-        SetEntNo(kEntSld3, EntSld3N);
-        TJwwEntSld3& e = GrowAppend(EntSld3, EntSld3N);
-        SetEntAttr(e.att);
+        TJwwEntSld3& e = AppendEntity(kEntSld3, EntSld3, EntSld3N);
         e.Color = w_SlCol;
         e.x1 = a.x;
         e.y1 = a.y;
@@ -240,7 +236,6 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
     // "sc" and "se" (with a fill code), "so" and "sg" (with an inner radius): the values are
     // carried through as the host sent them.
     auto fillCurvedSolid = [&](auto& e) {
-        SetEntAttr(e.att);
         e.Color = w_SlCol;
         e.cx = num(1);
         e.cy = num(2);
@@ -251,15 +246,13 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
         e.da = num(7);
     };
     auto addSolidC = [&](int32_t kind, std::vector<TJwwEntSldC>& arr, int32_t& count) {
-        SetEntNo(kind, count);
-        TJwwEntSldC& e = GrowAppend(arr, count);
+        TJwwEntSldC& e = AppendEntity(kind, arr, count);
         fillCurvedSolid(e);
         e.fl = inum(8);
         entityDone();
     };
     auto addSolidD = [&](int32_t kind, std::vector<TJwwEntSldD>& arr, int32_t& count) {
-        SetEntNo(kind, count);
-        TJwwEntSldD& e = GrowAppend(arr, count);
+        TJwwEntSldD& e = AppendEntity(kind, arr, count);
         fillCurvedSolid(e);
         e.ri = num(8);
         entityDone();
@@ -476,9 +469,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
 
     // ---- Entities ----
     if (f0 == u"ci" && n == 4) {
-        SetEntNo(kEntCircle, EntCircN);
-        TJwwEntCircle& e = GrowAppend(EntCirc, EntCircN);
-        SetEntAttr(e.att);
+        TJwwEntCircle& e = AppendEntity(kEntCircle, EntCirc, EntCircN);
         e.cx = num(1);
         e.cy = num(2);
         e.cr = num(3);
@@ -486,9 +477,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
         return;
     }
     if (f0 == u"ci" && n >= 8) {
-        SetEntNo(kEntArc, EntArcN);
-        TJwwEntArc& e = GrowAppend(EntArc, EntArcN);
-        SetEntAttr(e.att);
+        TJwwEntArc& e = AppendEntity(kEntArc, EntArc, EntArcN);
         e.cx = num(1);
         e.cy = num(2);
         e.cr = num(3);
@@ -501,23 +490,18 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
     }
     if (const int kind = TextKind(f0); kind >= 0 && n >= 6) {
         if (w_DimFl && kind == 2) {
-            SetEntNo(kEntDim, EntDimN);
-            TJwwEntDim& e = GrowAppend(EntDim, EntDimN);
-            SetEntAttr(e.att);
+            TJwwEntDim& e = AppendEntity(kEntDim, EntDim, EntDimN);
             e.lin = EntSunLine;
             e.lin.CrvNo = 0;
             buildText(e.txt, 2);
         } else {
-            SetEntNo(kEntText, EntTextN);
-            buildText(GrowAppend(EntText, EntTextN), kind);
+            buildText(AppendEntity(kEntText, EntText, EntTextN), kind);
         }
         entityDone();
         return;
     }
     if (f0 == u"pt" && n == 3) {
-        SetEntNo(kEntPnt, EntPntN);
-        TJwwEntPnt& e = GrowAppend(EntPnt, EntPntN);
-        SetEntAttr(e.att);
+        TJwwEntPnt& e = AppendEntity(kEntPnt, EntPnt, EntPntN);
         e.att.Col = w_PtCol;
         e.px = num(1);
         e.py = num(2);
@@ -525,9 +509,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
         return;
     }
     if (f0 == u"pt" && n >= 6) {
-        SetEntNo(kEntMark, EntMarkN);
-        TJwwEntMark& e = GrowAppend(EntMark, EntMarkN);
-        SetEntAttr(e.att);
+        TJwwEntMark& e = AppendEntity(kEntMark, EntMark, EntMarkN);
         e.att.Col = w_PtCol;
         e.px = num(1);
         e.py = num(2);
@@ -538,9 +520,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
         return;
     }
     if (f0 == u"BL" && n >= 4) {
-        SetEntNo(kEntBlk, EntBlkN);
-        TJwwEntBlk& e = GrowAppend(EntBlk, EntBlkN);
-        SetEntAttr(e.att);
+        TJwwEntBlk& e = AppendEntity(kEntBlk, EntBlk, EntBlkN);
         e.px = num(1);
         e.py = num(2);
         e.nam = std::u16string(f[3]);
@@ -580,9 +560,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
         } else if (same(p2, p1)) {
             addSolid3(p1, p3, p4);
         } else {
-            SetEntNo(kEntSld4, EntSld4N);
-            TJwwEntSld4& e = GrowAppend(EntSld4, EntSld4N);
-            SetEntAttr(e.att);
+            TJwwEntSld4& e = AppendEntity(kEntSld4, EntSld4, EntSld4N);
             e.Color = w_SlCol;
             e.x1 = p1.x;
             e.y1 = p1.y;
@@ -614,9 +592,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
             EntSunLine.x2 = num(2);
             EntSunLine.y2 = num(3);
         } else {
-            SetEntNo(kEntLine, EntLineN);
-            TJwwEntLine& e = GrowAppend(EntLine, EntLineN);
-            SetEntAttr(e.att);
+            TJwwEntLine& e = AppendEntity(kEntLine, EntLine, EntLineN);
             e.CrvNo = w_CrvFl ? w_CrvNo : 0;
             e.x1 = num(0);
             e.y1 = num(1);
