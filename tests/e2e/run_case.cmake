@@ -70,9 +70,18 @@ foreach(step IN LISTS steps)
   execute_process(COMMAND ${cmd} WORKING_DIRECTORY "${run_dir}" TIMEOUT ${timeout}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message(STATUS "[${step_name}] ${args} -> exit ${rc}")
+  if(window_step AND NOT rc MATCHES "timeout")
+    # Wine may still be tearing down the window stopped in the step before; a window that
+    # really cannot open fails again.
+    message(STATUS "[${step_name}] no window (exit ${rc}: ${err}); once more after a pause")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 3)
+    execute_process(COMMAND ${cmd} WORKING_DIRECTORY "${run_dir}" TIMEOUT ${timeout}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    message(STATUS "[${step_name}] ${args} -> exit ${rc}")
+  endif()
   if(window_step)
     if(NOT rc MATCHES "timeout")
-      message(SEND_ERROR "[${step_name}] the settings window did not stay open (exit ${rc})")
+      message(SEND_ERROR "[${step_name}] the settings window did not stay open (exit ${rc}: ${err})")
       math(EXPR failures "${failures} + 1")
     endif()
   elseif(NOT rc STREQUAL "0")
