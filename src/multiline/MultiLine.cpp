@@ -5,11 +5,17 @@
 // every row of the current line table that is drawn, the path is offset by the row's interval,
 // the corners of the offset path get their radii (the first corner's turn is the reference:
 // corners turning the same way take the rounding radius, the others the reverse-direction
-// radius), each corner that leaves room on both neighbouring segments is rounded, and the
-// segments and arcs are appended to the reply through the writer.
+// radius), each corner that leaves room on both neighbouring segments and whose arc fits between
+// their ends is rounded, and the segments and arcs are appended to the reply through the writer.
+//
+// Three guards keep unusable geometry out of the reply: base segments that nearly double back
+// have offset lines that count as parallel (their corner would lie absurdly far away), a corner
+// whose arc does not fit on its segments stays sharp, and no line or arc with a number that is
+// not finite is written.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <numbers>
 #include <vector>
 
@@ -21,6 +27,14 @@
 namespace {
 
 constexpr double kHalfPi = std::numbers::pi / 2.0;
+constexpr double kPi = std::numbers::pi;
+
+// Two base segments whose turn lies within this many radians of a half turn nearly double back:
+// their offset lines count as parallel.
+constexpr double kReversalBand = 0.001;
+
+// Slack for a tangent point at the very end of its segment.
+constexpr double kFitSlack = 1e-10;
 
 // One vertex of an offset path.
 struct TCrossPoint {
@@ -52,6 +66,55 @@ void OffsetSegment(const TJwwIndPoint& p, const TJwwIndPoint& q, double k, TCros
     s.y = p.y + k * uy;
     e.x = q.x + k * ux;
     e.y = q.y + k * uy;
+}
+
+// True when the base segment c -> d turns back on the base segment a -> b within kReversalBand
+// of a half turn (the difference of their directions taken in 0 ... 2 pi).
+bool NearlyReverses(const TJwwIndPoint& a, const TJwwIndPoint& b, const TJwwIndPoint& c,
+                    const TJwwIndPoint& d) {
+    double turn = VectorAngle(d.x - c.x, d.y - c.y) - VectorAngle(b.x - a.x, b.y - a.y);
+    if (turn < 0.0) turn = turn + 2.0 * kPi;
+    return std::fabs(turn - kPi) <= kReversalBand;
+}
+
+// A corner's fillet: centre, tangent point on the segment before the corner (t1) and on the
+// segment after it (t2); found is false when no fillet could be built.
+struct TFillet {
+    double cx = 0.0;
+    double cy = 0.0;
+    double t1x = 0.0;
+    double t1y = 0.0;
+    double t2x = 0.0;
+    double t2y = 0.0;
+    bool found = false;
+};
+
+// The fillet of radius r between the segment q0 -> q1 and the segment a -> b that follows it,
+// placed inside the turn: on the side of a -> b where the midpoint of q0 and b lies (a midpoint
+// on the line counts as the left side).
+TFillet StartFillet(const TCrossPoint& q0, const TCrossPoint& q1, const TCrossPoint& a,
+                    const TCrossPoint& b, double r) {
+    TFillet f;
+    const double mx = (q0.x + b.x) / 2.0;
+    const double my = (q0.y + b.y) / 2.0;
+    const int side = PointSide(a.x, a.y, b.x, b.y, mx, my) < 0 ? 1 : 0;
+    f.found = FilletCorner(side, side, r, q0.x, q0.y, q1.x, q1.y, a.x, a.y, b.x, b.y, f.cx, f.cy,
+                           f.t1x, f.t1y, f.t2x, f.t2y);
+    return f;
+}
+
+// True when the point lies on the segment p -> q: no farther from either end than the
+// segment's length (with kFitSlack). False for a point that is not finite.
+bool OnSegment(double x, double y, const TCrossPoint& p, const TCrossPoint& q) {
+    const double reach = PointDistance(p.x, p.y, q.x, q.y) + kFitSlack;
+    return PointDistance(x, y, p.x, p.y) <= reach && PointDistance(x, y, q.x, q.y) <= reach;
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -123,14 +186,13 @@ void TForm1::DrawMultiLine(int MaxSeg) {
         bool closingCornerFound = false;
         for (int i = 1; i <= n - 1; ++i) {
             OffsetSegment(P(i), P(i + 1), k, s, e);
-            if (i > 1 || closed) {
+            // The previous base segment; for a closed path the first one follows the last.
+            const int prev = i > 1 ? i - 1 : n - 1;
+            const int prevEnd = i > 1 ? i : 1;
+            if ((i > 1 || closed) && !NearlyReverses(P(prev), P(prevEnd), P(i), P(i + 1))) {
                 TCrossPoint ps;
                 TCrossPoint pe;
-                if (i > 1) {
-                    OffsetSegment(P(i - 1), P(i), k, ps, pe);
-                } else {
-                    OffsetSegment(P(n - 1), P(1), k, ps, pe);
-                }
+                OffsetSegment(P(prev), P(prevEnd), k, ps, pe);
                 double px = 0.0;
                 double py = 0.0;
                 if (IntersectLines(s.x, s.y, e.x, e.y, ps.x, ps.y, pe.x, pe.y, px, py) != 0) {
@@ -193,37 +255,45 @@ void TForm1::DrawMultiLine(int MaxSeg) {
             }
         }
 
+        // A rounded corner keeps its marks only when its arc fits: the fillet, built as for the
+        // start of the segment after the corner, must exist and touch both segments between
+        // their ends. At a sharp turn the tangent points lie radius * cot(half the corner
+        // angle) from the corner, and a negative radius puts them beyond it; such a corner
+        // stays sharp. The segment before the start of segment 0 is the last one (closed path).
+        for (int sg = 0; sg <= h - 2; ++sg) {
+            if ((Mark(sg) & kStartRounded) == 0) continue;
+            const int before = sg > 0 ? sg - 1 : h - 2;
+            const TCrossPoint& q0 = V(before);
+            const TCrossPoint& q1 = V(before + 1);
+            const TFillet f = StartFillet(q0, q1, V(sg), V(sg + 1), Rad(sg));
+            if (!f.found || !OnSegment(f.t1x, f.t1y, q0, q1) ||
+                !OnSegment(f.t2x, f.t2y, V(sg), V(sg + 1))) {
+                Mark(sg) &= ~kStartRounded;
+                Mark(before) &= ~kEndRounded;
+            }
+        }
+
         // Output: each segment trimmed at its rounded corners, followed by its end arc. The
         // fillet centre goes to the side of the chord's midpoint, that is inside the turn.
         for (int sg = 0; sg <= h - 2; ++sg) {
             TCrossPoint a = V(sg);
             TCrossPoint b = V(sg + 1);
+
+            if ((Mark(sg) & kStartRounded) != 0) {
+                const int before = sg > 0 ? sg - 1 : h - 2;
+                const TFillet f = StartFillet(V(before), V(before + 1), a, b, Rad(sg));
+                if (f.found) {
+                    a.x = f.t2x;
+                    a.y = f.t2y;
+                }
+            }
+
             double cx = 0.0;
             double cy = 0.0;
             double t1x = 0.0;
             double t1y = 0.0;
             double t2x = 0.0;
             double t2y = 0.0;
-
-            if ((Mark(sg) & kStartRounded) != 0) {
-                const TCrossPoint q0 = sg > 0 ? V(sg - 1) : V(h - 2);
-                const TCrossPoint q1 = sg > 0 ? V(sg) : V(h - 1);
-                const double mx = (q0.x + b.x) / 2.0;
-                const double my = (q0.y + b.y) / 2.0;
-                const int side = PointSide(a.x, a.y, b.x, b.y, mx, my) < 0 ? 1 : 0;
-                if (FilletCorner(side, side, Rad(sg), q0.x, q0.y, q1.x, q1.y, a.x, a.y, b.x, b.y,
-                                 cx, cy, t1x, t1y, t2x, t2y)) {
-                    a.x = t2x;
-                    a.y = t2y;
-                }
-            }
-
-            cx = 0.0;
-            cy = 0.0;
-            t1x = 0.0;
-            t1y = 0.0;
-            t2x = 0.0;
-            t2y = 0.0;
             bool arc = false;
 
             if ((Mark(sg) & kEndRounded) != 0) {
@@ -240,7 +310,9 @@ void TForm1::DrawMultiLine(int MaxSeg) {
                 }
             }
 
-            jg.S_Line(a.x, a.y, b.x, b.y);
+            // Huge coordinates or lengths can overflow to infinity or NaN: such an element is
+            // left out and the rest of the row is drawn.
+            if (AllFinite({a.x, a.y, b.x, b.y})) jg.S_Line(a.x, a.y, b.x, b.y);
 
             if (arc) {
                 // Counterclockwise over less than 180 degrees (exactly 180 when the tangent
@@ -250,7 +322,9 @@ void TForm1::DrawMultiLine(int MaxSeg) {
                 double d = ea - sa;
                 if (d < 0.0) d = d + 360.0;
                 if (d >= 180.0) ExchangeFloat(sa, ea);
-                jg.S_Arc(cx, cy, Rad(sg + 1), sa, ea, 1, 0);
+                if (AllFinite({cx, cy, Rad(sg + 1), sa, ea})) {
+                    jg.S_Arc(cx, cy, Rad(sg + 1), sa, ea, 1, 0);
+                }
             }
         }
     }

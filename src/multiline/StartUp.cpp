@@ -47,6 +47,9 @@ int TForm1::FormShow(const std::u16string& exeFullPath, const std::vector<std::u
 
 void TForm1::RunGaibuProc(int pa) {
     if (!JG) return;
+    // The host sent drawing-size coordinates ("bz"): the reply says that its coordinates are
+    // drawing size too, before anything else, or the host would draw it at real size.
+    if (JG->Zusun) JG->SendMem(u"bz");
     // 1. Everything is drawn on the host's current layer group and layer.
     JG->S_LGrp(JG->CurLGrp);
     JG->S_Lay(JG->CurLay);

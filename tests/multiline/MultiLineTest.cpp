@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -31,6 +32,7 @@ using Lines = std::vector<std::string>;
 using Path = std::vector<std::pair<double, double>>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kPi = std::numbers::pi;
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> out;
@@ -527,15 +529,13 @@ TEST_F(MultiLineTest, DegeneratePathsDrawWhatTheRulesGive) {
          {{0, 0}, {1e300, 0}, {1e300, 1e300}},
          0,
          {"0 10 1E300 10", "1E300 10 1E300 1E300"}},
-        // The corner is found at (1e308 - -1e308) * 0 = inf * 0: NaN, written as such.
+        // The corner is found at (1e308 - -1e308) * 0 = inf * 0: NaN. Both lines end there and
+        // are left out.
         {"coordinates overflowing their difference",
          {{-1e308, 0}, {1e308, 0}, {1e308, 1e308}},
          0,
-         {"-1E308 10 1E308 NAN", "1E308 NAN 1E308 1E308"}},
-        {"NaN coordinate",
-         {{0, 0}, {kNaN, 0}, {100, 100}},
-         5,
-         {"NAN NAN NAN NAN", "NAN NAN NAN NAN"}},
+         {}},
+        {"NaN coordinate", {{0, 0}, {kNaN, 0}, {100, 100}}, 5, {}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -547,16 +547,269 @@ TEST_F(MultiLineTest, DegeneratePathsDrawWhatTheRulesGive) {
     }
 }
 
-TEST_F(MultiLineTest, UTurnWithRadiusRoundsTheOneTurn) {
-    SetPath({{0, 0}, {100, 0}, {50, 0}});
-    Draw(1, 10, 5);
+TEST_F(MultiLineTest, UTurnWithRadiusRoundsTheTurnOnlyWhenTheArcFits) {
+    // The unjoined offset vertices are (0, 10), (100, -10) and the end of the way back: the
+    // corner a between the slanted first line and the way back has tan(a) = 20 / 100, so a
+    // radius of 5 touches the way back 5 / tan(a / 2) = 50.495 from the corner.
+    const double reach = 5 / ((std::sqrt(1.04) - 1) / 0.2);
+    struct Case {
+        const char* name;
+        double backTo;
+        bool rounded;
+    };
+    const Case cases[] = {
+        {"way back 60 long: the arc fits", 40, true},
+        {"way back 50 long: the arc would overshoot, the turn stays sharp", 50, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath({{0, 0}, {100, 0}, {c.backTo, 0}});
+        Draw(1, 10, 5);
+        form->DrawMultiLine(98);
+        const Lines d = Drawn();
+        const std::string back = Num(c.backTo) + " -10";
+        if (c.rounded) {
+            ASSERT_EQ(d.size(), 3u) << c.name;
+            EXPECT_EQ(d[1].rfind("ci ", 0), 0u) << c.name;
+            EXPECT_TRUE(SameLine(StartOf(d[0]), "0 10")) << c.name;
+            EXPECT_TRUE(SameLine(StartOf(d[2]), Num(100 - reach) + " -10")) << c.name;
+            EXPECT_TRUE(SameLine(EndOf(d[2]), back)) << c.name;
+        } else {
+            EXPECT_TRUE(MatchLines(d, {"0 10 100 -10", "100 -10 " + back})) << c.name;
+        }
+    }
+}
+
+// ---- Guards against unusable geometry ----
+
+// Every number of every drawn line is finite, and lies within bound of the origin.
+::testing::AssertionResult AllNumbersWithin(const Lines& lines, double bound) {
+    for (const auto& l : lines) {
+        for (const auto& f : Fields(l)) {
+            double v = 0;
+            if (f == "ci") continue;
+            if (!ParseNumber(f, v) || !std::isfinite(v) || std::fabs(v) > bound) {
+                return ::testing::AssertionFailure() << "field " << f << " in [" << l << "]";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The left normal of the direction angle a, times k, added to (x, y), as "x y".
+std::string Offset(double x, double y, double a, double k) {
+    return Num(x + k * std::cos(a + kPi / 2)) + " " + Num(y + k * std::sin(a + kPi / 2));
+}
+
+TEST_F(MultiLineTest, NearReversalLeavesTheTwoPiecesUnjoined) {
+    // The path runs 1000 east and then back west, rising or falling so that it turns by pi - e
+    // (left) or pi + e (right). Within 0.001 rad of a half turn the offset lines count as
+    // parallel: the first line ends where the second starts, at the plain offset point of the
+    // way back, and nothing lies outside the path's neighbourhood. Beyond that band the corner
+    // is looked for as at any other turn, and lies where the offset lines meet, far away.
+    struct Case {
+        const char* name;
+        double e;     // the turn's distance from a half turn, in radians
+        double sign;  // +1 the way back rises (left turn), -1 it falls (right turn)
+        bool joined;
+    };
+    const Case cases[] = {
+        {"left turn 0.0009 short of a half turn", 0.0009, 1, false},
+        {"right turn 0.0009 past a half turn", 0.0009, -1, false},
+        {"just inside the band", 0.00099, 1, false},
+        {"just outside the band", 0.0011, 1, true},
+        {"just outside the band, right", 0.0011, -1, true},
+    };
+    const double k = 10;
+    for (const Case& c : cases) {
+        SetUp();
+        const double backY = c.sign * 1000 * std::tan(c.e);
+        SetPath({{0, 0}, {1000, 0}, {0, backY}});
+        Draw(1, k);
+        form->DrawMultiLine(98);
+        const Lines d = Drawn();
+        ASSERT_EQ(d.size(), 2u) << c.name;
+        EXPECT_TRUE(SameLine(StartOf(d[0]), "0 10")) << c.name;
+        EXPECT_EQ(EndOf(d[0]), StartOf(d[1])) << c.name;
+        const double back = std::atan2(backY, -1000);  // direction of the way back
+        EXPECT_TRUE(SameLine(EndOf(d[1]), Offset(0, backY, back, k))) << c.name;
+        if (c.joined) {
+            // The offset line of the way back meets y = 10 where it has risen 10 - q.y from
+            // its offset start q.
+            const double qx = 1000 + k * std::cos(back + kPi / 2);
+            const double qy = k * std::sin(back + kPi / 2);
+            const double t = (k - qy) / std::sin(back);
+            EXPECT_TRUE(SameLine(EndOf(d[0]), Num(qx + t * std::cos(back)) + " 10")) << c.name;
+            EXPECT_FALSE(AllNumbersWithin(d, 2000)) << c.name;
+        } else {
+            EXPECT_TRUE(SameLine(StartOf(d[1]), Offset(1000, 0, back, k))) << c.name;
+            EXPECT_TRUE(AllNumbersWithin(d, 1010)) << c.name;
+        }
+    }
+}
+
+TEST_F(MultiLineTest, NearReversalAtTheClosingCorner) {
+    // The outline comes back into point 1 heading east and leaves it heading west, 0.0005 rad
+    // short of a half turn: the closing corner is not joined, the first line starts at the plain
+    // offset of point 1 and the last line ends at the plain offset end of the last segment.
+    const double rise = 1000 * std::tan(0.0005);
+    SetPath({{0, 0}, {-1000, rise}, {-1000, -500}, {-500, 0}, {0, 0}});
+    Draw(1, 10);
     form->DrawMultiLine(98);
     const Lines d = Drawn();
-    ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(d[1].rfind("ci ", 0), 0u);
-    EXPECT_TRUE(SameLine(StartOf(d[0]), "0 10"));
-    EXPECT_TRUE(SameLine(EndOf(d[2]), "50 -10"));
-    for (const auto& l : d) EXPECT_EQ(l.find("NAN"), std::string::npos) << l;
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_TRUE(SameLine(StartOf(d[0]), Offset(0, 0, std::atan2(rise, -1000), 10)));
+    EXPECT_TRUE(SameLine(EndOf(d[3]), "0 10"));
+    EXPECT_TRUE(AllNumbersWithin(d, 1100));
+}
+
+TEST_F(MultiLineTest, SharpCornerRoundedOnlyWhenItsArcFits) {
+    // A 20 degree corner at (100, 0) between two segments 100 long, on the path itself. Its
+    // fillet touches both segments r * cot(10 degrees) = 5.67 r from the corner: radius 10 fits
+    // (56.7), radius 30 does not (170) although it is shorter than both segments, and the corner
+    // then stays sharp. The same holds for the mirrored path, which turns right.
+    const double a = 20 * kPi / 180;
+    struct Case {
+        const char* name;
+        double r;
+        double sign;
+    };
+    const Case cases[] = {
+        {"left, radius 10 fits", 10, 1},       {"right, radius 10 fits", 10, -1},
+        {"left, radius 30 overshoots", 30, 1}, {"right, radius 30 overshoots", 30, -1},
+        {"radius 17.6 fits just", 17.6, 1},    {"radius 17.7 overshoots just", 17.7, 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const double ex = 100 - 100 * std::cos(a);
+        const double ey = c.sign * 100 * std::sin(a);
+        SetPath({{0, 0}, {100, 0}, {ex, ey}});
+        Draw(1, 0, c.r);
+        form->DrawMultiLine(98);
+        const Lines d = Drawn();
+        const double reach = c.r / std::tan(a / 2);
+        const std::string end = Num(ex) + " " + Num(ey);
+        if (reach > 100) {
+            EXPECT_TRUE(MatchLines(d, {"0 0 100 0", "100 0 " + end})) << c.name;
+            continue;
+        }
+        const double t2x = 100 - reach * std::cos(a);
+        const double t2y = c.sign * reach * std::sin(a);
+        const double cy = c.sign * c.r;
+        const double t1Deg = c.sign > 0 ? 270 : 90;  // centre to the tangent point on y = 0
+        double t2Deg = std::atan2(t2y - cy, t2x - (100 - reach)) * 180 / kPi;
+        if (t2Deg < 0) t2Deg += 360;
+        // Counterclockwise: from the first tangent point for a left turn, else from the second.
+        const double sa = c.sign > 0 ? t1Deg : t2Deg;
+        const double ea = c.sign > 0 ? t2Deg : t1Deg;
+        EXPECT_TRUE(MatchLines(d, {"0 0 " + Num(100 - reach) + " 0",
+                                   "ci " + Num(100 - reach) + " " + Num(cy) + " " + Num(c.r) + " " +
+                                       Num(sa) + " " + Num(ea) + " 1 0",
+                                   Num(t2x) + " " + Num(t2y) + " " + end}))
+            << c.name;
+    }
+}
+
+TEST_F(MultiLineTest, NegativeRadiusLeavesTheCornerSharp) {
+    // A negative radius would put the fillet outside the corner, its tangent points beyond the
+    // corner on the segments' extensions.
+    struct Case {
+        const char* name;
+        Path path;
+        double r1;
+        double r2;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"right angle", kCorner, -5, 0, {"0 10 90 10", "90 10 90 100"}},
+        {"closed square",
+         kSquare,
+         -5,
+         0,
+         {"10 10 90 10", "90 10 90 90", "90 90 10 90", "10 90 10 10"}},
+        {"negative reverse-direction radius only",
+         {{0, 0}, {100, 0}, {100, 100}, {200, 100}},
+         5,
+         -3,
+         {"0 10 85 10", "ci 85 15 5 270 0 1 0", "90 15 90 110", "90 110 200 110"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath(c.path);
+        Draw(1, 10, c.r1, c.r2);
+        form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+    }
+}
+
+TEST_F(MultiLineTest, ObtuseAndRightAngleCornersThatFitKeepTheirArcs) {
+    // A 45 degree turn: the fillet touches both segments r * tan(22.5 degrees) from the corner.
+    // A right angle whose radius leaves 1e-4 of the first segment still fits.
+    const double t = 10 * std::tan(kPi / 8);
+    const double s = std::sqrt(0.5);
+    struct Case {
+        const char* name;
+        Path path;
+        double r;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"45 degree turn",
+         {{0, 0}, {100, 0}, {200, 100}},
+         10,
+         {"0 0 " + Num(100 - t) + " 0", "ci " + Num(100 - t) + " 10 10 270 315 1 0",
+          Num(100 + t * s) + " " + Num(t * s) + " 200 100"}},
+        {"right angle with room to spare",
+         kCorner,
+         89.9999,
+         {"0 10 0.0001 10", "ci 0.0001 99.9999 89.9999 270 0 1 0", "90 99.9999 90 100"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath(c.path);
+        Draw(1, c.path == kCorner ? 10 : 0, c.r);
+        form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+    }
+}
+
+TEST_F(MultiLineTest, NumbersThatAreNotFiniteNeverReachTheReply) {
+    // Lengths and coordinates near the largest double overflow in the offsets, the corners and
+    // the distances. Every element with a number that is not finite is left out; the rest of the
+    // row is drawn, after its attribute commands.
+    struct Case {
+        const char* name;
+        Path path;
+        double k;
+        double r;
+        bool zusun;
+        size_t drawn;  // elements left in the reply
+    };
+    const Case cases[] = {
+        {"interval 1e308", kCorner, 1e308, 0, false, 2},
+        {"interval 1e308 at drawing size, scale 10", kCorner, 1e308, 5, true, 0},
+        {"radius 1e308", kCorner, 10, 1e308, false, 2},
+        {"radius 1e308 at drawing size, scale 10", kCorner, 1, 1e308, true, 2},
+        {"points at -1e308 and 1e308", {{-1e308, 0}, {1e308, 0}, {1e308, 1e308}}, 10, 5, false, 0},
+        {"a far point after two good corners",
+         {{0, 0}, {100, 0}, {100, 100}, {-1e308, 100}, {-1e308, 1e308}},
+         10,
+         5,
+         false,
+         7},
+        {"NaN point", {{0, 0}, {100, 0}, {kNaN, 100}}, 10, 5, false, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath(c.path);
+        form->JG->LGrpScale[0] = 10;
+        Draw(1, c.k, c.r, c.r).Zusun = c.zusun;
+        form->DrawMultiLine(98);
+        const Lines d = Drawn();
+        EXPECT_TRUE(AllNumbersWithin(d, std::numeric_limits<double>::max())) << c.name;
+        EXPECT_EQ(d.size(), c.drawn) << c.name << "\n" << Join(d);
+        EXPECT_EQ(All().size(), d.size() + 2) << c.name;  // "lc1" and "lt1"
+    }
 }
 
 TEST_F(MultiLineTest, WorkingListsCarryNothingFromRowToRow) {
