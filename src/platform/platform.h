@@ -31,8 +31,13 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path);
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
 
 // Replaces the file atomically: writes a temporary file in the same folder, flushes it and
-// renames it over the target. On failure the temporary file is removed, the target is left as
-// it was, and the result is false.
+// renames it over the target. The temporary file has one fixed name per target, the target's
+// name followed by ".tmp"; it is created exclusively, and a leftover of a run that ended before
+// its rename is replaced. On failure the temporary file is removed, the target is left as it
+// was, and the result is false.
+// When the temporary file cannot be created (a folder in which files may be changed but not
+// created) and the target exists and is writable, the bytes are written over the target in
+// place instead; should that write fail, the old bytes are put back as far as possible.
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
 
 // True when a regular file (not a folder) exists at path; symbolic links are followed.
@@ -58,5 +63,9 @@ void SetEscapeKeyOverride(std::optional<bool> down);
 // Test seam: while set, WriteFileBytes and ReplaceFileBytes fail as on a full disk, without
 // touching any file.
 void SetWriteFailureForTests(bool fail);
+
+// Test seam: while set, ReplaceFileBytes cannot create its temporary file, as in a folder
+// without the right to create files; the target itself can still be written.
+void SetTemporaryFileFailureForTests(bool fail);
 
 }  // namespace platform

@@ -2,9 +2,16 @@
 // tests, the ANSI code page, and paths with Japanese names. Also the file helpers of MyFunc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 #include "common/TestSupport.h"
 #include "platform/platform.h"
@@ -22,6 +29,12 @@ namespace {
 struct WriteFailure {
     WriteFailure() { platform::SetWriteFailureForTests(true); }
     ~WriteFailure() { platform::SetWriteFailureForTests(false); }
+};
+
+// A folder in which files may be changed but not created.
+struct NoNewFiles {
+    NoNewFiles() { platform::SetTemporaryFileFailureForTests(true); }
+    ~NoNewFiles() { platform::SetTemporaryFileFailureForTests(false); }
 };
 
 using Names = std::vector<std::u16string>;
@@ -90,6 +103,100 @@ TEST(Platform, ReplacingAFolderFailsAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
     EXPECT_EQ(FileNames(dir.path()), Names{u"folder"});
 }
+
+TEST(Platform, LeftoverTemporaryFileOfACrashIsReplacedByTheNextWrite) {
+    // A run that ends between creating its temporary file and renaming it leaves the target's
+    // temporary file behind, under its one fixed name. The next replacement of that target takes
+    // the name over, so the leftover goes, however many runs crashed before.
+    TempDir dir;
+    const std::u16string target = dir.File(u"JWC_TEMP.TXT");
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    for (int run = 0; run < 3; ++run) {
+        WriteBytes(dir.path() / "JWC_TEMP.TXT.tmp", std::string(100000 + run, 'c'));
+        ASSERT_TRUE(platform::ReplaceFileBytes(target, "reply " + std::to_string(run))) << run;
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "reply " + std::to_string(run));
+        EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"}) << run;
+    }
+
+    // The same for a target that does not exist yet.
+    WriteBytes(dir.path() / "multiline.pre.tmp", "half a snapshot");
+    ASSERT_TRUE(platform::ReplaceFileBytes(dir.File(u"multiline.pre"), "snapshot"));
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.pre"), "snapshot");
+    EXPECT_FALSE(fs::exists(dir.path() / "multiline.pre.tmp"));
+}
+
+TEST(Platform, ReplacementTriesNoTemporaryNameButItsOwn) {
+    // While the fixed temporary name is blocked by a folder, no other name is tried: an
+    // existing target is written in place, a missing one is not written, and the folder holds
+    // no new entry.
+    TempDir dir;
+    WriteBytes(dir.path() / "multiline.dat", "old settings");
+    fs::create_directory(dir.path() / "multiline.dat.tmp");
+    fs::create_directory(dir.path() / "multiline.pre.tmp");
+    EXPECT_TRUE(platform::ReplaceFileBytes(dir.File(u"multiline.dat"), "new settings"));
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat"), "new settings");
+    EXPECT_FALSE(platform::ReplaceFileBytes(dir.File(u"multiline.pre"), "snapshot"));
+    Names names = FileNames(dir.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Names{u"multiline.dat", u"multiline.dat.tmp", u"multiline.pre.tmp"}));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "multiline.dat.tmp"));
+}
+
+TEST(Platform, WithoutRightToCreateFilesAnExistingTargetIsWrittenInPlace) {
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", std::string(70000, 'x'));  // longer than the reply
+    WriteBytes(dir.path() / "short.txt", "ab");
+    fs::create_directory(dir.path() / "folder");
+    {
+        NoNewFiles noNewFiles;
+        EXPECT_TRUE(platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), kBinary));
+        EXPECT_TRUE(platform::ReplaceFileBytes(dir.File(u"short.txt"), std::string(70000, 'y')));
+        // Nothing to write over: no file, and no folder replaced.
+        EXPECT_FALSE(platform::ReplaceFileBytes(dir.File(u"missing.txt"), "x"));
+        EXPECT_FALSE(platform::ReplaceFileBytes(dir.File(u"folder"), "x"));
+        // A failing write is still a failure.
+        WriteFailure failing;
+        EXPECT_FALSE(platform::ReplaceFileBytes(dir.File(u"short.txt"), "z"));
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), kBinary);
+    EXPECT_EQ(ReadBytes(dir.path() / "short.txt"), std::string(70000, 'y'));
+    Names names = FileNames(dir.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Names{u"JWC_TEMP.TXT", u"folder", u"short.txt"}));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
+
+    // The reply of the store takes the same way: SaveLines writes the lines over the file.
+    {
+        NoNewFiles noNewFiles;
+        ASSERT_TRUE(SaveLines(dir.File(u"JWC_TEMP.TXT"), {u"lg0", u"ly0"}, true));
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "\xEF\xBB\xBFlg0\r\nly0\r\n");
+}
+
+#if !defined(_WIN32)
+TEST(Platform, FailedWriteInPlacePutsTheOldBytesBack) {
+    // A file size limit stops the write in place half way (as a full disk would); the file then
+    // holds its old bytes again.
+    TempDir dir;
+    const std::string old(3000, 'o');
+    WriteBytes(dir.path() / "multiline.dat", old);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool ok = true;
+    {
+        NoNewFiles noNewFiles;
+        ok = platform::ReplaceFileBytes(dir.File(u"multiline.dat"), std::string(10000, 'n'));
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat"), old);
+}
+#endif
 
 TEST(Platform, FileExistsOnlyForFiles) {
     TempDir dir;

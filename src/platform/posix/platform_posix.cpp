@@ -21,6 +21,7 @@ int g_argc = 0;
 char** g_argv = nullptr;
 std::optional<bool> g_escapeOverride;
 bool g_failWrites = false;
+bool g_failTemporaryFiles = false;
 
 std::string ToNative(const std::u16string& path) { return EncodeUtf8(path); }
 
@@ -45,6 +46,57 @@ bool WriteAll(int fd, std::string_view bytes) {
         left -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// Writes all bytes at offset 0 of an open file and cuts the file to their length.
+bool OverwriteAll(int fd, std::string_view bytes) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+    if (!WriteAll(fd, bytes)) return false;
+    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
+// Reads the rest of an open file.
+bool ReadAll(int fd, std::string& data) {
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        data.append(buf, static_cast<size_t>(n));
+    }
+}
+
+// Creates the temporary file of a replacement exclusively. Its name is fixed per target, so a
+// leftover of a run that ended before its rename is the only one there can be: it is removed
+// and the file created anew.
+int CreateTemporary(const std::string& tmp) {
+    if (g_failTemporaryFiles) {
+        errno = EACCES;
+        return -1;
+    }
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    if (::unlink(tmp.c_str()) != 0) return -1;
+    return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+}
+
+// Writes the bytes over an existing regular file in place, for a folder in which no file may be
+// created. Should the write fail, the old bytes are put back as far as possible.
+bool RewriteInPlace(const std::string& target, std::string_view bytes) {
+    int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    std::string old;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, old);
+    if (ok) {
+        ok = OverwriteAll(fd, bytes);
+        if (!ok) OverwriteAll(fd, old);
+    }
+    if (::close(fd) != 0) ok = false;
+    return ok;
 }
 
 // Runs iconv over the whole input; on a sequence it cannot convert it appends `bad` to the
@@ -133,9 +185,9 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
     if (path.empty() || g_failWrites) return false;
     const std::string target = ToNative(path);
-    std::string tmpl = target + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return false;
+    const std::string tmp = target + ".tmp";
+    int fd = CreateTemporary(tmp);
+    if (fd < 0) return RewriteInPlace(target, bytes);
     // Keep the mode of the file being replaced; a new file gets the usual mode.
     struct stat st {};
     mode_t mode;
@@ -148,8 +200,8 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
     }
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmpl.c_str(), target.c_str()) == 0) return true;
-    ::unlink(tmpl.c_str());
+    if (ok && ::rename(tmp.c_str(), target.c_str()) == 0) return true;
+    ::unlink(tmp.c_str());
     return false;
 }
 
@@ -210,5 +262,7 @@ bool EscapeKeyDown() { return g_escapeOverride.value_or(false); }
 void SetEscapeKeyOverride(std::optional<bool> down) { g_escapeOverride = down; }
 
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
+
+void SetTemporaryFileFailureForTests(bool fail) { g_failTemporaryFiles = fail; }
 
 }  // namespace platform

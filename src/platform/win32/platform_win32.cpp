@@ -14,6 +14,7 @@ namespace {
 
 std::optional<bool> g_escapeOverride;
 bool g_failWrites = false;
+bool g_failTemporaryFiles = false;
 
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
@@ -47,6 +48,54 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
         left -= written;
     }
     return true;
+}
+
+// Writes all bytes at the start of an open file, cuts the file to their length and flushes it.
+bool OverwriteAll(HANDLE h, std::string_view bytes) {
+    LARGE_INTEGER zero{};
+    return ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && WriteAll(h, bytes) &&
+           ::SetEndOfFile(h) && ::FlushFileBuffers(h);
+}
+
+// Reads the rest of an open file.
+bool ReadAll(HANDLE h, std::string& data) {
+    char buf[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(h, buf, sizeof buf, &got, nullptr)) return false;
+        if (got == 0) return true;
+        data.append(buf, got);
+    }
+}
+
+// Creates the temporary file of a replacement exclusively. Its name is fixed per target, so a
+// leftover of a run that ended before its rename is the only one there can be: it is removed
+// and the file created anew.
+HANDLE CreateTemporary(const std::u16string& tmp) {
+    if (g_failTemporaryFiles) return INVALID_HANDLE_VALUE;
+    HANDLE h = ::CreateFileW(W(tmp), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+    if (h != INVALID_HANDLE_VALUE) return h;
+    const DWORD err = ::GetLastError();
+    if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
+    if (!::DeleteFileW(W(tmp))) return INVALID_HANDLE_VALUE;
+    return ::CreateFileW(W(tmp), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+}
+
+// Writes the bytes over an existing file in place, for a folder in which no file may be
+// created. Should the write fail, the old bytes are put back as far as possible.
+bool RewriteInPlace(const std::u16string& path, std::string_view bytes) {
+    Handle h(::CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.Valid()) return false;
+    std::string old;
+    bool ok = ReadAll(h.Get(), old);
+    if (ok) {
+        ok = OverwriteAll(h.Get(), bytes);
+        if (!ok) OverwriteAll(h.Get(), old);
+    }
+    return h.Close() && ok;
 }
 
 }  // namespace
@@ -109,11 +158,9 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
 
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
     if (path.empty() || g_failWrites) return false;
-    std::u16string tmp = path + u".tmp-";
-    for (char16_t c : std::to_wstring(::GetCurrentProcessId())) tmp.push_back(c);
-    Handle h(::CreateFileW(W(tmp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr));
-    if (!h.Valid()) return false;
+    const std::u16string tmp = path + u".tmp";
+    Handle h(CreateTemporary(tmp));
+    if (!h.Valid()) return RewriteInPlace(path, bytes);
     bool ok = WriteAll(h.Get(), bytes) && ::FlushFileBuffers(h.Get());
     ok = h.Close() && ok;
     if (ok && ::MoveFileExW(W(tmp), W(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -185,5 +232,7 @@ bool EscapeKeyDown() {
 void SetEscapeKeyOverride(std::optional<bool> down) { g_escapeOverride = down; }
 
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
+
+void SetTemporaryFileFailureForTests(bool fail) { g_failTemporaryFiles = fail; }
 
 }  // namespace platform
