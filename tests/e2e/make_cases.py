@@ -408,6 +408,70 @@ def main():
     check_offset_geometry(odd_points, [(7.5, 4, 9), (-3.25, 2.5, 1), (6, 15, 0.25)], odd_reply)
     write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes(odd_reply))
 
+    # ---- drawing-size coordinates ("bz"): every reply says so in its first line ----
+    # Mode 1, then mode 2, then mode 4 from the snapshot of mode 2, each exchange file with "bz";
+    # the reply repeats it before the layer group and layer commands.
+    bz_row = ("1", "10", "20", "0", "0", "0", "0", "-1")
+    bz_settings = settings(tables={1: ("図寸", {1: bz_row})})
+    for name, mark, codec in (("drawing_size_utf8", True, "utf-8"),
+                              ("drawing_size_ansi", False, "cp932")):
+        d = case(name)
+        s1 = os.path.join(d, "step1")
+        write(os.path.join(s1, "args"), b"1\n")
+        write(os.path.join(s1, "multiline.dat"), bz_settings)
+        write(os.path.join(s1, "JWC_TEMP.TXT"), text_bytes([
+            "hk 0", HS1, "bz", "lg0", "lgn0 一階", "ly0", "lyn0 通り芯", "lc1", "lt1",
+            "hp1 10 20", "hp2 110 20",
+        ], mark=mark, codec=codec))
+        write(os.path.join(s1, "expect", "JWC_TEMP.TXT"), text_bytes([
+            "bz", "lg0", "ly0", "lc1", "lt1", "10 30 110 30",
+        ], mark=mark))
+        s2 = os.path.join(d, "step2")
+        write(os.path.join(s2, "args"), b"2\n")
+        write(os.path.join(s2, "JWC_TEMP.TXT"), text_bytes([
+            "hk 0", HS1, "lg2 1", "lyA 2", "lynA 壁", "bz", "lc2", "lt1",
+            "hp1 0 0", "hp2 100 0", "hp3 100 100",
+        ], mark=mark, codec=codec))
+        write(os.path.join(s2, "expect", "JWC_TEMP.TXT"), text_bytes([
+            "bz", "lg2", "lyA", "lc2", "lt1",
+            "0 10 70 10", "ci 70 30 20 270 0 1 0", "90 30 90 100",
+        ], mark=mark))
+        bz_pre = snapshot("1", "図寸", {1: bz_row}, {
+            1: ("1", "0", "0"), 2: ("1", "100", "0"), 3: ("1", "100", "100"),
+        })
+        write(os.path.join(s2, "expect", "multiline.pre"), bz_pre)
+        s3 = os.path.join(d, "step3")
+        write(os.path.join(s3, "args"), b"4\n")
+        write(os.path.join(s3, "JWC_TEMP.TXT"), text_bytes([
+            "bz", "lg1", "lgn1 二階", "ly3", "lc4", "lt2", "hp1 5 5", "hp2 7 7",
+        ], mark=mark, codec=codec))
+        write(os.path.join(s3, "expect", "JWC_TEMP.TXT"), text_bytes([
+            "bz", "lg1", "ly3", "lc4", "lt2",
+            "0 10 70 10", "ci 70 30 20 270 0 1 0", "90 30 90 100",
+        ], mark=mark))
+        write(os.path.join(s3, "expect", "multiline.pre"), bz_pre)
+
+    # ---- a folder in which files may be changed but not created ----
+    # The reply and the snapshot cannot go through temporary files: both are written in place,
+    # and no temporary file is left.
+    d = case("readonly_folder")
+    write(os.path.join(d, "readonly"), b"")
+    write(os.path.join(d, "args"), b"2\n")
+    ro_row = ("1", "10", "20", "0", "0", "0", "0", "-1")
+    write(os.path.join(d, "multiline.dat"), settings(tables={1: ("", {1: ro_row})}))
+    write(os.path.join(d, "multiline.pre"), snapshot("7", "前回", {}, {1: ("1", "1", "1")}))
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes([
+        "lg2", "lyA", "lc2", "lt1", "hp1 0 0", "hp2 100 0", "hp3 100 100",
+    ]))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg2", "lyA", "lc2", "lt1",
+        "0 10 70 10", "ci 70 30 20 270 0 1 0", "90 30 90 100",
+    ]))
+    write(os.path.join(d, "expect", "multiline.pre"), snapshot("1", "", {1: ro_row}, {
+        1: ("1", "0", "0"), 2: ("1", "100", "0"), 3: ("1", "100", "100"),
+    }))
+    write(os.path.join(d, "absent"), b"JWC_TEMP.TXT.tmp\nmultiline.pre.tmp\n")
+
 
 if __name__ == "__main__":
     main()

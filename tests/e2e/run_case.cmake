@@ -12,6 +12,10 @@
 #   window        the step opens the settings window: natively the program must end at once;
 #                 under an emulator (Wine) it must still be waiting after a few seconds, and is
 #                 then stopped
+#   readonly      the work folder lets its files be written but allows no new file while the
+#                 step runs. Root ignores folder permissions, so a native run as root is made as
+#                 the unprivileged user "nobody" (setpriv); Wine running as root is not held
+#                 back by them, and the step then only checks the replies.
 # The program is copied (not linked) into the work folder and started there.
 cmake_minimum_required(VERSION 3.25)
 
@@ -61,6 +65,37 @@ foreach(step IN LISTS steps)
   if(EMULATOR)
     list(PREPEND cmd ${EMULATOR})
   endif()
+  set(readonly_step FALSE)
+  if(EXISTS "${step}/readonly")
+    set(readonly_step TRUE)
+    set(as_user "")
+    execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(uid STREQUAL "0" AND NOT EMULATOR)
+      find_program(SETPRIV setpriv REQUIRED)
+      set(as_user ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups)
+    elseif(uid STREQUAL "0")
+      message(STATUS "[${step_name}] Wine runs as root: the folder's permissions do not hold it")
+    endif()
+    foreach(f JWC_TEMP.TXT multiline.dat multiline.pre)
+      if(EXISTS "${run_dir}/${f}")
+        file(CHMOD "${run_dir}/${f}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ GROUP_WRITE
+             WORLD_READ WORLD_WRITE)
+      endif()
+    endforeach()
+    file(CHMOD "${run_dir}" PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+         WORLD_READ WORLD_EXECUTE)
+    if(NOT EMULATOR)
+      # The folder must really refuse a new file to the user the program runs as.
+      execute_process(COMMAND ${as_user} ${CMAKE_COMMAND} -E touch "${run_dir}/probe"
+                      RESULT_VARIABLE probe_rc OUTPUT_QUIET ERROR_QUIET)
+      if(probe_rc STREQUAL "0")
+        file(REMOVE "${run_dir}/probe")
+        message(SEND_ERROR "[${step_name}] the folder still lets a new file be created")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endif()
+    list(PREPEND cmd ${as_user})
+  endif()
   set(timeout 60)
   set(window_step FALSE)
   if(EXISTS "${step}/window" AND EMULATOR)
@@ -70,6 +105,10 @@ foreach(step IN LISTS steps)
   execute_process(COMMAND ${cmd} WORKING_DIRECTORY "${run_dir}" TIMEOUT ${timeout}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message(STATUS "[${step_name}] ${args} -> exit ${rc}")
+  if(readonly_step)
+    file(CHMOD "${run_dir}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+         GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
   if(window_step AND NOT rc MATCHES "timeout")
     # Wine may still be tearing down the window stopped in the step before; a window that
     # really cannot open fails again.
