@@ -98,8 +98,8 @@ class TablePreviewTest : public ::testing::Test {
 constexpr double kEps = 1e-6;
 
 TEST_F(TablePreviewTest, OneRowAtKnownCoordinates) {
-    // Interval 10, rounding radius 5, reverse radius 3: the unit of the sample path is 100
-    // (four times 15, up to 1-2-5 steps), the open path (0,0) (400,0) (400,300) (800,300) ...
+    // Interval 10, rounding radius 5, reverse radius 3: the unit of the sample path is 40
+    // (2.5 times 15 rounded up), the open path (0,0) (160,0) (160,120) (320,120) ...
     TLineItem& r = Row(1, 1);
     r = {true, 10, 5, 3, false, 2, 1, -1};
     const auto svg = Run({"1", Save()});
@@ -109,28 +109,28 @@ TEST_F(TablePreviewTest, OneRowAtKnownCoordinates) {
     // The first line: the base segment moved 10 to the left, cut at the first rounded corner.
     EXPECT_NEAR(open.lines[0].Num("x1"), 0, kEps);
     EXPECT_NEAR(open.lines[0].Num("y1"), 10, kEps);
-    EXPECT_NEAR(open.lines[0].Num("x2"), 385, kEps);
+    EXPECT_NEAR(open.lines[0].Num("x2"), 145, kEps);
     EXPECT_NEAR(open.lines[0].Num("y2"), 10, kEps);
-    // Left turn at (400,0): rounding radius 5, centre inside the turn.
-    EXPECT_NEAR(open.arcs[0].Num("data-cx"), 385, kEps);
+    // Left turn at (160,0): rounding radius 5, centre inside the turn.
+    EXPECT_NEAR(open.arcs[0].Num("data-cx"), 145, kEps);
     EXPECT_NEAR(open.arcs[0].Num("data-cy"), 15, kEps);
     EXPECT_NEAR(open.arcs[0].Num("data-r"), 5, kEps);
-    // Right turn at (400,300): reverse-direction radius 3, centre on the right of the path.
-    EXPECT_NEAR(open.arcs[1].Num("data-cx"), 393, kEps);
-    EXPECT_NEAR(open.arcs[1].Num("data-cy"), 307, kEps);
+    // Right turn at (160,120): reverse-direction radius 3, centre on the right of the path.
+    EXPECT_NEAR(open.arcs[1].Num("data-cx"), 153, kEps);
+    EXPECT_NEAR(open.arcs[1].Num("data-cy"), 127, kEps);
     EXPECT_NEAR(open.arcs[1].Num("data-r"), 3, kEps);
-    // The sharp turn at (800,300) turns left like the first corner: rounding radius.
+    // The sharp turn at (320,120) turns left like the first corner: rounding radius.
     EXPECT_NEAR(open.arcs[2].Num("data-r"), 5, kEps);
     EXPECT_EQ(open.lines[0].attr.at("stroke"), "#000000");  // colour 2 shows black
 
-    // The closed square (1000,0)..(1300,300): four lines 10 inside, four corners of radius 5.
+    // The closed square (440,0)..(560,120): four lines 10 inside, four corners of radius 5.
     const Drawn sq = Of(svg, 1, "square");
     ASSERT_EQ(sq.lines.size(), 4u);
     ASSERT_EQ(sq.arcs.size(), 4u);
-    EXPECT_NEAR(sq.lines[0].Num("x1"), 1015, kEps);
+    EXPECT_NEAR(sq.lines[0].Num("x1"), 455, kEps);
     EXPECT_NEAR(sq.lines[0].Num("y1"), 10, kEps);
-    EXPECT_NEAR(sq.lines[0].Num("x2"), 1285, kEps);
-    EXPECT_NEAR(sq.lines[3].Num("x1"), 1010, kEps);
+    EXPECT_NEAR(sq.lines[0].Num("x2"), 545, kEps);
+    EXPECT_NEAR(sq.lines[3].Num("x1"), 450, kEps);
     EXPECT_NEAR(sq.lines[3].Num("y2"), 15, kEps);
     for (const auto& a : sq.arcs) EXPECT_NEAR(a.Num("data-r"), 5, kEps);
 }
@@ -143,7 +143,7 @@ TEST_F(TablePreviewTest, LinesParallelArcsTangentForEveryRow) {
     Row(2, 3) = {true, 0, 2, 2, false, 4, 5, -1};
     Row(2, 5) = {true, 0.1, 0.2, 0.3, true, 11, 20, 35};  // drawing size: x 50 below
     const double u = SampleUnit(settings.LinTbl[2], 50);
-    EXPECT_EQ(u, 100);  // 4 x (6 + 9) = 60 and 4 x (0.1 + 0.3) x 50 = 80
+    EXPECT_EQ(u, 50);  // 2.5 x (6 + 9) = 37.5 and 2.5 x (0.1 + 0.3) x 50 = 50
     const auto svg = Run({"2", Save(), "--scale", "50"});
     struct Want {
         int row;
@@ -212,7 +212,7 @@ TEST_F(TablePreviewTest, RadiusZeroLeavesSharpCorners) {
         EXPECT_NEAR(open.lines[i].Num("x2"), open.lines[i + 1].Num("x1"), kEps);
         EXPECT_NEAR(open.lines[i].Num("y2"), open.lines[i + 1].Num("y1"), kEps);
     }
-    EXPECT_NEAR(open.lines[0].Num("x2"), 190, kEps);  // unit 50: corner (4 x 50 - 10, 10)
+    EXPECT_NEAR(open.lines[0].Num("x2"), 90, kEps);  // unit 25: corner (4 x 25 - 10, 10)
     EXPECT_NEAR(open.lines[0].Num("y2"), 10, kEps);
 }
 
@@ -330,6 +330,29 @@ TEST(ListNames, TextsOfTheRowEditorLists) {
     for (const auto& [pos, text] : types) EXPECT_EQ(U8(LineTypeListText(pos)), text) << pos;
     EXPECT_EQ(U8(WidthText(-1)), "-1");
     EXPECT_EQ(U8(WidthText(35)), "35");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleUnit, RoundNumberAtLeastTwoAndAHalfTimesTheFarthestReach) {
+    struct Case {
+        double k, r1, r2;
+        bool zusun;
+        double scale, unit;
+    };
+    const Case cases[] = {
+        {0, 0, 0, false, 1, 1},      {10, 5, 3, false, 1, 40},  {-10, 3, 5, false, 1, 40},
+        {0.2, 0, 0, false, 1, 0.5},  {1, 0, 0, true, 100, 250}, {1, 0, 0, false, 100, 2.5},
+        {100, 0, 50, false, 1, 400}, {7, 0, 0, false, 1, 20},
+    };
+    for (const Case& c : cases) {
+        TLineTable t;
+        t.pa[3] = {true, c.k, c.r1, c.r2, c.zusun, 0, 0, -1};
+        t.pa[4] = {false, 1e6, 1e6, 1e6, false, 0, 0, -1};  // not drawn: no influence
+        EXPECT_DOUBLE_EQ(SampleUnit(t, c.scale), c.unit) << c.k << " " << c.r1 << " " << c.r2;
+    }
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ std::vector<TSamplePoint> SampleOpenPath(double u) {
 }
 
 std::vector<TSamplePoint> SampleSquare(double u) {
-    return {{10 * u, 0}, {13 * u, 0}, {13 * u, 3 * u}, {10 * u, 3 * u}, {10 * u, 0}};
+    return {{11 * u, 0}, {14 * u, 0}, {14 * u, 3 * u}, {11 * u, 3 * u}, {11 * u, 0}};
 }
 
 double SampleUnit(const TLineTable& table, double scale) {
@@ -238,12 +238,12 @@ double SampleUnit(const TLineTable& table, double scale) {
         const double r = std::max({row.MaruR, row.GyakuR, 0.0});
         reach = std::max(reach, (std::fabs(row.Kankaku) + r) * f);
     }
-    const double need = 4.0 * reach;
+    const double need = 2.5 * reach;
     if (!(need > 0.0)) return 1.0;
     if (!std::isfinite(need)) return need;
     double p = std::pow(10.0, std::floor(std::log10(need)));
     for (;;) {
-        for (double m : {1.0, 2.0, 5.0}) {
+        for (double m : {1.0, 1.2, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0}) {
             if (m * p >= need) return m * p;
         }
         p *= 10.0;

@@ -21,13 +21,15 @@ struct TSamplePoint {
 };
 
 // The sample paths in units of u: the open path (0,0) (4,0) (4,3) (8,3) (5,5), which turns
-// left, right, then sharply left; the square (10,0) (13,0) (13,3) (10,3) (10,0), counterclockwise.
+// left, right, then sharply left; the square (11,0) (14,0) (14,3) (11,3) (11,0), counterclockwise.
 std::vector<TSamplePoint> SampleOpenPath(double u);
 std::vector<TSamplePoint> SampleSquare(double u);
 
-// The unit of the sample paths for a table: the smallest 1, 2 or 5 times a power of ten that is
-// at least four times the largest interval plus radius of a drawn row (at layer group scale
-// `scale`), so that every corner has room for its arc; 1 when no drawn row has any length.
+// The unit of the sample paths for a table: the smallest round number (1, 1.2, 1.5, 2, 2.5, 3,
+// 4, 5, 6 or 8 times a power of ten) that is at least 2.5 times the largest interval plus
+// radius of a drawn row (at layer group scale `scale`). That leaves room for every corner's
+// offset and arc, also at the sharp turn, whose corners reach about 3.5 times as far; 1 when no
+// drawn row has any length.
 double SampleUnit(const TLineTable& table, double scale);
 
 // Runs the command on the arguments that follow "--table". On success returns 0 with the
