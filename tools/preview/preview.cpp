@@ -133,7 +133,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc < 2) {
-        std::fputs("usage: preview FILE [INPUT] > drawing.svg\n", stderr);
+        std::fputs(
+            "usage: preview FILE [INPUT] > drawing.svg, or preview --table [N] SETTINGS [--scale "
+            "S]\n",
+            stderr);
         return 2;
     }
     auto argPath = [](const char* a) { return DecodeUtf8(a).value_or(u""); };
