@@ -315,6 +315,16 @@ TEST_F(TablePreviewTest, BadArgumentsAndFilesGiveOneLineAndNonZeroStatus) {
     }
 }
 
+TEST_F(TablePreviewTest, LengthsBeyondTheNumberRangeAreRefused) {
+    for (const double k : {1e308, 1e306}) {  // the reach, or the picture's span, overflows
+        Row(1, 1) = {true, k, 0, 0, false, 1, 1, -1};
+        std::string svg, error;
+        EXPECT_EQ(TablePreviewMain({"1", Save()}, svg, error), 1) << k;
+        EXPECT_TRUE(svg.empty());
+        EXPECT_EQ(error, "preview: the intervals or radii of table 1 are too large to draw");
+    }
+}
+
 TEST(ListNames, TextsOfTheRowEditorLists) {
     const std::pair<int, const char*> colours[] = {
         {0, "現在線色"},   {1, "線色1"},     {8, "線色8"},     {9, "補助線色"},

@@ -272,7 +272,7 @@ int TablePreviewMain(const std::vector<std::string>& args, std::string& svg, std
     const TLineTable& table = settings.LinTbl[static_cast<size_t>(n)];
 
     const double u = SampleUnit(table, a.scale);
-    if (!std::isfinite(u)) {
+    if (!std::isfinite(u * 20)) {  // the picture spans about 15 units
         error = "preview: the intervals or radii of table " + std::to_string(n) +
                 " are too large to draw";
         return 1;
