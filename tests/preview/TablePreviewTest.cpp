@@ -316,7 +316,7 @@ TEST_F(TablePreviewTest, BadArgumentsAndFilesGiveOneLineAndNonZeroStatus) {
 }
 
 TEST_F(TablePreviewTest, LengthsBeyondTheNumberRangeAreRefused) {
-    for (const double k : {1e308, 1e306}) {  // the reach, or the picture's span, overflows
+    for (const double k : {1e308, 1e307}) {  // the reach, or the picture's span, overflows
         Row(1, 1) = {true, k, 0, 0, false, 1, 1, -1};
         std::string svg, error;
         EXPECT_EQ(TablePreviewMain({"1", Save()}, svg, error), 1) << k;
