@@ -1,5 +1,6 @@
 # The two commands of the README:
-#   make demo   builds the native tool and runs it in mode 2 on the built-in example
+#   make demo   builds the native tool, runs it in mode 2 on the built-in example and draws
+#               build/demo.png (the run) and build/table.png (its line table)
 #   make test   installs what is missing, builds both targets and runs every test suite
 #   make package  builds the Windows program and assembles the release for Jw_cad users:
 #               build/package/multiline/ and build/package/multiline-<version>.zip
