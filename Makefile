@@ -1,7 +1,10 @@
 # The two commands of the README:
-#   make demo   builds the native tool and runs it in mode 2 on the built-in example
+#   make demo   builds the native tool, runs it in mode 2 on the built-in example and draws
+#               build/demo.png (the run) and build/table.png (its line table)
 #   make test   installs what is missing, builds both targets and runs every test suite
-.PHONY: demo test deps native native-asan windows test-native test-asan test-windows bench fuzz clean
+#   make package  builds the Windows program and assembles the release for Jw_cad users:
+#               build/package/multiline/ and build/package/multiline-<version>.zip
+.PHONY: demo test package deps native native-asan windows test-native test-asan test-windows bench fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -22,6 +25,9 @@ windows: deps
 
 demo: native
 	@bash scripts/demo build/native/multiline
+
+package: windows
+	cmake --build --preset windows --target release
 
 test-native: native
 	ctest --preset native -j $(JOBS)

@@ -1,6 +1,7 @@
 // preview: draws an exchange or reply file as SVG.
 //
 //   preview FILE [INPUT] > drawing.svg
+//   preview --table [N] SETTINGS [--scale S] > table.svg   (see TablePreview.h)
 //
 // FILE is read with the tool's own reader (TJGdata::OpenTempFile), so a reply file shows what
 // the host would draw from it: lines, arcs and ellipse arcs, circles, points and marks, texts,
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TablePreview.h"
 #include "exchange/JwwGaibu.h"
 #include "util/MyFunc.h"
 #include "util/TextCodec.h"
@@ -119,8 +121,22 @@ std::string Polyline(const std::vector<std::pair<double, double>>& pts, bool clo
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--table") {
+        std::string svg, error;
+        const int rc =
+            TablePreviewMain(std::vector<std::string>(argv + 2, argv + argc), svg, error);
+        if (rc != 0) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return rc;
+        }
+        std::fputs(svg.c_str(), stdout);
+        return 0;
+    }
     if (argc < 2) {
-        std::fputs("usage: preview FILE [INPUT] > drawing.svg\n", stderr);
+        std::fputs(
+            "usage: preview FILE [INPUT] > drawing.svg, or preview --table [N] SETTINGS [--scale "
+            "S]\n",
+            stderr);
         return 2;
     }
     auto argPath = [](const char* a) { return DecodeUtf8(a).value_or(u""); };
