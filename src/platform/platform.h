@@ -55,6 +55,10 @@ bool EscapeKeyDown();
 // answer.
 void SetEscapeKeyOverride(std::optional<bool> down);
 
+// Test seam: while set (not nullptr), EscapeKeyDown() returns what probe returns, asked once per
+// call; it wins over the override. Lets a test see when the key is polled and press it later.
+void SetEscapeKeyProbe(bool (*probe)());
+
 // Test seam: while set, WriteFileBytes and ReplaceFileBytes fail as on a full disk, without
 // touching any file.
 void SetWriteFailureForTests(bool fail);

@@ -20,6 +20,7 @@ namespace {
 int g_argc = 0;
 char** g_argv = nullptr;
 std::optional<bool> g_escapeOverride;
+bool (*g_escapeProbe)() = nullptr;
 bool g_failWrites = false;
 
 std::string ToNative(const std::u16string& path) { return EncodeUtf8(path); }
@@ -205,9 +206,14 @@ std::string EncodeAnsi(std::u16string_view text) {
     return out;
 }
 
-bool EscapeKeyDown() { return g_escapeOverride.value_or(false); }
+bool EscapeKeyDown() {
+    if (g_escapeProbe != nullptr) return g_escapeProbe();
+    return g_escapeOverride.value_or(false);
+}
 
 void SetEscapeKeyOverride(std::optional<bool> down) { g_escapeOverride = down; }
+
+void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
 
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 

@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 std::optional<bool> g_escapeOverride;
+bool (*g_escapeProbe)() = nullptr;
 bool g_failWrites = false;
 
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
@@ -178,11 +179,14 @@ std::string EncodeAnsi(std::u16string_view text) {
 }
 
 bool EscapeKeyDown() {
+    if (g_escapeProbe != nullptr) return g_escapeProbe();
     if (g_escapeOverride) return *g_escapeOverride;
     return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
 }
 
 void SetEscapeKeyOverride(std::optional<bool> down) { g_escapeOverride = down; }
+
+void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
 
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 
