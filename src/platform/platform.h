@@ -35,6 +35,10 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
 // it was, and the result is false.
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
 
+// Writes the bytes to standard output unchanged (binary, no newline translation) and flushes.
+// False when they could not all be written.
+bool WriteStandardOutput(std::string_view bytes);
+
 // True when a regular file (not a folder) exists at path; symbolic links are followed.
 bool FileExists(const std::u16string& path);
 

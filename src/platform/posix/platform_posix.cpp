@@ -206,6 +206,11 @@ std::string EncodeAnsi(std::u16string_view text) {
     return out;
 }
 
+bool WriteStandardOutput(std::string_view bytes) {
+    const size_t n = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return std::fflush(stdout) == 0 && n == bytes.size();
+}
+
 bool EscapeKeyDown() {
     if (g_escapeProbe != nullptr) return g_escapeProbe();
     return g_escapeOverride.value_or(false);

@@ -3,8 +3,11 @@
 // windows.h must come first.
 #include <windows.h>
 //
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/platform.h"
@@ -176,6 +179,15 @@ std::string EncodeAnsi(std::u16string_view text) {
     std::string out(static_cast<size_t>(n), '\0');
     ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w, len, out.data(), n, "?", nullptr);
     return out;
+}
+
+bool WriteStandardOutput(std::string_view bytes) {
+    std::fflush(stdout);
+    const int old = ::_setmode(::_fileno(stdout), _O_BINARY);
+    const size_t n = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    const bool ok = std::fflush(stdout) == 0 && n == bytes.size();
+    if (old != -1) ::_setmode(::_fileno(stdout), old);
+    return ok;
 }
 
 bool EscapeKeyDown() {
