@@ -140,14 +140,15 @@ void TJGdata::S_EntMark(int32_t index, const TJwwEntAllArgs& a) {
     S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
 }
 
-// A dimension: layer and flags of its own, colour, line type and width of its line, size, code
-// and font of its text.
+// A dimension: layer of its own, colour, line type and width of its line, size, code and font
+// of its text. Its "z" flags are its own and its line's: the host writes them before "msg", so
+// the reader keeps them with the line, and the dimension record itself has none.
 void TJGdata::S_EntDim(int32_t index, const TJwwEntAllArgs& a) {
     const TJwwEntDim& e = EntDim[static_cast<size_t>(index)];
     S_EntLayer(e.att, a);
     S_EntLineAttr(e.lin.att, a);
     S_EntTextAttr(e.txt, a);
-    S_Attr(e.att.Attr);
+    S_Attr(e.att.Attr | e.lin.att.Attr);
     S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,12 @@ TEST(Reemit, EveryKindWithItsAttributeSteps) {
          kOwn,
          {"lg2", "ly1", "lc3", "lt2", "lw4", "cn4", "cc1", "cn\"$<ＭＳ ゴシック>", "msg",
           "0 0 100 0", "cs 50 5 1 0 \"100", "lg1", "ly1"}},
+        {"dimension: the flags read with its line are written before it",
+         {"z2", "msg", "0 0 100 0", "cs 50 5 1 0 \"100", "msg", "0 0 100 0", "z1",
+          "cs 50 5 1 0 \"100"},
+         kOwn,
+         {"lg0", "ly0", "lc1", "lt1", "cn1", "cc0", "cn\"$<ＭＳ ゴシック>", "z2", "msg",
+          "0 0 100 0", "cs 50 5 1 0 \"100", "z1", "msg", "0 0 100 0", "cs 50 5 1 0 \"100"}},
         {"dimension with overrides",
          {"msg", "lc3", "0 0 100 0", "cs 50 5 1 0 \"100"},
          {16, 16, 8, 9, -1, 5, 6, 0},
@@ -317,4 +325,108 @@ TEST(Reemit, CurveNumbersWithoutSegmentsArePolledToo) {
     EXPECT_EQ(EscapeKey::polls, 1 + 3);
     EXPECT_EQ(Sent(jg),
               (Lines{"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "#", "pl", "0 0 3 0", "#"}));
+}
+
+namespace {
+
+// S_EntAllp as its steps read, searching the order list for every curve number: the reference
+// for the bucketed pass. Stores of line segments and circles only.
+struct Literal {
+    TJGdata& g;
+
+    void Attributes(const TJwwEntAttr& att) {
+        g.S_LGrp(att.LGrp);
+        g.S_Lay(att.Lay);
+        g.S_Col(att.Col, 0);
+        g.S_Ltp(att.Ltp, 0);
+        g.S_Wid(att.Wid);
+    }
+    bool LineOfCurve(int32_t pos, int32_t crv) const {
+        const TJwwEntNo& e = g.EntNo[static_cast<size_t>(pos)];
+        return e.yn == kEntLine && g.EntLine[static_cast<size_t>(e.no)].CrvNo == crv;
+    }
+    void PLine(int32_t index, int32_t pos, int32_t& cur) {
+        const TJwwEntLine& e = g.EntLine[static_cast<size_t>(index)];
+        Attributes(e.att);
+        if (e.CrvNo > 0 && e.CrvNo != cur) {
+            g.S_PLineStart();
+            cur = e.CrvNo;
+        }
+        g.S_Attr(e.att.Attr);
+        g.S_Line(e.x1, e.y1, e.x2, e.y2);
+        if (!(pos + 1 <= g.EntN - 1 && cur > 0 && LineOfCurve(pos + 1, cur))) {
+            if (cur > 0) g.S_PLineEnd();
+            cur = 0;
+        }
+    }
+    void Run(const std::vector<int32_t>& curveNumbers) {
+        int32_t cur = 0;
+        for (int32_t i = 0; i < g.EntN; ++i) {
+            const TJwwEntNo& e = g.EntNo[static_cast<size_t>(i)];
+            if (e.yn == kEntLine) {
+                if (g.EntLine[static_cast<size_t>(e.no)].CrvNo <= 0) PLine(e.no, i, cur);
+            } else {
+                const TJwwEntCircle& c = g.EntCirc[static_cast<size_t>(e.no)];
+                Attributes(c.att);
+                g.S_Attr(c.att.Attr);
+                g.S_Circle(c.cx, c.cy, c.cr);
+            }
+        }
+        for (int32_t k : curveNumbers) {  // ascending; numbers without segments write nothing
+            cur = 0;
+            for (int32_t i = 0; i < g.EntN; ++i) {
+                if (!LineOfCurve(i, k)) continue;
+                int32_t j = i + 1;
+                while (j < g.EntN && !LineOfCurve(j, k)) ++j;
+                PLine(g.EntNo[static_cast<size_t>(i)].no, j < g.EntN ? j - 1 : g.EntN + 1, cur);
+            }
+        }
+        g.S_LGrp(g.CurLGrp);
+        g.S_Lay(g.CurLay);
+    }
+};
+
+}  // namespace
+
+TEST(Reemit, PolylinePassMatchesTheLiteralSearch) {
+    std::mt19937 rng(20261216);
+    auto pick = [&rng](int32_t lo, int32_t hi) {
+        return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+    };
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE(trial);
+        // Small curve numbers, or a few very large ones (the sorted path).
+        const bool sparse = trial % 4 == 3;
+        const std::vector<int32_t> large = {7, 1000000, 2147483647};
+        TJGdata jg;
+        jg.WidF = true;
+        jg.CurLGrp = pick(0, 2);
+        const int32_t n = pick(0, 120);
+        std::set<int32_t> curves;
+        for (int32_t i = 0; i < n; ++i) {
+            TJwwEntAttr at{0,
+                           pick(0, 2),
+                           pick(0, 2),
+                           pick(1, 3),
+                           pick(1, 2),
+                           pick(0, 1),
+                           pick(0, 3) == 0 ? 16 : 0};
+            if (pick(0, 4) == 0) {
+                jg.A_Circle(at, pick(0, 3), 0, pick(0, 2));
+                continue;
+            }
+            const double x = pick(0, 2);
+            jg.A_Line(at, x, 0, x + 1, pick(0, 1));
+            const int32_t crv = sparse ? large[static_cast<size_t>(pick(0, 2))] : pick(-1, 6);
+            TJwwEntLine& added = jg.EntLine[static_cast<size_t>(jg.EntLineN) - 1];
+            added.CrvNo = crv;
+            if (pick(0, 9) == 0) added.x2 = added.x1, added.y2 = added.y1;  // skipped by S_Line
+            if (crv > 0) curves.insert(crv);
+        }
+        jg.S_Init();
+        TJGdata ref = jg;
+        EntAllp(jg, kOwn);
+        Literal{ref}.Run(std::vector<int32_t>(curves.begin(), curves.end()));
+        ASSERT_EQ(Sent(jg), Sent(ref));
+    }
 }

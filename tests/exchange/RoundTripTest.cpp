@@ -8,7 +8,8 @@
 // - attributes that a kind's re-emitter does not write: the line type of points, marks, texts
 //   and solids, the width of texts and of solids other than the two-point and "se" ones; the
 //   solid colour value of a solid whose colour code is not 10; of a dimension only its own
-//   layer group, layer and flags, its line's colour, type and width and its text's colour;
+//   layer group, layer and flags, its line's colour, type, width and flags and its text's
+//   colour;
 // - z4 together with z5: the writer writes z5 alone.
 // S_EntAll writes polyline segments as free segments (curve number 0); S_EntAllp writes every
 // curve as one block after all other entities, so the reply numbers the curves 1, 2, ... in
@@ -51,6 +52,7 @@ void TakeUncarried(EntKindCode<K>, R& got, const R& want) {
         got.att = want.att, got.lin.att = want.lin.att, got.txt.att = want.txt.att;
         got.att.LGrp = own.LGrp, got.att.Lay = own.Lay, got.att.Attr = own.Attr;
         got.lin.att.Col = line.Col, got.lin.att.Ltp = line.Ltp, got.lin.att.Wid = line.Wid;
+        got.lin.att.Attr = line.Attr;
         got.txt.att.Col = text.Col;
     } else if constexpr (K == kEntBlk) {
         got = want;  // never written
