@@ -44,6 +44,7 @@ test: test-native test-asan test-windows
 bench: native
 	build/native/bench/reader_bench
 	build/native/bench/multiline_bench
+	build/native/bench/reemit_bench
 	bash bench/whole_run.sh build/native/multiline
 
 fuzz: deps

@@ -3,7 +3,8 @@
 // The input bytes are taken as the contents of JWC_TEMP.TXT: decoded by their byte order mark,
 // split into lines and applied with ReadTempLine, exactly as OpenTempFile does after loading the
 // file (without the round trip through the file system). Afterwards the store's invariants are
-// checked: the order list matches the kind counts and no count exceeds its array.
+// checked: the order list matches the kind counts and no count exceeds its array; then every
+// stored entity is re-emitted (S_EntAllp).
 //
 // Seeds: tests/fixtures/reader/*.txt; dictionary: fuzz/reader.dict.
 #include <cstddef>
@@ -30,26 +31,12 @@ void CheckArray(const std::vector<T>& arr, int32_t count) {
 }
 
 void CheckStore(const TJGdata& g) {
-    const int32_t counts[16] = {0,          g.EntLineN, g.EntCircN, g.EntArcN,
-                                g.EntTextN, g.EntPntN,  g.EntMarkN, g.EntDimN,
-                                g.EntBlkN,  g.EntSld2N, g.EntSld3N, g.EntSld4N,
-                                g.EntSldCN, g.EntSldEN, g.EntSldON, g.EntSldGN};
+    int32_t counts[16] = {};
     CheckArray(g.EntNo, g.EntN);
-    CheckArray(g.EntLine, g.EntLineN);
-    CheckArray(g.EntCirc, g.EntCircN);
-    CheckArray(g.EntArc, g.EntArcN);
-    CheckArray(g.EntText, g.EntTextN);
-    CheckArray(g.EntPnt, g.EntPntN);
-    CheckArray(g.EntMark, g.EntMarkN);
-    CheckArray(g.EntDim, g.EntDimN);
-    CheckArray(g.EntBlk, g.EntBlkN);
-    CheckArray(g.EntSld2, g.EntSld2N);
-    CheckArray(g.EntSld3, g.EntSld3N);
-    CheckArray(g.EntSld4, g.EntSld4N);
-    CheckArray(g.EntSldC, g.EntSldCN);
-    CheckArray(g.EntSldE, g.EntSldEN);
-    CheckArray(g.EntSldO, g.EntSldON);
-    CheckArray(g.EntSldG, g.EntSldGN);
+    ForEachEntKind(g, [&](auto kind, const auto& arr, int32_t count) {
+        CheckArray(arr, count);
+        counts[kind()] = count;
+    });
 
     // Entry k of EntNo names the k-th entity added: per kind, the indices run 0, 1, 2, ...
     int32_t seen[16] = {};
@@ -82,5 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g.MojiCode = encoding == TextEncoding::Utf8;
     for (const std::u16string& line : SplitLines(text)) g.ReadTempLine(line);
     CheckStore(g);
+
+    // Everything read can be written back: the re-emission stays within the store.
+    g.S_Init();
+    g.S_EntAllp(16, 16, -1, -1, -1, -1, -1, 0);
+    Check(g.t_MemN >= 2);  // at least the closing layer group and layer
     return 0;
 }

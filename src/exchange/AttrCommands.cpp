@@ -2,6 +2,7 @@
 // set, and remembers what it sent.
 #include <string>
 
+#include "exchange/CommandText.h"
 #include "exchange/JwwGaibu.h"
 #include "util/MyFunc.h"
 
@@ -84,7 +85,8 @@ void TJGdata::S_Mbs(int32_t mbs) {
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
-    const std::u16string& name = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+    const std::u16string name =
+        command_text::OneLine((fnt.empty() || fnt == u"<>") ? CurFont : fnt);
     if (!w_FlgFont && name == w_Font) return;
     SendMem(u"cn\"$" + name);
     w_Font = name;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/CommandText.h"
 #include "exchange/JwwGaibu.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
@@ -29,7 +30,7 @@ void TJGdata::S_Init() {
 
 void TJGdata::SendMem(const std::u16string& s) { GrowAppend(t_Mem, t_MemN) = s; }
 
-void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + s); }
+void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + command_text::OneLine(s)); }
 
 void TJGdata::S_Area() {
     SendMem(u"hn " + FloatToText(AreaX1) + u" " + FloatToText(AreaY1) + u" " + FloatToText(AreaX2) +

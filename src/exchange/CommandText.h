@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "util/MyFunc.h"
 
@@ -16,6 +17,26 @@ inline bool IsZero(double v) { return std::fabs(v) <= 1e-10; }
 // Two points coincide when both coordinate differences are below 1e-10.
 inline bool Coincide(double x1, double y1, double x2, double y2) {
     return std::fabs(x2 - x1) < 1e-10 && std::fabs(y2 - y1) < 1e-10;
+}
+
+// A text as one reply line holds it: CR and LF, which would end the line early and let the rest
+// be read as a command of its own, and NUL, which ends the text of a file, become blanks.
+inline std::u16string OneLine(std::u16string_view s) {
+    std::u16string out(s);
+    for (char16_t& c : out) {
+        if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
+    }
+    return out;
+}
+
+// The text of a dimension without one: the length of its line rounded to a multiple of 1e-10,
+// computed in doubles throughout, so that a length too large for the scaled value keeps its own
+// value instead of becoming infinite.
+inline std::u16string LengthText(double x1, double y1, double x2, double y2) {
+    const double d = PointDistance(x1, y1, x2, y2);
+    double rounded = std::trunc(d / 1e-10 + 0.5) * 1e-10;
+    if (!std::isfinite(rounded) && std::isfinite(d)) rounded = d;
+    return FloatToText(rounded);
 }
 
 // Appends every value to line, each preceded by one space.

@@ -13,6 +13,7 @@ using command_text::AppendFloats;
 using command_text::Coincide;
 using command_text::Floats;
 using command_text::IsZero;
+using command_text::OneLine;
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
@@ -80,7 +81,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
     std::u16string line = TextKeyword(no);
     AppendFloats(line, {x1, y1, x2, y2});
     line += u" \"";
-    line += m;
+    line += OneLine(m);
     SendMem(line);
 }
 
@@ -88,15 +89,8 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, const std::u16string& m) {
     if (Coincide(lx1, ly1, lx2, ly2)) return;
     if (IsZero(tx2) && IsZero(ty2)) return;
-    std::u16string text = m;
-    if (RemoveSpaces(m).empty()) {
-        // The length rounded to a multiple of 1e-10, computed in doubles throughout: a length
-        // too large for the scaled value keeps its own value instead of becoming infinite.
-        const double d = PointDistance(lx1, ly1, lx2, ly2);
-        double rounded = std::trunc(d / 1e-10 + 0.5) * 1e-10;
-        if (!std::isfinite(rounded) && std::isfinite(d)) rounded = d;
-        text = FloatToText(rounded);
-    }
+    std::u16string text = OneLine(m);
+    if (RemoveSpaces(m).empty()) text = command_text::LengthText(lx1, ly1, lx2, ly2);
     SendMem(u"msg");
     SendMem(Floats({lx1, ly1, lx2, ly2}));
     std::u16string line = u"cs";

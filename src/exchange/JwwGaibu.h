@@ -5,13 +5,17 @@
 // command writer whose buffered lines become the reply. The entity records are plain values.
 //
 // Source files: Store.cpp (records, store lifecycle, growth, code mappings), Reader.cpp (the
-// exchange file reader), Buffer.cpp (reply buffer and reply file), AttrCommands.cpp,
-// EntityCommands.cpp, SolidCommands.cpp (the writer's commands).
+// exchange file reader), Append.cpp (in-memory appending), Buffer.cpp (reply buffer and reply
+// file), AttrCommands.cpp, EntityCommands.cpp, SolidCommands.cpp (the writer's commands),
+// Reemit.cpp (re-emitting every stored entity).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Entity kind codes as recorded in TJwwEntNo::yn.
@@ -33,6 +37,15 @@ enum : int32_t {
     kEntSldG = 15,
 };
 
+// The first and the last kind code.
+inline constexpr int32_t kEntKindFirst = kEntLine;
+inline constexpr int32_t kEntKindLast = kEntSldG;
+
+// Which entity kind the store keeps where: EntKind<code> names the array and the count of that
+// kind (the table follows TJGdata). ForEachEntKind and VisitEntity below are built on it.
+template <int32_t K>
+struct EntKind;
+
 // Attributes every entity carries. Attr: 1 = z1, 2 = z2, 4 = z3, 8 = z4, 16 = z5.
 struct TJwwEntAttr {
     int32_t IPNo = 0;
@@ -42,6 +55,8 @@ struct TJwwEntAttr {
     int32_t Ltp = 0;
     int32_t Wid = 0;
     int32_t Attr = 0;
+
+    bool operator==(const TJwwEntAttr&) const = default;
 };
 
 struct TJwwIndPoint {
@@ -49,11 +64,15 @@ struct TJwwIndPoint {
     double x = 0.0;
     double y = 0.0;
     int32_t sta = 0;  // 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+
+    bool operator==(const TJwwIndPoint&) const = default;
 };
 
 struct TJwwEntNo {
     int32_t yn = 0;  // kind code
     int32_t no = 0;  // zero-based index in the array of that kind
+
+    bool operator==(const TJwwEntNo&) const = default;
 };
 
 struct TJwwEntLine {
@@ -61,12 +80,16 @@ struct TJwwEntLine {
     int32_t CrvNo = 0;
     double x1 = 0.0, y1 = 0.0;
     double x2 = 0.0, y2 = 0.0;
+
+    bool operator==(const TJwwEntLine&) const = default;
 };
 
 struct TJwwEntCircle {
     TJwwEntAttr att;
     double cx = 0.0, cy = 0.0;
     double cr = 0.0;
+
+    bool operator==(const TJwwEntCircle&) const = default;
 };
 
 struct TJwwEntArc {
@@ -77,6 +100,8 @@ struct TJwwEntArc {
     double ea = 0.0;
     double he = 0.0;
     double ka = 0.0;
+
+    bool operator==(const TJwwEntArc&) const = default;
 };
 
 struct TJwwEntText {
@@ -91,11 +116,15 @@ struct TJwwEntText {
     double x2 = 0.0, y2 = 0.0;
     std::u16string fo;
     std::u16string st;
+
+    bool operator==(const TJwwEntText&) const = default;
 };
 
 struct TJwwEntPnt {
     TJwwEntAttr att;
     double px = 0.0, py = 0.0;
+
+    bool operator==(const TJwwEntPnt&) const = default;
 };
 
 struct TJwwEntMark {
@@ -104,24 +133,32 @@ struct TJwwEntMark {
     double bai = 0.0;
     double ang = 0.0;
     int32_t cod = 0;
+
+    bool operator==(const TJwwEntMark&) const = default;
 };
 
 struct TJwwEntDim {
     TJwwEntAttr att;
     TJwwEntLine lin;
     TJwwEntText txt;
+
+    bool operator==(const TJwwEntDim&) const = default;
 };
 
 struct TJwwEntBlk {
     TJwwEntAttr att;
     double px = 0.0, py = 0.0;
     std::u16string nam;
+
+    bool operator==(const TJwwEntBlk&) const = default;
 };
 
 struct TJwwEntSld2 {
     TJwwEntAttr att;
     int32_t Color = 0;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+
+    bool operator==(const TJwwEntSld2&) const = default;
 };
 
 struct TJwwEntSld3 {
@@ -129,6 +166,8 @@ struct TJwwEntSld3 {
     int32_t Color = 0;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     double x3 = 0.0, y3 = 0.0;
+
+    bool operator==(const TJwwEntSld3&) const = default;
 };
 
 struct TJwwEntSld4 {
@@ -137,6 +176,8 @@ struct TJwwEntSld4 {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     double x3 = 0.0, y3 = 0.0;
     double x4 = 0.0, y4 = 0.0;
+
+    bool operator==(const TJwwEntSld4&) const = default;
 };
 
 // "sc" and "se" solids.
@@ -150,6 +191,8 @@ struct TJwwEntSldC {
     double sa = 0.0;
     double da = 0.0;
     int32_t fl = 0;
+
+    bool operator==(const TJwwEntSldC&) const = default;
 };
 
 // "so" and "sg" solids.
@@ -163,11 +206,22 @@ struct TJwwEntSldD {
     double sa = 0.0;
     double da = 0.0;
     double ri = 0.0;
+
+    bool operator==(const TJwwEntSldD&) const = default;
 };
 
 struct TJwwPLine {
     double x1 = 0.0, y1 = 0.0;
     double x2 = 0.0, y2 = 0.0;
+
+    bool operator==(const TJwwPLine&) const = default;
+};
+
+// The eight overrides of a re-emission (S_EntAll, S_EntAllp): a1 layer group and a2 layer (each
+// used when within 0 ... 15), a3 colour, a4 line type, a5 width, a6 text colour, a7 text code
+// (each used when not -1), a8 the solid colour value used when a3 is 10.
+struct TJwwEntAllArgs {
+    int32_t a1 = 16, a2 = 16, a3 = -1, a4 = -1, a5 = -1, a6 = -1, a7 = -1, a8 = 0;
 };
 
 struct TJwwMojisyu {
@@ -175,6 +229,8 @@ struct TJwwMojisyu {
     double H = 3.0;
     double D = 0.0;
     int32_t C = 2;
+
+    bool operator==(const TJwwMojisyu&) const = default;
 };
 
 // Growth policy shared by every entity array, EntNo and t_Mem: the count is incremented; when
@@ -311,6 +367,9 @@ class TJGdata {
         SetEntAttr(e.att);
         return e;
     }
+    // The same step for kind K, with the array and count of the kind table.
+    template <int32_t K>
+    typename EntKind<K>::Record& AppendEntity();
 
     // ---- Reader (Reader.cpp) ----
     bool OpenTempFile(const std::u16string& fn);
@@ -368,7 +427,174 @@ class TJGdata {
                   double ri);
     void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                   double ri);
+
+    // ---- Re-emitting the stored entities (Reemit.cpp) ----
+    // Every stored entity in EntNo order, each after the attribute commands of its stored
+    // attributes or of the overrides; line entities as plain segments. Block placements are not
+    // written. The Escape key, polled at every 100th entity, discards the whole reply buffer.
+    void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                  int32_t a7, int32_t a8);
+    // As S_EntAll, but the segments of each polyline (CrvNo above 0) are written last, one
+    // "pl" ... "#" block per curve number in ascending order.
+    void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                   int32_t a7, int32_t a8);
+
+    // ---- In-memory appending (Append.cpp) ----
+    // Setters of the working attributes: they also change what the writer regards as sent.
+    void A_LGrp(int32_t lgrp);
+    void A_Lay(int32_t lay);
+    void A_Col(int32_t col, int32_t mode);
+    void A_Ltp(int32_t ltp, int32_t mode);
+    void A_Wid(int32_t wid);
+    void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+    void A_Mbs(int32_t mbs);
+    void A_Font(const std::u16string& fnt);
+    void A_PCol(int32_t col, int32_t mode);
+    void A_SCol(int32_t col);
+    void A_SColRGB(int32_t r, int32_t g, int32_t b);
+    void A_Attr(int32_t att);
+    // Appenders: one entity each with the working attributes, or (second form) with the
+    // attributes at. Degenerate input adds nothing.
+    void A_Line(double ax1, double ay1, double ax2, double ay2);
+    void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_Ten(double ax, double ay);
+    void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+    void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
+    void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
+                int32_t acod);
+    void A_Circle(double ax, double ay, double ar);
+    void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+    void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+    void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+               double ah, double aka);
+    void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                const std::u16string& am);
+    void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                const std::u16string& am);
+    void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+               double ty2, const std::u16string& m);
+    void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
+               double ty1, double tx2, double ty2, const std::u16string& m);
+    void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+    void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                  double ay3);
+    void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                  double ax4, double ay4);
+    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                  double ay3, double ax4, double ay4);
+    void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
+    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, int32_t acod);
+    void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
+    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, int32_t acod);
+    void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
+    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, double ari);
+    void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
+    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
+                  double asa, double ada, double ari);
+
+  private:
+    // The re-emitters: the entity of that kind at index, with the overrides that apply to it.
+    void S_EntOne(TJwwEntNo n, const TJwwEntAllArgs& a);
+    void S_EntLayer(const TJwwEntAttr& att, const TJwwEntAllArgs& a);
+    void S_EntLineAttr(const TJwwEntAttr& att, const TJwwEntAllArgs& a);
+    void S_EntTextAttr(const TJwwEntText& t, const TJwwEntAllArgs& a);
+    void S_EntSolidColour(const TJwwEntAttr& att, int32_t color, const TJwwEntAllArgs& a);
+    void S_EntLine(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntPLine(int32_t index, const TJwwEntAllArgs& a, int32_t pos, int32_t& cur);
+    void S_EntCircle(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntArc(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntText(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntPnt(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntMark(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntDim(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntSld2(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntSld3(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntSld4(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntSldC(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntSldE(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntSldO(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntSldG(int32_t index, const TJwwEntAllArgs& a);
+    // The second form of an appender: when append added an entity of kind K, its attributes
+    // become at.
+    template <int32_t K, class Append>
+    void AppendWith(const TJwwEntAttr& at, Append&& append);
+    // The text fields of a text or dimension text being appended.
+    void FillAppendedText(TJwwEntText& t, int32_t ano, double ax1, double ay1, double ax2,
+                          double ay2, const std::u16string& am) const;
 };
+
+// ---- The kind table: one entry per kind code, in code order ----
+
+template <auto Array, auto Count>
+struct EntKindOf {
+    static constexpr auto array = Array;  // pointer to the TJGdata member array
+    static constexpr auto count = Count;  // pointer to its count
+    using Record =
+        typename std::remove_reference_t<decltype(std::declval<TJGdata&>().*Array)>::value_type;
+};
+
+// clang-format off
+template <> struct EntKind<kEntLine> : EntKindOf<&TJGdata::EntLine, &TJGdata::EntLineN> {};
+template <> struct EntKind<kEntCircle> : EntKindOf<&TJGdata::EntCirc, &TJGdata::EntCircN> {};
+template <> struct EntKind<kEntArc> : EntKindOf<&TJGdata::EntArc, &TJGdata::EntArcN> {};
+template <> struct EntKind<kEntText> : EntKindOf<&TJGdata::EntText, &TJGdata::EntTextN> {};
+template <> struct EntKind<kEntPnt> : EntKindOf<&TJGdata::EntPnt, &TJGdata::EntPntN> {};
+template <> struct EntKind<kEntMark> : EntKindOf<&TJGdata::EntMark, &TJGdata::EntMarkN> {};
+template <> struct EntKind<kEntDim> : EntKindOf<&TJGdata::EntDim, &TJGdata::EntDimN> {};
+template <> struct EntKind<kEntBlk> : EntKindOf<&TJGdata::EntBlk, &TJGdata::EntBlkN> {};
+template <> struct EntKind<kEntSld2> : EntKindOf<&TJGdata::EntSld2, &TJGdata::EntSld2N> {};
+template <> struct EntKind<kEntSld3> : EntKindOf<&TJGdata::EntSld3, &TJGdata::EntSld3N> {};
+template <> struct EntKind<kEntSld4> : EntKindOf<&TJGdata::EntSld4, &TJGdata::EntSld4N> {};
+template <> struct EntKind<kEntSldC> : EntKindOf<&TJGdata::EntSldC, &TJGdata::EntSldCN> {};
+template <> struct EntKind<kEntSldE> : EntKindOf<&TJGdata::EntSldE, &TJGdata::EntSldEN> {};
+template <> struct EntKind<kEntSldO> : EntKindOf<&TJGdata::EntSldO, &TJGdata::EntSldON> {};
+template <> struct EntKind<kEntSldG> : EntKindOf<&TJGdata::EntSldG, &TJGdata::EntSldGN> {};
+// clang-format on
+
+// The kind code K as a type, so that a visitor knows the kind at compile time.
+template <int32_t K>
+using EntKindCode = std::integral_constant<int32_t, K>;
+
+// Calls f(EntKindCode<K>{}, array, count) for every kind K in code order. Store is TJGdata or
+// const TJGdata; array and count are references to the store's members.
+template <class Store, class F>
+void ForEachEntKind(Store& g, F&& f) {
+    [&]<int32_t... I>(std::integer_sequence<int32_t, I...>) {
+        (f(EntKindCode<kEntKindFirst + I>{}, g.*EntKind<kEntKindFirst + I>::array,
+           g.*EntKind<kEntKindFirst + I>::count),
+         ...);
+    }
+    (std::make_integer_sequence<int32_t, kEntKindLast - kEntKindFirst + 1>{});
+}
+
+// Calls f(EntKindCode<K>{}, record) for the entity that an order entry names. False, without a
+// call, when the entry names no stored entity (kind 0 or above 15, index outside the count).
+template <class Store, class F>
+bool VisitEntity(Store& g, TJwwEntNo e, F&& f) {
+    bool found = false;
+    auto visit = [&](auto kind, auto& arr, int32_t count) {
+        if (kind() != e.yn || e.no < 0 || e.no >= count) return;
+        if (static_cast<size_t>(e.no) >= arr.size()) return;
+        f(kind, arr[static_cast<size_t>(e.no)]);
+        found = true;
+    };
+    ForEachEntKind(g, visit);
+    return found;
+}
+
+template <int32_t K>
+typename EntKind<K>::Record& TJGdata::AppendEntity() {
+    return AppendEntity(K, this->*EntKind<K>::array, this->*EntKind<K>::count);
+}
 
 // The text command keyword of a text kind: 0 "ch" ... 9 "c2", any other value "ch".
 const char16_t* TextKeyword(int32_t no);

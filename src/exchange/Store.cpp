@@ -44,40 +44,14 @@ void TJGdata::DataInit() {
 
     EntN = 0;
     EntNo.clear();
-    EntLineN = 0;
-    EntLine.clear();
+    ForEachEntKind(*this, [](auto, auto& arr, int32_t& count) {
+        arr.clear();
+        count = 0;
+    });
     EntSunLine = TJwwEntLine{};
     EntSunLine.att.Col = 1;
     EntSunLine.att.Ltp = 1;
     EntSunLine.x2 = 1.0;
-    EntCircN = 0;
-    EntCirc.clear();
-    EntArcN = 0;
-    EntArc.clear();
-    EntTextN = 0;
-    EntText.clear();
-    EntPntN = 0;
-    EntPnt.clear();
-    EntMarkN = 0;
-    EntMark.clear();
-    EntDimN = 0;
-    EntDim.clear();
-    EntBlkN = 0;
-    EntBlk.clear();
-    EntSld2N = 0;
-    EntSld2.clear();
-    EntSld3N = 0;
-    EntSld3.clear();
-    EntSld4N = 0;
-    EntSld4.clear();
-    EntSldCN = 0;
-    EntSldC.clear();
-    EntSldEN = 0;
-    EntSldE.clear();
-    EntSldON = 0;
-    EntSldO.clear();
-    EntSldGN = 0;
-    EntSldG.clear();
 
     t_MemN = 0;
     t_Mem.clear();
@@ -101,21 +75,7 @@ void TJGdata::DataFree() {
     Release(LayName);
     Release(IPoints);
     Release(EntNo);
-    Release(EntLine);
-    Release(EntCirc);
-    Release(EntArc);
-    Release(EntText);
-    Release(EntPnt);
-    Release(EntMark);
-    Release(EntDim);
-    Release(EntBlk);
-    Release(EntSld2);
-    Release(EntSld3);
-    Release(EntSld4);
-    Release(EntSldC);
-    Release(EntSldE);
-    Release(EntSldO);
-    Release(EntSldG);
+    ForEachEntKind(*this, [](auto, auto& arr, int32_t) { Release(arr); });
     Release(t_Mem);
     Release(t_PLine);
 }

@@ -40,6 +40,10 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
 // place instead; should that write fail, the old bytes are put back as far as possible.
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
 
+// Writes the bytes to standard output unchanged (binary, no newline translation) and flushes.
+// False when they could not all be written.
+bool WriteStandardOutput(std::string_view bytes);
+
 // True when a regular file (not a folder) exists at path; symbolic links are followed.
 bool FileExists(const std::u16string& path);
 
@@ -59,6 +63,10 @@ bool EscapeKeyDown();
 // Test seam: forces EscapeKeyDown() to return the given value; std::nullopt restores the OS
 // answer.
 void SetEscapeKeyOverride(std::optional<bool> down);
+
+// Test seam: while set (not nullptr), EscapeKeyDown() returns what probe returns, asked once per
+// call; it wins over the override. Lets a test see when the key is polled and press it later.
+void SetEscapeKeyProbe(bool (*probe)());
 
 // Test seam: while set, WriteFileBytes and ReplaceFileBytes fail as on a full disk, without
 // touching any file.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/TestSupport.h"
+#include "exchange/EntityText.h"
 #include "exchange/JwwGaibu.h"
 
 namespace {
@@ -25,54 +26,10 @@ using testing_support::U8;
 
 // ---- Describing the store as text ----
 
-std::string Num(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string Str(const std::u16string& s) {
-    std::string out = "\"";
-    size_t run = 0;  // start of the current run of printable code units
-    for (size_t i = 0; i <= s.size(); ++i) {
-        if (i < s.size() && s[i] >= 0x20) continue;
-        out += U8(std::u16string_view(s).substr(run, i - run));  // keeps surrogate pairs whole
-        if (i < s.size()) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(s[i]));
-            out += buf;
-        }
-        run = i + 1;
-    }
-    return out + "\"";
-}
-
-std::string Att(const TJwwEntAttr& a) {
-    std::ostringstream o;
-    o << "att=" << a.IPNo << "," << a.LGrp << "," << a.Lay << "," << a.Col << "," << a.Ltp << ","
-      << a.Wid << "," << a.Attr;
-    return o.str();
-}
-
-std::string Line(const TJwwEntLine& e) {
-    return Att(e.att) + " crv=" + std::to_string(e.CrvNo) + " " + Num(e.x1) + "," + Num(e.y1) +
-           " " + Num(e.x2) + "," + Num(e.y2);
-}
-
-std::string Text(const TJwwEntText& e) {
-    std::ostringstream o;
-    o << Att(e.att) << " no=" << e.no << " cc=" << e.cc << " cn=" << e.cn << " m=" << Num(e.mw)
-      << "," << Num(e.mh) << "," << Num(e.md) << " p=" << Num(e.x1) << "," << Num(e.y1)
-      << " v=" << Num(e.x2) << "," << Num(e.y2) << " fo=" << Str(e.fo) << " st=" << Str(e.st);
-    return o.str();
-}
-
-template <class T>
-std::string Round(const T& e) {
-    return Att(e.att) + " color=" + std::to_string(e.Color) + " c=" + Num(e.cx) + "," + Num(e.cy) +
-           " r=" + Num(e.cr) + " he=" + Num(e.he) + " ka=" + Num(e.ka) + " sa=" + Num(e.sa) +
-           " da=" + Num(e.da);
-}
+using entity_text::DescribeEntity;
+using entity_text::Line;
+using entity_text::Num;
+using entity_text::Str;
 
 class Describer {
   public:
@@ -182,93 +139,23 @@ class Describer {
     // that kind, and EntN the sum of the counts.
     void Entities() {
         std::vector<int32_t> seen(16, 0);
-        const int32_t counts[16] = {0,           g_.EntLineN, g_.EntCircN, g_.EntArcN,
-                                    g_.EntTextN, g_.EntPntN,  g_.EntMarkN, g_.EntDimN,
-                                    g_.EntBlkN,  g_.EntSld2N, g_.EntSld3N, g_.EntSld4N,
-                                    g_.EntSldCN, g_.EntSldEN, g_.EntSldON, g_.EntSldGN};
+        std::vector<int32_t> counts(16, 0);
         int32_t sum = 0;
-        for (int32_t c : counts) sum += c;
+        ForEachEntKind(g_, [&](auto kind, const auto&, int32_t count) {
+            counts[static_cast<size_t>(kind())] = count;
+            sum += count;
+        });
         if (sum != g_.EntN)
             Add("EntN " + std::to_string(g_.EntN) + " but counts sum to " + std::to_string(sum));
         for (int32_t i = 0; i < g_.EntN && static_cast<size_t>(i) < g_.EntNo.size(); ++i) {
             const TJwwEntNo& e = g_.EntNo[static_cast<size_t>(i)];
             if (e.yn < 1 || e.yn > 15 || e.no != seen[static_cast<size_t>(e.yn)] ||
-                e.no >= counts[e.yn]) {
+                e.no >= counts[static_cast<size_t>(e.yn)]) {
                 Add("bad EntNo entry " + std::to_string(e.yn) + ":" + std::to_string(e.no));
                 continue;
             }
             ++seen[static_cast<size_t>(e.yn)];
-            Add(Entity(e.yn, static_cast<size_t>(e.no)));
-        }
-    }
-
-    std::string Entity(int32_t yn, size_t k) const {
-        const std::string id = "[" + std::to_string(k) + "] ";
-        switch (yn) {
-            case kEntLine:
-                return "line" + id + Line(g_.EntLine[k]);
-            case kEntCircle: {
-                const auto& e = g_.EntCirc[k];
-                return "circle" + id + Att(e.att) + " c=" + Num(e.cx) + "," + Num(e.cy) +
-                       " r=" + Num(e.cr);
-            }
-            case kEntArc: {
-                const auto& e = g_.EntArc[k];
-                return "arc" + id + Att(e.att) + " c=" + Num(e.cx) + "," + Num(e.cy) +
-                       " r=" + Num(e.cr) + " sa=" + Num(e.sa) + " ea=" + Num(e.ea) +
-                       " he=" + Num(e.he) + " ka=" + Num(e.ka);
-            }
-            case kEntText:
-                return "text" + id + Text(g_.EntText[k]);
-            case kEntPnt: {
-                const auto& e = g_.EntPnt[k];
-                return "pnt" + id + Att(e.att) + " p=" + Num(e.px) + "," + Num(e.py);
-            }
-            case kEntMark: {
-                const auto& e = g_.EntMark[k];
-                return "mark" + id + Att(e.att) + " p=" + Num(e.px) + "," + Num(e.py) +
-                       " bai=" + Num(e.bai) + " ang=" + Num(e.ang) +
-                       " cod=" + std::to_string(e.cod);
-            }
-            case kEntDim: {
-                const auto& e = g_.EntDim[k];
-                return "dim" + id + Att(e.att) + " lin=[" + Line(e.lin) + "] txt=[" + Text(e.txt) +
-                       "]";
-            }
-            case kEntBlk: {
-                const auto& e = g_.EntBlk[k];
-                return "blk" + id + Att(e.att) + " p=" + Num(e.px) + "," + Num(e.py) +
-                       " nam=" + Str(e.nam);
-            }
-            case kEntSld2: {
-                const auto& e = g_.EntSld2[k];
-                return "sld2" + id + Att(e.att) + " color=" + std::to_string(e.Color) + " " +
-                       Num(e.x1) + "," + Num(e.y1) + " " + Num(e.x2) + "," + Num(e.y2);
-            }
-            case kEntSld3: {
-                const auto& e = g_.EntSld3[k];
-                return "sld3" + id + Att(e.att) + " color=" + std::to_string(e.Color) + " " +
-                       Num(e.x1) + "," + Num(e.y1) + " " + Num(e.x2) + "," + Num(e.y2) + " " +
-                       Num(e.x3) + "," + Num(e.y3);
-            }
-            case kEntSld4: {
-                const auto& e = g_.EntSld4[k];
-                return "sld4" + id + Att(e.att) + " color=" + std::to_string(e.Color) + " " +
-                       Num(e.x1) + "," + Num(e.y1) + " " + Num(e.x2) + "," + Num(e.y2) + " " +
-                       Num(e.x3) + "," + Num(e.y3) + " " + Num(e.x4) + "," + Num(e.y4);
-            }
-            case kEntSldC:
-                return "sldc" + id + Round(g_.EntSldC[k]) +
-                       " fl=" + std::to_string(g_.EntSldC[k].fl);
-            case kEntSldE:
-                return "slde" + id + Round(g_.EntSldE[k]) +
-                       " fl=" + std::to_string(g_.EntSldE[k].fl);
-            case kEntSldO:
-                return "sldo" + id + Round(g_.EntSldO[k]) + " ri=" + Num(g_.EntSldO[k].ri);
-            case kEntSldG:
-                return "sldg" + id + Round(g_.EntSldG[k]) + " ri=" + Num(g_.EntSldG[k].ri);
-            default:
-                return "?";
+            Add(DescribeEntity(g_, e));
         }
     }
 

@@ -2,7 +2,10 @@
 // the colour and line-type code tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
@@ -181,5 +184,63 @@ TEST(Store, DisplayColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(TJGdata::GetColorDisp(c.code), c.r + 256 * c.g + 65536 * c.b);
+    }
+}
+
+TEST(Store, KindTableNamesEveryArrayOnceInCodeOrder) {
+    TJGdata jg;
+    // Give every kind a different count, then check that the table hands out each count with
+    // its own array, in code order.
+    std::vector<int32_t> codes;
+    std::vector<const void*> arrays;
+    ForEachEntKind(jg, [&](auto kind, auto& arr, int32_t& count) {
+        count = kind() * 10;
+        arr.resize(static_cast<size_t>(count));
+    });
+    ForEachEntKind(std::as_const(jg), [&](auto kind, const auto& arr, int32_t count) {
+        codes.push_back(kind());
+        arrays.push_back(&arr);
+        EXPECT_EQ(count, kind() * 10);
+        EXPECT_EQ(arr.size(), static_cast<size_t>(kind() * 10));
+    });
+    EXPECT_EQ(codes, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(jg.EntLineN, 10);
+    EXPECT_EQ(jg.EntSldCN, 120);
+    EXPECT_EQ(jg.EntSldEN, 130);
+    EXPECT_EQ(jg.EntSldGN, 150);
+    EXPECT_EQ(arrays[12], static_cast<const void*>(&jg.EntSldE));
+    std::sort(arrays.begin(), arrays.end());
+    EXPECT_EQ(std::unique(arrays.begin(), arrays.end()), arrays.end()) << "fifteen arrays";
+
+    jg.DataInit();
+    ForEachEntKind(jg, [](auto, const auto& arr, int32_t count) {
+        EXPECT_EQ(count, 0);
+        EXPECT_TRUE(arr.empty());
+    });
+}
+
+TEST(Store, VisitEntityFindsOnlyStoredEntities) {
+    TJGdata jg;
+    jg.A_Circle(1, 2, 3);
+    jg.A_SolidD(0, 0, 5, 1, 0, 0, 90, 0);
+    struct Case {
+        TJwwEntNo entry;
+        int32_t kind;  // 0: nothing visited
+    };
+    const Case cases[] = {
+        {{kEntCircle, 0}, kEntCircle},
+        {{kEntSldE, 0}, kEntSldE},
+        {{kEntCircle, 1}, 0},
+        {{kEntCircle, -1}, 0},
+        {{kEntSldC, 0}, 0},
+        {{0, 0}, 0},
+        {{16, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t visited = 0;
+        const bool found =
+            VisitEntity(jg, c.entry, [&](auto kind, const auto&) { visited = kind(); });
+        EXPECT_EQ(found, c.kind != 0) << c.entry.yn << ":" << c.entry.no;
+        EXPECT_EQ(visited, c.kind) << c.entry.yn << ":" << c.entry.no;
     }
 }

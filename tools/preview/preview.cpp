@@ -159,85 +159,54 @@ int main(int argc, char** argv) {
     auto fillOf = [&](const TJwwEntAttr& att, int32_t sc) {
         return " fill=\"" + Colour(att.Col, sc) + "\" stroke=\"none\"";
     };
-    for (int32_t k = 0; k < jg.EntN; ++k) {
-        const TJwwEntNo e = jg.EntNo[static_cast<size_t>(k)];
-        const size_t i = static_cast<size_t>(e.no);
-        switch (e.yn) {
-            case kEntLine: {
-                const auto& l = jg.EntLine[i];
-                box.Add(l.x1, l.y1), box.Add(l.x2, l.y2);
-                shapes.push_back(Polyline({{l.x1, l.y1}, {l.x2, l.y2}}) + attrs(l.att, 0) + "/>");
-                break;
-            }
-            case kEntCircle: {
-                const auto& c = jg.EntCirc[i];
-                box.Add(c.cx - c.cr, c.cy - c.cr), box.Add(c.cx + c.cr, c.cy + c.cr);
-                shapes.push_back("<circle cx=\"" + Num(c.cx) + "\" cy=\"" + Num(-c.cy) + "\" r=\"" +
-                                 Num(c.cr) + "\"" + attrs(c.att, 0) + "/>");
-                break;
-            }
-            case kEntArc: {
-                const auto& a = jg.EntArc[i];
-                auto pts = ArcPoints(a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka);
-                for (auto& [x, y] : pts) box.Add(x, y);
-                shapes.push_back(Polyline(pts) + attrs(a.att, 0) + "/>");
-                break;
-            }
-            case kEntText: {
-                const auto& t = jg.EntText[i];
-                box.Add(t.x1, t.y1);
-                const double ang = -VectorAngleDeg(t.x2, t.y2);
-                shapes.push_back("<text x=\"" + Num(t.x1) + "\" y=\"" + Num(-t.y1) +
-                                 "\" font-size=\"" + Num(t.mh) + "\" transform=\"rotate(" +
-                                 Num(ang) + " " + Num(t.x1) + " " + Num(-t.y1) + ")\"" +
-                                 fillOf(t.att, 0) + ">" + Escape(t.st) + "</text>");
-                break;
-            }
-            case kEntPnt:
-            case kEntMark: {
-                const double px = e.yn == kEntPnt ? jg.EntPnt[i].px : jg.EntMark[i].px;
-                const double py = e.yn == kEntPnt ? jg.EntPnt[i].py : jg.EntMark[i].py;
-                const auto& att = e.yn == kEntPnt ? jg.EntPnt[i].att : jg.EntMark[i].att;
-                box.Add(px, py);
-                shapes.push_back("<circle cx=\"" + Num(px) + "\" cy=\"" + Num(-py) +
-                                 "\" r=\"0.5\"" + fillOf(att, 0) + "/>");
-                break;
-            }
-            case kEntDim: {
-                const auto& d = jg.EntDim[i];
-                box.Add(d.lin.x1, d.lin.y1), box.Add(d.lin.x2, d.lin.y2);
-                shapes.push_back(Polyline({{d.lin.x1, d.lin.y1}, {d.lin.x2, d.lin.y2}}) +
-                                 attrs(d.lin.att, 0) + "/>");
-                shapes.push_back("<text x=\"" + Num(d.txt.x1) + "\" y=\"" + Num(-d.txt.y1) +
-                                 "\" font-size=\"" + Num(d.txt.mh) + "\"" + fillOf(d.txt.att, 0) +
-                                 ">" + Escape(d.txt.st) + "</text>");
-                break;
-            }
-            case kEntSld2:
-            case kEntSld3:
-            case kEntSld4: {
-                std::vector<std::pair<double, double>> pts;
-                TJwwEntAttr att;
-                int32_t sc = 0;
-                if (e.yn == kEntSld2) {
-                    const auto& s = jg.EntSld2[i];
-                    pts = {{s.x1, s.y1}, {s.x2, s.y2}}, att = s.att, sc = s.Color;
-                } else if (e.yn == kEntSld3) {
-                    const auto& s = jg.EntSld3[i];
-                    pts = {{s.x1, s.y1}, {s.x2, s.y2}, {s.x3, s.y3}}, att = s.att, sc = s.Color;
-                } else {
-                    const auto& s = jg.EntSld4[i];
-                    pts = {{s.x1, s.y1}, {s.x2, s.y2}, {s.x3, s.y3}, {s.x4, s.y4}};
-                    att = s.att, sc = s.Color;
-                }
-                for (auto& [x, y] : pts) box.Add(x, y);
-                shapes.push_back(Polyline(pts, true) + fillOf(att, sc) + "/>");
-                break;
-            }
-            default:
-                break;  // block placements and curved solids are not drawn
+    auto solid = [&](const std::vector<std::pair<double, double>>& pts, const TJwwEntAttr& att,
+                     int32_t sc) {
+        for (auto& [x, y] : pts) box.Add(x, y);
+        shapes.push_back(Polyline(pts, true) + fillOf(att, sc) + "/>");
+    };
+    auto point = [&](double px, double py, const TJwwEntAttr& att) {
+        box.Add(px, py);
+        shapes.push_back("<circle cx=\"" + Num(px) + "\" cy=\"" + Num(-py) + "\" r=\"0.5\"" +
+                         fillOf(att, 0) + "/>");
+    };
+    auto draw = [&](auto kind, const auto& e) {
+        if constexpr (kind() == kEntLine) {
+            box.Add(e.x1, e.y1), box.Add(e.x2, e.y2);
+            shapes.push_back(Polyline({{e.x1, e.y1}, {e.x2, e.y2}}) + attrs(e.att, 0) + "/>");
+        } else if constexpr (kind() == kEntCircle) {
+            box.Add(e.cx - e.cr, e.cy - e.cr), box.Add(e.cx + e.cr, e.cy + e.cr);
+            shapes.push_back("<circle cx=\"" + Num(e.cx) + "\" cy=\"" + Num(-e.cy) + "\" r=\"" +
+                             Num(e.cr) + "\"" + attrs(e.att, 0) + "/>");
+        } else if constexpr (kind() == kEntArc) {
+            auto pts = ArcPoints(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+            for (auto& [x, y] : pts) box.Add(x, y);
+            shapes.push_back(Polyline(pts) + attrs(e.att, 0) + "/>");
+        } else if constexpr (kind() == kEntText) {
+            box.Add(e.x1, e.y1);
+            const double ang = -VectorAngleDeg(e.x2, e.y2);
+            shapes.push_back("<text x=\"" + Num(e.x1) + "\" y=\"" + Num(-e.y1) + "\" font-size=\"" +
+                             Num(e.mh) + "\" transform=\"rotate(" + Num(ang) + " " + Num(e.x1) +
+                             " " + Num(-e.y1) + ")\"" + fillOf(e.att, 0) + ">" + Escape(e.st) +
+                             "</text>");
+        } else if constexpr (kind() == kEntPnt || kind() == kEntMark) {
+            point(e.px, e.py, e.att);
+        } else if constexpr (kind() == kEntDim) {
+            box.Add(e.lin.x1, e.lin.y1), box.Add(e.lin.x2, e.lin.y2);
+            shapes.push_back(Polyline({{e.lin.x1, e.lin.y1}, {e.lin.x2, e.lin.y2}}) +
+                             attrs(e.lin.att, 0) + "/>");
+            shapes.push_back("<text x=\"" + Num(e.txt.x1) + "\" y=\"" + Num(-e.txt.y1) +
+                             "\" font-size=\"" + Num(e.txt.mh) + "\"" + fillOf(e.txt.att, 0) + ">" +
+                             Escape(e.txt.st) + "</text>");
+        } else if constexpr (kind() == kEntSld2) {
+            solid({{e.x1, e.y1}, {e.x2, e.y2}}, e.att, e.Color);
+        } else if constexpr (kind() == kEntSld3) {
+            solid({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}}, e.att, e.Color);
+        } else if constexpr (kind() == kEntSld4) {
+            solid({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}}, e.att, e.Color);
         }
-    }
+        // block placements and curved solids are not drawn
+    };
+    for (int32_t k = 0; k < jg.EntN; ++k) VisitEntity(jg, jg.EntNo[static_cast<size_t>(k)], draw);
     std::vector<std::string> overlayShapes;
     if (overlay) {
         std::vector<std::pair<double, double>> path;

@@ -20,6 +20,7 @@ namespace {
 int g_argc = 0;
 char** g_argv = nullptr;
 std::optional<bool> g_escapeOverride;
+bool (*g_escapeProbe)() = nullptr;
 bool g_failWrites = false;
 bool g_failTemporaryFiles = false;
 
@@ -257,9 +258,19 @@ std::string EncodeAnsi(std::u16string_view text) {
     return out;
 }
 
-bool EscapeKeyDown() { return g_escapeOverride.value_or(false); }
+bool WriteStandardOutput(std::string_view bytes) {
+    const size_t n = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return std::fflush(stdout) == 0 && n == bytes.size();
+}
+
+bool EscapeKeyDown() {
+    if (g_escapeProbe != nullptr) return g_escapeProbe();
+    return g_escapeOverride.value_or(false);
+}
 
 void SetEscapeKeyOverride(std::optional<bool> down) { g_escapeOverride = down; }
+
+void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
 
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 

@@ -3,8 +3,11 @@
 // windows.h must come first.
 #include <windows.h>
 //
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/platform.h"
@@ -13,6 +16,7 @@ namespace platform {
 namespace {
 
 std::optional<bool> g_escapeOverride;
+bool (*g_escapeProbe)() = nullptr;
 bool g_failWrites = false;
 bool g_failTemporaryFiles = false;
 
@@ -224,12 +228,24 @@ std::string EncodeAnsi(std::u16string_view text) {
     return out;
 }
 
+bool WriteStandardOutput(std::string_view bytes) {
+    std::fflush(stdout);
+    const int old = ::_setmode(::_fileno(stdout), _O_BINARY);
+    const size_t n = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    const bool ok = std::fflush(stdout) == 0 && n == bytes.size();
+    if (old != -1) ::_setmode(::_fileno(stdout), old);
+    return ok;
+}
+
 bool EscapeKeyDown() {
+    if (g_escapeProbe != nullptr) return g_escapeProbe();
     if (g_escapeOverride) return *g_escapeOverride;
     return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
 }
 
 void SetEscapeKeyOverride(std::optional<bool> down) { g_escapeOverride = down; }
+
+void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
 
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 
