@@ -109,6 +109,9 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
 
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
     if (path.empty() || g_failWrites) return false;
+    // A read-only target is not replaced (Windows refuses the rename; Wine would replace it).
+    const DWORD attrs = ::GetFileAttributesW(W(path));
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY) != 0) return false;
     std::u16string tmp = path + u".tmp-";
     for (char16_t c : std::to_wstring(::GetCurrentProcessId())) tmp.push_back(c);
     Handle h(::CreateFileW(W(tmp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
