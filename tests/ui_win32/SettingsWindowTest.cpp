@@ -3,9 +3,11 @@
 // start sequence in a fresh folder (the settings file beside a notional multiline.exe there),
 // opens the real window and checks what it shows and what the settings file holds afterwards.
 // Every message goes through the window's own message dispatch, so no test waits for time.
-#include <commctrl.h>
-#include <gtest/gtest.h>
+// clang-format off
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -284,10 +286,13 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
         if (want.height != 0) {
             EXPECT_EQ(r.bottom - r.top, want.height) << U8(spec.name);
         }
-        // Row editors carry their name as window text: that is how they are found.
-        EXPECT_EQ(Text(h), spec.kind == ui::ControlKind::Frame ? std::u16string(spec.name)
-                                                               : std::u16string(spec.caption))
-            << U8(spec.name);
+        // Row editors carry their name as window text: that is how they are found. The help
+        // box's text is checked line by line below.
+        if (spec.kind != ui::ControlKind::Memo) {
+            EXPECT_EQ(Text(h), spec.kind == ui::ControlKind::Frame ? std::u16string(spec.name)
+                                                                   : std::u16string(spec.caption))
+                << U8(spec.name);
+        }
     }
     for (const ui::ControlSpec& spec : ui::FrameLayout()) {
         HWND h = ::GetDlgItem(Row(1).Handle, spec.id);

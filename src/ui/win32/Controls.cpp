@@ -64,15 +64,20 @@ SIZE CaptionSize(const std::u16string_view caption, HFONT font) {
 }
 
 // A closed combo box is as high as its selection field plus its frame: set the field so that the
-// whole box is height pixels high.
+// whole box is height pixels high. The field height is corrected by what the box then measures,
+// as implementations differ in what they add to it.
 void SetClosedHeight(HWND combo, int height) {
-    RECT r{};
-    ::GetWindowRect(combo, &r);
-    const int now = r.bottom - r.top;
     const LRESULT field = ::SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    if (field == CB_ERR || now == height) return;
-    ::SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                   static_cast<LPARAM>(field + height - now));
+    if (field == CB_ERR) return;
+    LRESULT want = field;
+    for (int step = 0; step < 3; ++step) {
+        RECT r{};
+        ::GetWindowRect(combo, &r);
+        const int now = r.bottom - r.top;
+        want += height - now;
+        if (now == height || want < 1) return;
+        ::SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), want);
+    }
 }
 
 }  // namespace

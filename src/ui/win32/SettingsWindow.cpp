@@ -34,8 +34,7 @@ struct TSettingsWindow {
     HFONT font = nullptr;
     HBRUSH formBrush = nullptr;
     HBRUSH memoBrush = nullptr;
-    HBRUSH pageBrush = nullptr;
-    COLORREF pageColour = 0;
+    HBRUSH pageBrush = nullptr;  // the tab control's page without visual styles (not owned)
 
     explicit TSettingsWindow(TForm1& f) : form(f) {}
 };
@@ -57,16 +56,6 @@ HFONT CreateFormFont() {
     const std::u16string face = ui::kFontFace;
     face.copy(reinterpret_cast<char16_t*>(lf.lfFaceName), LF_FACESIZE - 1);
     return ::CreateFontIndirectW(&lf);
-}
-
-// The colour behind the labels that lie on the tab control: its page colour.
-COLORREF TabPageColour(HWND tab) {
-    COLORREF c = ::GetSysColor(COLOR_BTNFACE);
-    if (HTHEME theme = ::GetWindowTheme(tab)) {
-        COLORREF themed = 0;
-        if (SUCCEEDED(::GetThemeColor(theme, TABP_PANE, 0, TMT_FILLCOLORHINT, &themed))) c = themed;
-    }
-    return c;
 }
 
 void AddTabs(HWND tab) {
@@ -108,8 +97,7 @@ void CreateControls(TSettingsWindow& s) {
                 break;
         }
     }
-    s.pageColour = TabPageColour(s.TabControl1);
-    s.pageBrush = ::CreateSolidBrush(s.pageColour);
+    s.pageBrush = ::GetSysColorBrush(COLOR_BTNFACE);
 }
 
 // The end of the start sequence: DataInit on Frame21 ... Frame210, the tab of table LinN (which
@@ -185,7 +173,19 @@ LRESULT OnCtlColorStatic(TSettingsWindow& s, HDC dc, HWND control) {
         ::SetBkColor(dc, ui::kFormColour);
         return reinterpret_cast<LRESULT>(s.formBrush);
     }
-    ::SetBkColor(dc, s.pageColour);
+    // Labels on the tab control: its page behind the text. With visual styles the page is drawn
+    // by the theme (clipped to the label); without them it is the face colour.
+    if (HTHEME theme = ::GetWindowTheme(s.TabControl1)) {
+        RECT page{};
+        ::GetClientRect(s.TabControl1, &page);
+        ::SendMessageW(s.TabControl1, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+        ::InflateRect(&page, 4, 4);
+        ::MapWindowPoints(s.TabControl1, control, reinterpret_cast<POINT*>(&page), 2);
+        ::DrawThemeBackground(theme, dc, TABP_PANE, 0, &page, nullptr);
+        ::SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+    }
+    ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<LRESULT>(s.pageBrush);
 }
 
@@ -226,7 +226,6 @@ void OnNcDestroy(HWND hwnd) {
         ::DeleteObject(s->font);
         ::DeleteObject(s->formBrush);
         ::DeleteObject(s->memoBrush);
-        ::DeleteObject(s->pageBrush);
         delete s;
     }
     ::PostQuitMessage(0);
