@@ -657,54 +657,107 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveFails, ::testing::Values(Blocked::ReadOnly, 
 
 // ---- The built program: without a mode argument it waits in its window and writes nothing ----
 
-class ProgramStart : public ::testing::TestWithParam<const char*> {};
+// The built program, copied into a folder of its own, started with a command line; its window
+// is found once the program waits for input.
+class RunningProgram {
+  public:
+    TempDir dir{"program"};
+    PROCESS_INFORMATION pi{};
+    HWND window = nullptr;
 
-struct FindWindowOf {
-    DWORD pid;
-    HWND found;
+    RunningProgram() {
+        exe_ = dir.File(u"multiline.exe");
+        copied_ = ::CopyFileW(W(ML_PROGRAM_PATH), W(exe_), FALSE) != 0;
+    }
+    ~RunningProgram() {
+        if (pi.hProcess != nullptr) {
+            if (::WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
+                ::TerminateProcess(pi.hProcess, 1);
+            ::CloseHandle(pi.hThread);
+            ::CloseHandle(pi.hProcess);
+        }
+    }
+
+    // Starts the program with one argument (none for nullptr); true when its window is open.
+    bool Start(const char* argument) {
+        if (!copied_) return false;
+        std::u16string cmd = u"\"" + exe_ + u"\"";
+        if (argument != nullptr) cmd += u" \"" + U16(argument) + u"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        if (!::CreateProcessW(W(exe_), reinterpret_cast<wchar_t*>(cmd.data()), nullptr, nullptr,
+                              FALSE, 0, nullptr, W(dir.Folder()), &si, &pi))
+            return false;
+        // WaitForInputIdle returns once the program has shown its window and waits for input.
+        if (::WaitForInputIdle(pi.hProcess, 60000) != 0) return false;
+        ::EnumWindows(
+            [](HWND h, LPARAM lp) -> BOOL {
+                auto* self = reinterpret_cast<RunningProgram*>(lp);
+                DWORD pid = 0;
+                ::GetWindowThreadProcessId(h, &pid);
+                wchar_t cls[32] = {};
+                ::GetClassNameW(h, cls, 32);
+                if (pid == self->pi.dwProcessId && std::wstring(cls) == L"TForm1") self->window = h;
+                return self->window == nullptr;
+            },
+            reinterpret_cast<LPARAM>(this));
+        return window != nullptr;
+    }
+
+    // Waits for the program to end; its exit code.
+    DWORD Finish() {
+        if (::WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) return 0xFFFFFFFF;
+        DWORD code = 0xFFFFFFFF;
+        ::GetExitCodeProcess(pi.hProcess, &code);
+        return code;
+    }
+
+  private:
+    std::u16string exe_;
+    bool copied_ = false;
 };
 
-TEST_P(ProgramStart, OpensTheSettingsWindowAndWritesNothing) {
-    TempDir run{"program"};
-    const std::u16string exe = run.File(u"multiline.exe");
-    ASSERT_TRUE(::CopyFileW(W(ML_PROGRAM_PATH), W(exe), FALSE));
-    const std::string exchange = "lg0\r\nly0\r\nhp1 10 20\r\nhp2 110 20\r\n";
-    WriteBytes(run.path() / "JWC_TEMP.TXT", exchange);
+class ProgramStart : public ::testing::TestWithParam<const char*> {};
 
-    std::u16string cmd = u"\"" + exe + u"\"";
-    if (GetParam() != nullptr) cmd += u" \"" + U16(GetParam()) + u"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(::CreateProcessW(W(exe), reinterpret_cast<wchar_t*>(cmd.data()), nullptr, nullptr,
-                                 FALSE, 0, nullptr, W(run.Folder()), &si, &pi));
-    // The program has shown its window and waits for input.
-    EXPECT_EQ(::WaitForInputIdle(pi.hProcess, 60000), 0u);
-    FindWindowOf f{pi.dwProcessId, nullptr};
-    ::EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* fw = reinterpret_cast<FindWindowOf*>(lp);
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(h, &pid);
-            wchar_t cls[32] = {};
-            ::GetClassNameW(h, cls, 32);
-            if (pid == fw->pid && std::wstring(cls) == L"TForm1") fw->found = h;
-            return fw->found == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    ASSERT_NE(f.found, nullptr);
-    EXPECT_TRUE(::IsWindowVisible(f.found));
-    EXPECT_EQ(U8(Text(f.found)), "k482－ロデナ２");
-    ::PostMessageW(f.found, WM_CLOSE, 0, 0);
-    ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
-    DWORD code = 1;
-    ::GetExitCodeProcess(pi.hProcess, &code);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    EXPECT_EQ(code, 0u);
-    EXPECT_EQ(ReadBytes(run.path() / "JWC_TEMP.TXT"), exchange);  // no reply
-    EXPECT_FALSE(std::filesystem::exists(run.path() / "multiline.dat"));
-    EXPECT_FALSE(std::filesystem::exists(run.path() / "multiline.pre"));
+TEST_P(ProgramStart, OpensTheSettingsWindowAndWritesNothing) {
+    RunningProgram p;
+    const std::string exchange = "lg0\r\nly0\r\nhp1 10 20\r\nhp2 110 20\r\n";
+    WriteBytes(p.dir.path() / "JWC_TEMP.TXT", exchange);
+    ASSERT_TRUE(p.Start(GetParam()));
+    EXPECT_TRUE(::IsWindowVisible(p.window));
+    EXPECT_EQ(U8(Text(p.window)), "k482－ロデナ２");
+    ::PostMessageW(p.window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(p.Finish(), 0u);
+    EXPECT_EQ(ReadBytes(p.dir.path() / "JWC_TEMP.TXT"), exchange);  // no reply
+    EXPECT_FALSE(std::filesystem::exists(p.dir.path() / "multiline.dat"));
+    EXPECT_FALSE(std::filesystem::exists(p.dir.path() / "multiline.pre"));
+}
+
+// Another process (this test) holds the settings file open without sharing: OK closes the
+// program's window without a message and the file keeps what it held.
+TEST(ProgramSave, FileHeldOpenByAnotherProcessStaysAsItWas) {
+    RunningProgram p;
+    TLineSettings s;
+    s.LinTbl[2].Comment = u"kept";
+    const std::u16string dat = p.dir.File(u"multiline.dat");
+    ASSERT_TRUE(::SaveDatFile(dat, s));
+    const std::string before = ReadBytes(p.dir.path() / "multiline.dat");
+    HANDLE held = ::CreateFileW(W(dat), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(p.Start(nullptr));
+    HWND ok = ::GetDlgItem(p.window, ui::kIdButton1);
+    ASSERT_NE(ok, nullptr);
+    ::SendMessageW(ok, BM_CLICK, 0, 0);
+    EXPECT_EQ(p.Finish(), 0u);
+    ::CloseHandle(held);
+    EXPECT_TRUE(ReadBytes(p.dir.path() / "multiline.dat") == before) << "settings file changed";
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(p.dir.path())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 2);  // the program and its settings file, no temporary file
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ProgramStart,
