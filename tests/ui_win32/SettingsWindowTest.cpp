@@ -6,6 +6,7 @@
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
+#include <imm.h>
 // clang-format on
 #include <gtest/gtest.h>
 
@@ -239,6 +240,18 @@ TEST_F(SettingsWindowTest, RowEditorListsAfterDataInit) {
     EXPECT_EQ(::GetWindowLongW(r.CB1, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
     EXPECT_EQ(::GetWindowLongW(r.CB2, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
     EXPECT_EQ(::GetWindowLongW(r.CB3, GWL_STYLE) & 3, CBS_DROPDOWN);
+    // The input method is off for the edit and combo boxes of every row, and on for the comment.
+    for (int i = 1; i <= 10; ++i) {
+        TFrame2& f = Row(i);
+        for (HWND h : {f.Edit1, f.Edit2, f.Edit3, f.CB1, f.CB2, f.CB3, ComboEdit(f.CB3)}) {
+            HIMC ime = ::ImmGetContext(h);
+            EXPECT_EQ(ime, nullptr) << "row " << i;
+            if (ime != nullptr) ::ImmReleaseContext(h, ime);
+        }
+    }
+    HIMC comment = ::ImmGetContext(Item(ui::kIdEditC));
+    EXPECT_NE(comment, nullptr);
+    if (comment != nullptr) ::ImmReleaseContext(Item(ui::kIdEditC), comment);
     // DataInit again gives the same lists and the starting state.
     r.DataInit();
     EXPECT_EQ(ListCount(r.CB1), 266);
@@ -334,6 +347,10 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
     HWND tab = Item(ui::kIdTabControl1);
     ASSERT_EQ(::SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0), 40);
     EXPECT_EQ(::SendMessageW(tab, TCM_GETROWCOUNT, 0, 0), 1);
+    // The row is wider than the control: the scroll arrows are shown.
+    HWND arrows = ::FindWindowExW(tab, nullptr, L"msctls_updown32", nullptr);
+    ASSERT_NE(arrows, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(arrows));
     for (int k : {0, 4, 19, 20, 39}) {
         wchar_t buf[8] = {};
         TCITEMW item{};

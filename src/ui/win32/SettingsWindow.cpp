@@ -43,8 +43,6 @@ TSettingsWindow* StateOf(HWND hwnd) {
     return reinterpret_cast<TSettingsWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-std::u16string Digits(int i) { return IntToText(i); }
-
 // ---- Creation ----
 
 HFONT CreateFormFont() {
@@ -310,7 +308,7 @@ HWND CreateSettingsWindow(HINSTANCE instance, TForm1& form, int show) {
     s->memoBrush = ::CreateSolidBrush(ui::kMemoColour);
     CreateControls(*s);
     PrepareWindow(*s);
-    ::SetWindowTextW(GetDlgItem(hwnd, ui::kIdLabelM), L"");
+    ::SetWindowTextW(::GetDlgItem(hwnd, ui::kIdLabelM), L"");  // LabelM stays empty
     ::ShowWindow(hwnd, show);
     ::UpdateWindow(hwnd);
     if (::GetForegroundWindow() != hwnd || ::GetFocus() == nullptr) ::SetFocus(s->EditC);
@@ -335,7 +333,7 @@ int RunSettingsWindow(HINSTANCE instance, int show, TForm1& form) {
 }
 
 TFrame2* FindRowEditor(HWND window, int i) {
-    const std::u16string name = u"Frame2" + Digits(i);
+    const std::u16string name = u"Frame2" + IntToText(i);
     return TFrame2::FromHandle(::FindWindowExW(window, nullptr, L"TFrame2", W(name)));
 }
 
