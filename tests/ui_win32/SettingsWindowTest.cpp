@@ -375,7 +375,9 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
     EXPECT_TRUE(ms & WS_VSCROLL);
     EXPECT_TRUE(ms & ES_MULTILINE);
     EXPECT_FALSE(ms & WS_TABSTOP);
-    EXPECT_FALSE(ms & ES_WANTRETURN);
+    EXPECT_FALSE(ms & ES_WANTRETURN);  // Enter inserts no line
+    EXPECT_TRUE(ms & ES_AUTOHSCROLL);  // no word wrap
+    EXPECT_EQ(::GetWindowLongW(Item(ui::kIdLabelM), GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
     ASSERT_EQ(::SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 28);
     for (int i = 0; i < 28; ++i) {
         wchar_t buf[64] = {};
