@@ -4,7 +4,7 @@
 
 #include "multiline/Form.h"
 #include "platform/platform.h"
-#include "ui/SettingsWindow.h"
+#include "ui/win32/SettingsWindow.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     const std::u16string exe = platform::ExecutablePath();

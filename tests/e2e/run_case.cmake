@@ -9,9 +9,9 @@
 #   remove        file names to delete from the work folder before the run
 #   expect/       files that must exist afterwards with exactly these bytes
 #   absent        file names that must not exist afterwards
-#   window        the step opens the settings window: natively the program must end at once;
-#                 under an emulator (Wine) it must still be waiting after a few seconds, and is
-#                 then stopped
+#   window        the step opens the settings window: natively the program ends at once (exit
+#                 0) without writing anything; such cases are not run under an emulator, where
+#                 the settings window tests drive the window itself
 #   readonly      the work folder lets its files be written but allows no new file while the
 #                 step runs. Root ignores folder permissions, so a native run as root is made as
 #                 the unprivileged user "nobody" (setpriv); Wine running as root is not held
@@ -96,34 +96,17 @@ foreach(step IN LISTS steps)
     endif()
     list(PREPEND cmd ${as_user})
   endif()
-  set(timeout 60)
-  set(window_step FALSE)
   if(EXISTS "${step}/window" AND EMULATOR)
-    set(timeout 8)
-    set(window_step TRUE)
+    message(FATAL_ERROR "[${step_name}] settings window steps run natively only")
   endif()
-  execute_process(COMMAND ${cmd} WORKING_DIRECTORY "${run_dir}" TIMEOUT ${timeout}
+  execute_process(COMMAND ${cmd} WORKING_DIRECTORY "${run_dir}" TIMEOUT 60
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message(STATUS "[${step_name}] ${args} -> exit ${rc}")
   if(readonly_step)
     file(CHMOD "${run_dir}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
          GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endif()
-  if(window_step AND NOT rc MATCHES "timeout")
-    # Wine may still be tearing down the window stopped in the step before; a window that
-    # really cannot open fails again.
-    message(STATUS "[${step_name}] no window (exit ${rc}: ${err}); once more after a pause")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 3)
-    execute_process(COMMAND ${cmd} WORKING_DIRECTORY "${run_dir}" TIMEOUT ${timeout}
-                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    message(STATUS "[${step_name}] ${args} -> exit ${rc}")
-  endif()
-  if(window_step)
-    if(NOT rc MATCHES "timeout")
-      message(SEND_ERROR "[${step_name}] the settings window did not stay open (exit ${rc}: ${err})")
-      math(EXPR failures "${failures} + 1")
-    endif()
-  elseif(NOT rc STREQUAL "0")
+  if(NOT rc STREQUAL "0")
     message(SEND_ERROR "[${step_name}] program exited with ${rc}: ${err}")
     math(EXPR failures "${failures} + 1")
   endif()

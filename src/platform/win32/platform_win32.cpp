@@ -162,6 +162,9 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
 
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
     if (path.empty() || g_failWrites) return false;
+    // A read-only target is not replaced (Windows refuses the rename; Wine would replace it).
+    const DWORD attrs = ::GetFileAttributesW(W(path));
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY) != 0) return false;
     const std::u16string tmp = path + u".tmp";
     Handle h(CreateTemporary(tmp));
     if (!h.Valid()) return RewriteInPlace(path, bytes);

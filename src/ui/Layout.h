@@ -1,0 +1,103 @@
+// The layout of the settings window and of its row editor: every control with its parent, place,
+// size, caption and identifier, in the order the window creates them. Free of any toolkit: the
+// Win32 layer creates its controls from these tables.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+enum class ControlKind {
+    Label,         // static text
+    Edit,          // single-line edit box
+    Frame,         // one row editor (TFrame2)
+    Button,        // push button
+    TabControl,    // the 40 tabs
+    Memo,          // read-only multi-line text box
+    CheckBox,      // check box without caption
+    DropDownList,  // drop-down list without typing
+    ComboBox,      // combo box whose text can be typed
+};
+
+// The parent a control's position is given in. Panel1, Panel2 and TabControl1 are areas of the
+// window; the row editor's controls are placed in their frame.
+enum class Area { Window, Panel1, Panel2, TabControl1, Frame };
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct ControlSpec {
+    std::u16string_view name;
+    ControlKind kind;
+    Area area;
+    Rect rect;  // relative to area; width or height 0: fits the caption
+    std::u16string_view caption;
+    int id;        // control identifier
+    bool tabStop;  // visited by the Tab key
+};
+
+// Window: client area and colours (0x00BBGGRR, as Win32 COLORREF).
+inline constexpr int kClientWidth = 664;
+inline constexpr int kClientHeight = 380;
+inline constexpr uint32_t kFormColour = 0x00C0DCC0;  // red 192, green 220, blue 192
+inline constexpr uint32_t kMemoColour = 0x00F4EBBB;  // red 187, green 235, blue 244
+inline constexpr uint32_t kFrameColour = 0x00FFFFFF;
+inline constexpr int kFontHeight = -13;  // LOGFONT height: character height 13 pixels
+inline constexpr char16_t kFontFace[] = u"Tahoma";
+
+inline constexpr int kTabCount = 40;
+inline constexpr int kTabWidth = 26;
+inline constexpr int kRowEditorCount = 10;
+inline constexpr int kClosedComboHeight = 24;
+
+// Control identifiers. Button1 and Button2 are the dialog's OK and Cancel (IDOK, IDCANCEL).
+inline constexpr int kIdButton1 = 1;
+inline constexpr int kIdButton2 = 2;
+inline constexpr int kIdTabControl1 = 100;
+inline constexpr int kIdEditC = 101;
+inline constexpr int kIdMemo1 = 102;
+inline constexpr int kIdLabelM = 103;
+inline constexpr int kIdLabel1 = 104;
+inline constexpr int kIdLabel2 = 105;
+inline constexpr int kIdLabel3 = 106;
+inline constexpr int kIdLabel4 = 107;
+inline constexpr int kIdFrame21 = 111;  // Frame2i has kIdFrame21 + i - 1
+
+// Identifiers inside a row editor.
+inline constexpr int kIdCH1 = 201;
+inline constexpr int kIdEdit1 = 202;
+inline constexpr int kIdEdit2 = 203;
+inline constexpr int kIdEdit3 = 204;
+inline constexpr int kIdCH2 = 205;
+inline constexpr int kIdCB1 = 206;
+inline constexpr int kIdCB2 = 207;
+inline constexpr int kIdCB3 = 208;
+
+// The places of the areas in the window's client area.
+Rect AreaRect(Area area);
+
+// The controls of the window, in creation order: labels first (they lie on the tab control),
+// then the controls in the order the Tab key visits them, then the rest. Frame2i appears once
+// per row editor.
+const std::vector<ControlSpec>& FormLayout();
+
+// The eight controls of a row editor, in tab order.
+const std::vector<ControlSpec>& FrameLayout();
+
+// The row editor's frame size (each placed instance is narrower: 436).
+inline constexpr int kFrameDesignWidth = 440;
+
+// A control's rectangle in the window's client area (for Frame-area controls: in the frame).
+Rect WindowRect(const ControlSpec& spec);
+
+// The spec of a control by name, or nullptr.
+const ControlSpec* FindControl(std::u16string_view name);
+
+}  // namespace ui

@@ -1,0 +1,39 @@
+// The texts the settings window shows: the three lists of the row editor, the 40 tab texts, the
+// captions and the help text. Free of any toolkit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+inline constexpr int kColourCount = 266;
+inline constexpr int kLineTypeCount = 51;
+inline constexpr int kWidthCount = 26;
+inline constexpr int kHelpLineCount = 28;
+
+// The colour list of CB1 in position order ("現在線色" ... "SXF-256").
+const std::vector<std::u16string>& ColourList();
+// The line-type list of CB2 in position order ("現在線種" ... "SXF-32").
+const std::vector<std::u16string>& LineTypeList();
+// The width suggestions of CB3, in order ("-1", "0", "10", ...).
+const std::vector<std::u16string>& WidthList();
+
+// The text of tab index k (0..39): "①" ... "⑳", then "21" ... "40".
+std::u16string TabText(int k);
+
+// The 28 lines of the help box.
+const std::vector<std::u16string>& HelpLines();
+// The help lines joined with CR LF, as a multi-line edit box holds them.
+std::u16string HelpText();
+
+// Window and control captions.
+inline constexpr char16_t kFormCaption[] = u"k482－ロデナ２";
+inline constexpr char16_t kButton1Caption[] = u"ＯＫ (&Y)";
+inline constexpr char16_t kButton2Caption[] = u"キャンセル (&N)";
+inline constexpr char16_t kLabel1Caption[] = u"コメント";
+inline constexpr char16_t kLabel2Caption[] = u"間隔\u3000\u3000丸めＲ 逆方向R 図寸時ON 色";
+inline constexpr char16_t kLabel3Caption[] = u"線種";
+inline constexpr char16_t kLabel4Caption[] = u"線幅";
+
+}  // namespace ui

@@ -1,0 +1,117 @@
+// The row editor: window class "TFrame2", its eight controls and DataInit.
+#include "ui/win32/Frame2.h"
+
+#include "ui/Layout.h"
+#include "ui/ListTexts.h"
+#include "ui/win32/Controls.h"
+
+namespace {
+
+const wchar_t kFrameClass[] = L"TFrame2";
+
+// Check boxes on the white strip.
+LRESULT OnCtlColor(HDC dc) {
+    ::SetBkColor(dc, ui::kFrameColour);
+    return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
+}
+
+void OnNcDestroy(HWND hwnd) {
+    delete TFrame2::FromHandle(hwnd);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+}
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            return OnCtlColor(reinterpret_cast<HDC>(wp));
+        case WM_NCDESTROY:
+            OnNcDestroy(hwnd);
+            break;
+        default:
+            break;
+    }
+    return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+bool TFrame2::Register(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = FrameProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = kFrameClass;
+    return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+TFrame2* TFrame2::Create(HWND parent, int id, const std::u16string& name, RECT place, HFONT font) {
+    HWND h = ::CreateWindowExW(
+        WS_EX_CONTROLPARENT, kFrameClass, ui_win32::W(name),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP, place.left, place.top,
+        place.right - place.left, place.bottom - place.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    if (h == nullptr) return nullptr;
+    auto* frame = new TFrame2;
+    frame->Handle = h;
+    ::SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame));
+    ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    HWND* slots[] = {&frame->CH1, &frame->Edit1, &frame->Edit2, &frame->Edit3,
+                     &frame->CH2, &frame->CB1,   &frame->CB2,   &frame->CB3};
+    const auto& layout = ui::FrameLayout();
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const ui::Rect& r = layout[i].rect;
+        *slots[i] = ui_win32::CreateControl(
+            h, layout[i], RECT{r.left, r.top, r.left + r.width, r.top + r.height}, font);
+    }
+    for (HWND c : {frame->Edit1, frame->Edit2, frame->Edit3, frame->CB1, frame->CB2, frame->CB3})
+        ui_win32::SwitchImeOff(c);
+    return frame;
+}
+
+TFrame2* TFrame2::FromHandle(HWND frame) {
+    if (frame == nullptr) return nullptr;
+    return reinterpret_cast<TFrame2*>(::GetWindowLongPtrW(frame, GWLP_USERDATA));
+}
+
+void TFrame2::DataInit() {
+    const ui::TRowValues start = ui::DataInitValues();
+    ui_win32::SetCheck(CH1, start.CH1);
+    ui_win32::SetText(Edit1, start.Edit1);
+    ui_win32::SetText(Edit2, start.Edit2);
+    ui_win32::SetText(Edit3, start.Edit3);
+    ui_win32::SetCheck(CH2, start.CH2);
+    ui_win32::FillList(CB1, ui::ColourList());
+    ui_win32::FillList(CB2, ui::LineTypeList());
+    ui_win32::FillList(CB3, ui::WidthList());
+    ui_win32::SetSelection(CB1, start.CB1);
+    ui_win32::SetSelection(CB2, start.CB2);
+    ui_win32::SetText(CB3, start.CB3);
+}
+
+ui::TRowValues TFrame2::Values() const {
+    ui::TRowValues v;
+    v.CH1 = ui_win32::GetCheck(CH1);
+    v.Edit1 = ui_win32::GetText(Edit1);
+    v.Edit2 = ui_win32::GetText(Edit2);
+    v.Edit3 = ui_win32::GetText(Edit3);
+    v.CH2 = ui_win32::GetCheck(CH2);
+    v.CB1 = ui_win32::GetSelection(CB1);
+    v.CB2 = ui_win32::GetSelection(CB2);
+    v.CB3 = ui_win32::GetText(CB3);
+    return v;
+}
+
+void TFrame2::SetValues(const ui::TRowValues& values) {
+    ui_win32::SetCheck(CH1, values.CH1);
+    ui_win32::SetText(Edit1, values.Edit1);
+    ui_win32::SetText(Edit2, values.Edit2);
+    ui_win32::SetText(Edit3, values.Edit3);
+    ui_win32::SetCheck(CH2, values.CH2);
+    ui_win32::SetSelection(CB1, values.CB1);
+    ui_win32::SetSelection(CB2, values.CB2);
+    ui_win32::SetText(CB3, values.CB3);
+}

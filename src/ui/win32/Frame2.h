@@ -1,0 +1,39 @@
+// The row editor TFrame2: a child window of class "TFrame2" holding the eight controls of one
+// table row. It keeps no values of its own; the settings window reads and writes its controls.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/TableValues.h"
+
+class TFrame2 {
+  public:
+    HWND Handle = nullptr;
+    HWND CH1 = nullptr;
+    HWND Edit1 = nullptr;
+    HWND Edit2 = nullptr;
+    HWND Edit3 = nullptr;
+    HWND CH2 = nullptr;
+    HWND CB1 = nullptr;
+    HWND CB2 = nullptr;
+    HWND CB3 = nullptr;
+
+    // Registers the window class "TFrame2" (once per process).
+    static bool Register(HINSTANCE instance);
+
+    // Creates a row editor named name (its window text, e.g. "Frame21") in parent at the given
+    // place; the frame owns the returned object and frees it with its window.
+    static TFrame2* Create(HWND parent, int id, const std::u16string& name, RECT place, HFONT font);
+
+    // The row editor of a frame window, or nullptr.
+    static TFrame2* FromHandle(HWND frame);
+
+    // Fills the three lists and sets every control to its starting state.
+    void DataInit();
+
+    // The values of the eight controls, and setting them.
+    ui::TRowValues Values() const;
+    void SetValues(const ui::TRowValues& values);
+};

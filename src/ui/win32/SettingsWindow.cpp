@@ -1,0 +1,359 @@
+// The settings window: one window procedure handing each message to a small handler; the
+// controls are created from the layout table of ui/Layout.
+#include "ui/win32/SettingsWindow.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+
+#include <string>
+
+#include "ui/Layout.h"
+#include "ui/ListTexts.h"
+#include "ui/TableValues.h"
+#include "ui/win32/Controls.h"
+#include "ui/win32/Frame2.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+using ui_win32::W;
+
+const wchar_t kFormClass[] = L"TForm1";
+const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+const DWORD kFormExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+
+// What the window keeps besides its controls; owned by the window, freed at WM_NCDESTROY.
+struct TSettingsWindow {
+    TForm1& form;
+    HWND hwnd = nullptr;
+    HWND TabControl1 = nullptr;
+    HWND EditC = nullptr;
+    HWND Memo1 = nullptr;
+    HWND focus = nullptr;  // the control that had the focus when the window was deactivated
+    HFONT font = nullptr;
+    HBRUSH formBrush = nullptr;
+    HBRUSH memoBrush = nullptr;
+    HBRUSH pageBrush = nullptr;  // the tab control's page without visual styles (not owned)
+
+    explicit TSettingsWindow(TForm1& f) : form(f) {}
+};
+
+TSettingsWindow* StateOf(HWND hwnd) {
+    return reinterpret_cast<TSettingsWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// ---- Creation ----
+
+HFONT CreateFormFont() {
+    LOGFONTW lf{};
+    lf.lfHeight = ui::kFontHeight;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = DEFAULT_QUALITY;
+    const std::u16string face = ui::kFontFace;
+    face.copy(reinterpret_cast<char16_t*>(lf.lfFaceName), LF_FACESIZE - 1);
+    return ::CreateFontIndirectW(&lf);
+}
+
+void AddTabs(HWND tab) {
+    for (int k = 0; k < ui::kTabCount; ++k) {
+        std::u16string text = ui::TabText(k);
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = reinterpret_cast<wchar_t*>(text.data());
+        ::SendMessageW(tab, TCM_INSERTITEMW, static_cast<WPARAM>(k),
+                       reinterpret_cast<LPARAM>(&item));
+    }
+    RECT r{};
+    ::SendMessageW(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    ::SendMessageW(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(ui::kTabWidth, r.bottom - r.top));
+}
+
+void CreateControls(TSettingsWindow& s) {
+    for (const ui::ControlSpec& spec : ui::FormLayout()) {
+        const ui::Rect r = ui::WindowRect(spec);
+        const RECT place{r.left, r.top, r.left + r.width, r.top + r.height};
+        if (spec.kind == ui::ControlKind::Frame) {
+            TFrame2::Create(s.hwnd, spec.id, std::u16string(spec.name), place, s.font);
+            continue;
+        }
+        HWND h = ui_win32::CreateControl(s.hwnd, spec, place, s.font);
+        switch (spec.id) {
+            case ui::kIdTabControl1:
+                s.TabControl1 = h;
+                AddTabs(h);
+                break;
+            case ui::kIdEditC:
+                s.EditC = h;
+                break;
+            case ui::kIdMemo1:
+                s.Memo1 = h;
+                ui_win32::SetText(h, ui::HelpText());
+                break;
+            default:
+                break;
+        }
+    }
+    s.pageBrush = ::GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// The end of the start sequence: DataInit on Frame21 ... Frame210, the tab of table LinN (which
+// raises no tab event), then ShowLinTbl(LinN).
+void PrepareWindow(TSettingsWindow& s) {
+    for (int i = 1; i <= ui::kRowEditorCount; ++i)
+        if (TFrame2* f = FindRowEditor(s.hwnd, i)) f->DataInit();
+    ::SendMessageW(s.TabControl1, TCM_SETCURSEL, static_cast<WPARAM>(s.form.LinN - 1), 0);
+    ShowLinTbl(s.hwnd, s.form.LinN);
+}
+
+// ---- Events ----
+
+int SelectedTable(const TSettingsWindow& s) {
+    return static_cast<int>(::SendMessageW(s.TabControl1, TCM_GETCURSEL, 0, 0)) + 1;
+}
+
+void TabControl1Changing(TSettingsWindow& s) { ReadLinTbl(s.hwnd, SelectedTable(s)); }
+
+void TabControl1Change(TSettingsWindow& s) { ShowLinTbl(s.hwnd, SelectedTable(s)); }
+
+void Button1Click(TSettingsWindow& s) {
+    const int n = SelectedTable(s);
+    if (n >= 1 && n <= kTableCount) s.form.LinN = n;
+    ReadLinTbl(s.hwnd, s.form.LinN);
+    s.form.OKflag = true;
+    ::SendMessageW(s.hwnd, WM_CLOSE, 0, 0);
+}
+
+void Button2Click(TSettingsWindow& s) {
+    s.form.OKflag = false;
+    ::SendMessageW(s.hwnd, WM_CLOSE, 0, 0);
+}
+
+// The window closes, by any means: the form stores its position and settings if OK was pressed.
+void FormClose(TSettingsWindow& s) {
+    RECT r{};
+    ::GetWindowRect(s.hwnd, &r);
+    if (::IsIconic(s.hwnd)) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        if (::GetWindowPlacement(s.hwnd, &wp)) r = wp.rcNormalPosition;
+    }
+    s.form.FormClose(r.left, r.top);
+}
+
+// ---- Message handlers ----
+
+LRESULT OnCommand(TSettingsWindow& s, WPARAM wp) {
+    if (HIWORD(wp) != BN_CLICKED) return 0;
+    if (LOWORD(wp) == ui::kIdButton1) Button1Click(s);
+    if (LOWORD(wp) == ui::kIdButton2) Button2Click(s);
+    return 0;
+}
+
+LRESULT OnNotify(TSettingsWindow& s, const NMHDR& nm) {
+    if (nm.hwndFrom != s.TabControl1) return 0;
+    if (nm.code == TCN_SELCHANGING) {
+        TabControl1Changing(s);
+        return FALSE;  // the change is always allowed
+    }
+    if (nm.code == TCN_SELCHANGE) TabControl1Change(s);
+    return 0;
+}
+
+LRESULT OnCtlColorStatic(TSettingsWindow& s, HDC dc, HWND control) {
+    const int id = ::GetDlgCtrlID(control);
+    if (id == ui::kIdMemo1) {
+        ::SetBkColor(dc, ui::kMemoColour);
+        return reinterpret_cast<LRESULT>(s.memoBrush);
+    }
+    if (id == ui::kIdLabelM) {
+        ::SetBkColor(dc, ui::kFormColour);
+        return reinterpret_cast<LRESULT>(s.formBrush);
+    }
+    // Labels on the tab control: its page behind the text. With visual styles the page is drawn
+    // by the theme (clipped to the label); without them it is the face colour.
+    if (HTHEME theme = ::GetWindowTheme(s.TabControl1)) {
+        RECT page{};
+        ::GetClientRect(s.TabControl1, &page);
+        ::SendMessageW(s.TabControl1, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+        ::InflateRect(&page, 4, 4);
+        ::MapWindowPoints(s.TabControl1, control, reinterpret_cast<POINT*>(&page), 2);
+        ::DrawThemeBackground(theme, dc, TABP_PANE, 0, &page, nullptr);
+        ::SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+    }
+    ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(s.pageBrush);
+}
+
+// Tab, Shift+Tab and mnemonics of labels move the focus through this message.
+LRESULT OnNextDlgCtl(TSettingsWindow& s, WPARAM wp, LPARAM lp) {
+    HWND target = nullptr;
+    if (LOWORD(lp) != 0) {
+        target = reinterpret_cast<HWND>(wp);
+    } else {
+        // The control that has the focus, seen from the window: a combo box for its edit box.
+        HWND from = ::GetFocus();
+        while (from != nullptr && ::GetParent(from) != s.hwnd &&
+               (::GetWindowLongPtrW(::GetParent(from), GWL_EXSTYLE) & WS_EX_CONTROLPARENT) == 0)
+            from = ::GetParent(from);
+        target = ::GetNextDlgTabItem(s.hwnd, from, wp != 0);
+    }
+    if (target == nullptr) return 0;
+    ::SetFocus(target);
+    if (::SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        ::SendMessageW(target, EM_SETSEL, 0, -1);
+    return 0;
+}
+
+void OnActivate(TSettingsWindow& s, WPARAM wp) {
+    if (LOWORD(wp) == WA_INACTIVE) {
+        HWND f = ::GetFocus();
+        if (f != nullptr && ::IsChild(s.hwnd, f)) s.focus = f;
+        return;
+    }
+    HWND f = s.focus != nullptr && ::IsWindow(s.focus) ? s.focus : s.EditC;
+    if (f != nullptr) ::SetFocus(f);
+}
+
+void OnNcDestroy(HWND hwnd) {
+    TSettingsWindow* s = StateOf(hwnd);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (s != nullptr) {
+        ::DeleteObject(s->font);
+        ::DeleteObject(s->formBrush);
+        ::DeleteObject(s->memoBrush);
+        delete s;
+    }
+    ::PostQuitMessage(0);
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+        auto* s = static_cast<TSettingsWindow*>(cs->lpCreateParams);
+        s->hwnd = hwnd;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
+    }
+    TSettingsWindow* s = StateOf(hwnd);
+    if (s == nullptr) return ::DefWindowProcW(hwnd, msg, wp, lp);
+    switch (msg) {
+        case WM_COMMAND:
+            return OnCommand(*s, wp);
+        case WM_NOTIFY:
+            return OnNotify(*s, *reinterpret_cast<const NMHDR*>(lp));
+        case WM_CTLCOLORSTATIC:
+            return OnCtlColorStatic(*s, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
+        case DM_GETDEFID:
+            return MAKELRESULT(ui::kIdButton1, DC_HASDEFID);
+        case WM_NEXTDLGCTL:
+            return OnNextDlgCtl(*s, wp, lp);
+        case WM_ACTIVATE:
+            OnActivate(*s, wp);
+            return 0;
+        case WM_DESTROY:
+            FormClose(*s);
+            return 0;
+        case WM_NCDESTROY:
+            OnNcDestroy(hwnd);
+            return 0;
+        default:
+            break;
+    }
+    return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+bool RegisterSettingsWindowClasses(HINSTANCE instance) {
+    static bool done = false;
+    if (done) return true;
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof icc;
+    icc.dwICC = ICC_TAB_CLASSES | ICC_STANDARD_CLASSES;
+    ::InitCommonControlsEx(&icc);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = FormProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                 ::GetSystemMetrics(SM_CXSMICON),
+                                                 ::GetSystemMetrics(SM_CYSMICON), 0));
+    wc.hbrBackground = ::CreateSolidBrush(ui::kFormColour);
+    wc.lpszClassName = kFormClass;
+    if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    if (!TFrame2::Register(instance)) return false;
+    done = true;
+    return true;
+}
+
+HWND CreateSettingsWindow(HINSTANCE instance, TForm1& form, int show) {
+    if (!RegisterSettingsWindowClasses(instance)) return nullptr;
+    RECT outer{0, 0, ui::kClientWidth, ui::kClientHeight};
+    ::AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
+    auto* s = new TSettingsWindow(form);
+    const std::u16string caption = ui::kFormCaption;
+    HWND hwnd = ::CreateWindowExW(kFormExStyle, kFormClass, W(caption), kFormStyle, form.Fmx,
+                                  form.Fmy, outer.right - outer.left, outer.bottom - outer.top,
+                                  nullptr, nullptr, instance, s);
+    if (hwnd == nullptr) {
+        delete s;
+        return nullptr;
+    }
+    s->font = CreateFormFont();
+    s->formBrush = ::CreateSolidBrush(ui::kFormColour);
+    s->memoBrush = ::CreateSolidBrush(ui::kMemoColour);
+    CreateControls(*s);
+    PrepareWindow(*s);
+    ::SetWindowTextW(::GetDlgItem(hwnd, ui::kIdLabelM), L"");  // LabelM stays empty
+    ::ShowWindow(hwnd, show);
+    ::UpdateWindow(hwnd);
+    if (::GetForegroundWindow() != hwnd || ::GetFocus() == nullptr) ::SetFocus(s->EditC);
+    return hwnd;
+}
+
+void DispatchSettingsMessage(HWND window, MSG& msg) {
+    if (::IsWindow(window) && ::IsDialogMessageW(window, &msg)) return;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+}
+
+int RunSettingsWindow(HINSTANCE instance, int show, TForm1& form) {
+    HWND window = CreateSettingsWindow(instance, form, show);
+    if (window == nullptr) {
+        form.FormClose(form.Fmx, form.Fmy);
+        return 1;
+    }
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchSettingsMessage(window, msg);
+    return 0;
+}
+
+TFrame2* FindRowEditor(HWND window, int i) {
+    const std::u16string name = u"Frame2" + IntToText(i);
+    return TFrame2::FromHandle(::FindWindowExW(window, nullptr, L"TFrame2", W(name)));
+}
+
+void ShowLinTbl(HWND window, int n) {
+    TSettingsWindow* s = StateOf(window);
+    if (s == nullptr || n < 1 || n > kTableCount) return;
+    const ui::TTableValues v = ui::TableToValues(s->form.LinTbl[static_cast<size_t>(n)]);
+    ui_win32::SetText(s->EditC, v.EditC);
+    for (int i = 1; i <= kRowCount; ++i)
+        if (TFrame2* f = FindRowEditor(window, i)) f->SetValues(v.rows[static_cast<size_t>(i - 1)]);
+}
+
+void ReadLinTbl(HWND window, int n) {
+    TSettingsWindow* s = StateOf(window);
+    if (s == nullptr || n < 1 || n > kTableCount) return;
+    ui::TTableValues v;
+    v.EditC = ui_win32::GetText(s->EditC);
+    for (int i = 1; i <= kRowCount; ++i) {
+        TFrame2* f = FindRowEditor(window, i);
+        v.rows[static_cast<size_t>(i - 1)] = f != nullptr ? f->Values() : ui::DataInitValues();
+    }
+    s->form.LinTbl[static_cast<size_t>(n)] = ui::ValuesToTable(v);
+}

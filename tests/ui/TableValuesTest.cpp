@@ -1,0 +1,301 @@
+// The toolkit-free side of the settings window: list texts, tab texts, help text, layout tables
+// and the copy between a line table and the controls' values.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "common/TestSupport.h"
+#include "exchange/JwwGaibu.h"
+#include "ui/Layout.h"
+#include "ui/ListTexts.h"
+#include "ui/TableValues.h"
+
+using testing_support::U16;
+using testing_support::U8;
+
+namespace {
+
+TEST(ListTexts, ColourListSizeAndLandmarks) {
+    const auto& c = ui::ColourList();
+    ASSERT_EQ(c.size(), 266u);
+    EXPECT_EQ(U8(c[0]), "現在線色");
+    EXPECT_EQ(U8(c[1]), "線色1");
+    EXPECT_EQ(U8(c[8]), "線色8");
+    EXPECT_EQ(U8(c[9]), "補助線色");
+    EXPECT_EQ(U8(c[10]), "SXF/黒色");
+    EXPECT_EQ(U8(c[17]), "SXF/白色");
+    EXPECT_EQ(U8(c[18]), "S/濃紫色");
+    EXPECT_EQ(U8(c[19]), "SXF/茶色");
+    EXPECT_EQ(U8(c[20]), "SXF/橙色");
+    for (int p : {21, 22, 23, 24, 25}) EXPECT_EQ(U8(c[p]).substr(0, 2), "S/") << p;
+    EXPECT_EQ(U8(c[25]), "S/暗灰色");
+    EXPECT_EQ(U8(c[26]), "SXF-17");
+    EXPECT_EQ(U8(c[265]), "SXF-256");
+}
+
+TEST(ListTexts, LineTypeListSizeAndLandmarks) {
+    const auto& l = ui::LineTypeList();
+    ASSERT_EQ(l.size(), 51u);
+    EXPECT_EQ(U8(l[0]), "現在線種");
+    EXPECT_EQ(U8(l[1]), "実線");
+    EXPECT_EQ(U8(l[9]), "補助線種");
+    EXPECT_EQ(U8(l[10]), "ランダム線1");
+    EXPECT_EQ(U8(l[14]), "ランダム線5");
+    EXPECT_EQ(U8(l[15]), "倍長線種1");
+    EXPECT_EQ(U8(l[18]), "倍長線種4");
+    EXPECT_EQ(U8(l[19]), "SXF/実線");
+    EXPECT_EQ(U8(l[25]), "点線");
+    EXPECT_EQ(U8(l[34]), "(予約)");
+    EXPECT_EQ(U8(l[35]), "SXF-17");
+    EXPECT_EQ(U8(l[50]), "SXF-32");
+}
+
+TEST(ListTexts, ListPositionsMatchTheWritersHostCodes) {
+    // The list entries named SXF n stand where the writer turns the position into the host's
+    // SXF code: colour 100 + n, line type 30 + n.
+    const TJGdata jg;
+    const auto& c = ui::ColourList();
+    for (int p = 26; p < 266; ++p)
+        EXPECT_EQ(U8(c[static_cast<size_t>(p)]), "SXF-" + std::to_string(jg.GetColCode(p) - 100));
+    const auto& l = ui::LineTypeList();
+    for (int p = 35; p < 51; ++p)
+        EXPECT_EQ(U8(l[static_cast<size_t>(p)]), "SXF-" + std::to_string(jg.GetLtpCode(p) - 30));
+    EXPECT_EQ(jg.GetColCode(10), 101);
+    EXPECT_EQ(jg.GetColCode(265), 356);
+    EXPECT_EQ(jg.GetLtpCode(10), 11);
+    EXPECT_EQ(jg.GetLtpCode(19), 31);
+    EXPECT_EQ(jg.GetLtpCode(50), 62);
+}
+
+TEST(ListTexts, WidthListInOrder) {
+    std::string joined;
+    for (const auto& w : ui::WidthList()) joined += U8(w) + ",";
+    EXPECT_EQ(joined,
+              "-1,0,10,20,30,40,50,60,70,80,90,100,120,150,200,250,300,13,18,25,35,50,70,"
+              "100,140,200,");
+}
+
+TEST(ListTexts, TabTexts) {
+    EXPECT_EQ(U8(ui::TabText(0)), "①");
+    EXPECT_EQ(U8(ui::TabText(4)), "⑤");
+    EXPECT_EQ(U8(ui::TabText(19)), "⑳");
+    EXPECT_EQ(U8(ui::TabText(20)), "21");
+    EXPECT_EQ(U8(ui::TabText(39)), "40");
+    EXPECT_EQ(ui::TabText(40), u"");
+    std::set<std::u16string> distinct;
+    for (int k = 0; k < 40; ++k) distinct.insert(ui::TabText(k));
+    EXPECT_EQ(distinct.size(), 40u);
+}
+
+TEST(ListTexts, HelpTextLines) {
+    const auto& h = ui::HelpLines();
+    ASSERT_EQ(h.size(), 28u);
+    for (size_t i = 0; i < h.size(); ++i) {
+        ASSERT_FALSE(h[i].empty());
+        if (h[i][0] != u'◆') {
+            EXPECT_EQ(h[i][0], u'\u3000') << "line " << i + 1;
+        }
+    }
+    EXPECT_EQ(h[18], u"\u3000");
+    EXPECT_EQ(U8(h[15]), "\u30000～30000まで指示可能");
+    EXPECT_EQ(U8(h[24]), "\u3000Jw_cadのインストール・");
+    const std::u16string text = ui::HelpText();
+    EXPECT_EQ(text.substr(0, h[0].size() + 2), h[0] + u"\r\n");
+    EXPECT_EQ(text.substr(text.size() - h[27].size()), h[27]);
+}
+
+TEST(ListTexts, Captions) {
+    EXPECT_EQ(U8(ui::kFormCaption), "k482－ロデナ２");
+    // The two blanks after the first word are ideographic, the other three ASCII.
+    const std::u16string l2 = ui::kLabel2Caption;
+    EXPECT_EQ(l2, U16("間隔　　丸めＲ 逆方向R 図寸時ON 色"));
+    EXPECT_EQ(l2[2], u'\u3000');
+    EXPECT_EQ(l2[3], u'\u3000');
+    EXPECT_EQ(l2[7], u' ');
+    EXPECT_EQ(U8(ui::kButton1Caption), "ＯＫ (&Y)");
+    EXPECT_EQ(U8(ui::kButton2Caption), "キャンセル (&N)");
+}
+
+TEST(Layout, AreasAndControlPlaces) {
+    struct Case {
+        const char16_t* name;
+        ui::Rect inWindow;
+    };
+    const Case cases[] = {
+        {u"Button1", {4, 343, 85, 35}},     {u"Button2", {100, 343, 130, 35}},
+        {u"TabControl1", {8, 8, 444, 313}}, {u"Memo1", {458, 8, 199, 313}},
+        {u"LabelM", {0, 323, 664, 16}},     {u"EditC", {72, 32, 369, 24}},
+        {u"Label1", {12, 36, 0, 0}},        {u"Label2", {32, 56, 230, 0}},
+        {u"Label3", {312, 56, 0, 0}},       {u"Label4", {392, 56, 0, 0}},
+        {u"Frame21", {14, 72, 436, 24}},    {u"Frame210", {14, 288, 436, 24}},
+    };
+    for (const Case& c : cases) {
+        const ui::ControlSpec* s = ui::FindControl(c.name);
+        ASSERT_NE(s, nullptr) << U8(c.name);
+        EXPECT_EQ(ui::WindowRect(*s), c.inWindow) << U8(c.name);
+    }
+    EXPECT_EQ(ui::AreaRect(ui::Area::Panel2).top + ui::AreaRect(ui::Area::Panel2).height, 380);
+    EXPECT_EQ(ui::AreaRect(ui::Area::Panel1).height, 339);
+}
+
+TEST(Layout, TabOrderAndFrames) {
+    // The Tab key visits EditC, the ten row editors, Button1, Button2, then the tab control.
+    std::vector<std::u16string> order;
+    for (const auto& c : ui::FormLayout())
+        if (c.tabStop) order.push_back(std::u16string(c.name));
+    ASSERT_EQ(order.size(), 14u);
+    EXPECT_EQ(order[0], u"EditC");
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(order[static_cast<size_t>(i)],
+                  u"Frame2" + std::u16string(U16(std::to_string(i))));
+    EXPECT_EQ(order[11], u"Button1");
+    EXPECT_EQ(order[12], u"Button2");
+    EXPECT_EQ(order[13], u"TabControl1");
+    // Labels lie above the tab control: created before it.
+    bool seenTab = false;
+    for (const auto& c : ui::FormLayout()) {
+        if (c.kind == ui::ControlKind::TabControl) seenTab = true;
+        if (c.area == ui::Area::TabControl1) {
+            EXPECT_FALSE(seenTab) << U8(c.name);
+        }
+    }
+    for (int i = 0; i < 10; ++i) {
+        const auto* f = ui::FindControl(u"Frame2" + U16(std::to_string(i + 1)));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->rect.top, 64 + 24 * i);
+        EXPECT_EQ(f->id, ui::kIdFrame21 + i);
+    }
+    const auto& fl = ui::FrameLayout();
+    ASSERT_EQ(fl.size(), 8u);
+    const char16_t* names[] = {u"CH1", u"Edit1", u"Edit2", u"Edit3",
+                               u"CH2", u"CB1",   u"CB2",   u"CB3"};
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(fl[i].name, names[i]);
+    EXPECT_EQ(fl[7].rect, (ui::Rect{370, 0, 65, 24}));
+    // Every control of the row editor fits into the placed frame.
+    for (const auto& c : fl) EXPECT_LE(c.rect.left + c.rect.width, 436) << U8(c.name);
+}
+
+TEST(TableValues, DataInitState) {
+    const ui::TRowValues v = ui::DataInitValues();
+    EXPECT_FALSE(v.CH1);
+    EXPECT_FALSE(v.CH2);
+    EXPECT_EQ(v.Edit1, u"0.0");
+    EXPECT_EQ(v.Edit2, u"0.0");
+    EXPECT_EQ(v.Edit3, u"0.0");
+    EXPECT_EQ(v.CB1, 0);
+    EXPECT_EQ(v.CB2, 0);
+    EXPECT_EQ(v.CB3, u"-1");
+}
+
+TEST(TableValues, ShowFormsOfARow) {
+    TLineItem row;
+    row.Flg = true;
+    row.Kankaku = 12.5;
+    row.MaruR = 0;
+    row.GyakuR = -3;  // as read from a file, shown as it stands
+    row.Zusun = true;
+    row.Col = 265;
+    row.Ltp = 50;
+    row.Wid = 35;
+    const ui::TRowValues v = ui::RowToValues(row);
+    EXPECT_TRUE(v.CH1);
+    EXPECT_EQ(v.Edit1, u"12.5");
+    EXPECT_EQ(v.Edit2, u"0");
+    EXPECT_EQ(v.Edit3, u"-3");
+    EXPECT_TRUE(v.CH2);
+    EXPECT_EQ(v.CB1, 265);
+    EXPECT_EQ(v.CB2, 50);
+    EXPECT_EQ(v.CB3, u"35");
+}
+
+TEST(TableValues, OutOfRangeListPositionsShowNoSelectionAndReadBackMinusOne) {
+    struct Case {
+        int32_t col, ltp;
+        int shownCol, shownLtp;
+    };
+    const Case cases[] = {{266, 51, -1, -1},
+                          {-1, -7, -1, -1},
+                          {265, 50, 265, 50},
+                          {0, 0, 0, 0},
+                          {2147483647, 1, -1, 1}};
+    for (const Case& c : cases) {
+        TLineItem row;
+        row.Col = c.col;
+        row.Ltp = c.ltp;
+        const ui::TRowValues v = ui::RowToValues(row);
+        EXPECT_EQ(v.CB1, c.shownCol) << c.col;
+        EXPECT_EQ(v.CB2, c.shownLtp) << c.ltp;
+        const TLineItem back = ui::ValuesToRow(v);
+        EXPECT_EQ(back.Col, c.shownCol);
+        EXPECT_EQ(back.Ltp, c.shownLtp);
+    }
+}
+
+TEST(TableValues, ReadLimits) {
+    struct Case {
+        const char* edit1;
+        const char* edit2;
+        const char* edit3;
+        const char* cb3;
+        double kankaku, maruR, gyakuR;
+        int32_t wid;
+    };
+    const Case cases[] = {
+        {"-5", "-5", "-0.001", "40000", -5, 0, 0, -1},
+        {"abc", "abc", "2.5", "-2", 0, 0, 2.5, -1},
+        {"12.5", "0", "1E-5", "abc", 12.5, 0, 1e-5, 0},
+        {"1,5", "3", "0", "30000", 0, 3, 0, 30000},
+        {"", "", "", "-1", 0, 0, 0, -1},
+        {"0.0", "0.0", "0.0", "30001", 0, 0, 0, -1},
+        {"7", "1", "1", "35", 7, 1, 1, 35},
+        {"7", "1", "1", "$10", 7, 1, 1, 16},
+    };
+    for (const Case& c : cases) {
+        ui::TRowValues v = ui::DataInitValues();
+        v.Edit1 = U16(c.edit1);
+        v.Edit2 = U16(c.edit2);
+        v.Edit3 = U16(c.edit3);
+        v.CB3 = U16(c.cb3);
+        const TLineItem row = ui::ValuesToRow(v);
+        EXPECT_EQ(row.Kankaku, c.kankaku) << c.edit1;
+        EXPECT_EQ(row.MaruR, c.maruR) << c.edit2;
+        EXPECT_EQ(row.GyakuR, c.gyakuR) << c.edit3;
+        EXPECT_EQ(row.Wid, c.wid) << c.cb3;
+    }
+}
+
+TEST(TableValues, TableRoundTripKeepsEveryField) {
+    TLineTable t;
+    t.Comment = U16("外壁 150");
+    for (int i = 1; i <= 10; ++i) {
+        TLineItem& r = t.pa[static_cast<size_t>(i)];
+        r.Flg = i % 2 == 0;
+        r.Kankaku = -i * 12.5;
+        r.MaruR = i;
+        r.GyakuR = i * 0.25;
+        r.Zusun = i % 3 == 0;
+        r.Col = i * 26;
+        r.Ltp = i * 5;
+        r.Wid = i * 100 - 101;
+    }
+    const ui::TTableValues v = ui::TableToValues(t);
+    EXPECT_EQ(v.EditC, t.Comment);
+    EXPECT_EQ(v.rows[9].Edit1, u"-125");
+    const TLineTable back = ui::ValuesToTable(v);
+    EXPECT_EQ(back.Comment, t.Comment);
+    for (int i = 1; i <= 10; ++i) {
+        const TLineItem& a = t.pa[static_cast<size_t>(i)];
+        const TLineItem& b = back.pa[static_cast<size_t>(i)];
+        EXPECT_EQ(a.Flg, b.Flg);
+        EXPECT_EQ(a.Kankaku, b.Kankaku);
+        EXPECT_EQ(a.MaruR, b.MaruR);
+        EXPECT_EQ(a.GyakuR, b.GyakuR);
+        EXPECT_EQ(a.Zusun, b.Zusun);
+        EXPECT_EQ(a.Col, b.Col);
+        EXPECT_EQ(a.Ltp, b.Ltp);
+        EXPECT_EQ(a.Wid, b.Wid);
+    }
+}
+
+}  // namespace
