@@ -70,4 +70,14 @@ TLineTable ValuesToTable(const TTableValues& values) {
     return table;
 }
 
+TTableValues ShowLinTbl(const TLineSettings& settings, int n) {
+    if (n < 1 || n > kTableCount) return TableToValues(TLineTable{});
+    return TableToValues(settings.LinTbl[static_cast<size_t>(n)]);
+}
+
+void ReadLinTbl(TLineSettings& settings, int n, const TTableValues& values) {
+    if (n < 1 || n > kTableCount) return;
+    settings.LinTbl[static_cast<size_t>(n)] = ValuesToTable(values);
+}
+
 }  // namespace ui

@@ -50,4 +50,12 @@ TLineTable ValuesToTable(const TTableValues& values);
 // The limits ReadLinTbl applies to a row.
 void ApplyRowLimits(TLineItem& row);
 
+// ShowLinTbl(n): the values the controls show for LinTbl[n], n in 1..40 (any other n: the
+// values of an empty table).
+TTableValues ShowLinTbl(const TLineSettings& settings, int n);
+
+// ReadLinTbl(n): LinTbl[n] := the table read from the controls' values, limits applied; n in
+// 1..40 (any other n changes nothing).
+void ReadLinTbl(TLineSettings& settings, int n, const TTableValues& values);
+
 }  // namespace ui

@@ -298,4 +298,45 @@ TEST(TableValues, TableRoundTripKeepsEveryField) {
     }
 }
 
+TEST(TableValues, ShowAndReadLinTblByTableNumber) {
+    TLineSettings s;
+    s.LinTbl[3].Comment = u"three";
+    s.LinTbl[3].pa[2].Wid = 70;
+    s.LinTbl[40].pa[10].Kankaku = 12.5;
+    s.LinTbl[40].pa[10].Col = 266;  // outside the colour list
+
+    // ShowLinTbl(n) shows table n, the tables counted from 1.
+    ui::TTableValues v = ui::ShowLinTbl(s, 3);
+    EXPECT_EQ(v.EditC, u"three");
+    EXPECT_EQ(v.rows[1].CB3, u"70");
+    const ui::TTableValues last = ui::ShowLinTbl(s, 40);
+    EXPECT_EQ(last.rows[9].Edit1, u"12.5");
+    EXPECT_EQ(last.rows[9].CB1, -1);
+    EXPECT_EQ(ui::ShowLinTbl(s, 1), ui::TableToValues(TLineTable{}));
+
+    // ReadLinTbl(n) stores the edited values into table n only, with the limits.
+    v.EditC = u"edited";
+    v.rows[0].Edit2 = u"-5";
+    v.rows[0].CB3 = u"40000";
+    v.rows[9].Edit1 = u"abc";
+    ui::ReadLinTbl(s, 7, v);
+    EXPECT_EQ(s.LinTbl[7].Comment, u"edited");
+    EXPECT_EQ(s.LinTbl[7].pa[1].MaruR, 0);
+    EXPECT_EQ(s.LinTbl[7].pa[1].Wid, -1);
+    EXPECT_EQ(s.LinTbl[7].pa[2].Wid, 70);
+    EXPECT_EQ(s.LinTbl[7].pa[10].Kankaku, 0);
+    EXPECT_EQ(s.LinTbl[3].Comment, u"three");  // the table shown first is left as it was
+
+    // Numbers outside 1..40 change nothing and show an empty table.
+    const TLineSettings before = s;
+    for (int n : {0, 41, -1}) {
+        ui::ReadLinTbl(s, n, v);
+        EXPECT_EQ(ui::ShowLinTbl(s, n), ui::TableToValues(TLineTable{})) << n;
+    }
+    for (int t = 0; t <= 40; ++t)
+        EXPECT_EQ(s.LinTbl[static_cast<size_t>(t)].Comment,
+                  before.LinTbl[static_cast<size_t>(t)].Comment)
+            << t;
+}
+
 }  // namespace

@@ -340,7 +340,7 @@ TFrame2* FindRowEditor(HWND window, int i) {
 void ShowLinTbl(HWND window, int n) {
     TSettingsWindow* s = StateOf(window);
     if (s == nullptr || n < 1 || n > kTableCount) return;
-    const ui::TTableValues v = ui::TableToValues(s->form.LinTbl[static_cast<size_t>(n)]);
+    const ui::TTableValues v = ui::ShowLinTbl(s->form, n);
     ui_win32::SetText(s->EditC, v.EditC);
     for (int i = 1; i <= kRowCount; ++i)
         if (TFrame2* f = FindRowEditor(window, i)) f->SetValues(v.rows[static_cast<size_t>(i - 1)]);
@@ -355,5 +355,5 @@ void ReadLinTbl(HWND window, int n) {
         TFrame2* f = FindRowEditor(window, i);
         v.rows[static_cast<size_t>(i - 1)] = f != nullptr ? f->Values() : ui::DataInitValues();
     }
-    s->form.LinTbl[static_cast<size_t>(n)] = ui::ValuesToTable(v);
+    ui::ReadLinTbl(s->form, n, v);
 }
