@@ -393,6 +393,50 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
     EXPECT_EQ(LOWORD(::SendMessageW(window, DM_GETDEFID, 0, 0)), ui::kIdButton1);
 }
 
+// The colour a brush paints with.
+COLORREF BrushColour(HBRUSH brush) {
+    LOGBRUSH lb{};
+    if (brush == nullptr || ::GetObjectW(brush, sizeof lb, &lb) != sizeof lb) return CLR_INVALID;
+    return lb.lbColor;
+}
+
+TEST_F(SettingsWindowTest, BackgroundColours) {
+    Open();
+    const COLORREF green = RGB(192, 220, 192);
+    const COLORREF help = RGB(187, 235, 244);
+    const COLORREF white = RGB(255, 255, 255);
+    // The window (and so both panels) and the row editors' strips.
+    EXPECT_EQ(BrushColour(reinterpret_cast<HBRUSH>(::GetClassLongPtrW(window, GCLP_HBRBACKGROUND))),
+              green);
+    EXPECT_EQ(BrushColour(
+                  reinterpret_cast<HBRUSH>(::GetClassLongPtrW(Row(1).Handle, GCLP_HBRBACKGROUND))),
+              white);
+    // What the window and a strip answer when a control asks for its colours.
+    HDC dc = ::GetDC(window);
+    struct Case {
+        HWND parent;
+        UINT message;
+        HWND control;
+        COLORREF colour;
+        const char* what;
+    };
+    const Case cases[] = {
+        {window, WM_CTLCOLORSTATIC, Item(ui::kIdMemo1), help, "Memo1"},
+        {window, WM_CTLCOLORSTATIC, Item(ui::kIdLabelM), green, "LabelM"},
+        {Row(1).Handle, WM_CTLCOLORSTATIC, Row(1).CH1, white, "CH1"},
+        {Row(10).Handle, WM_CTLCOLORBTN, Row(10).CH2, white, "CH2"},
+    };
+    for (const Case& c : cases) {
+        ::SetBkColor(dc, RGB(1, 2, 3));
+        const auto brush = reinterpret_cast<HBRUSH>(
+            ::SendMessageW(c.parent, c.message, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(c.control)));
+        EXPECT_EQ(BrushColour(brush), c.colour) << c.what;
+        EXPECT_EQ(::GetBkColor(dc), c.colour) << c.what;
+    }
+    ::ReleaseDC(window, dc);
+}
+
 TEST_F(SettingsWindowTest, TabKeyVisitsCommentRowsButtonsThenTabs) {
     Open();
     ::SetFocus(Item(ui::kIdEditC));
