@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ListNames.h"
+#include "SvgText.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/Form.h"
 #include "util/LineFile.h"
@@ -127,35 +128,7 @@ std::string Num(double v) {
     return buf;
 }
 
-std::string Xml(const std::u16string& s) {
-    std::string out;
-    for (char c : EncodeUtf8(s)) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
-}
-
-std::string DisplayColour(int32_t hostCol) {
-    const int32_t v = TJGdata::GetColorDisp(hostCol);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-    return buf;
-}
+std::string DisplayColour(int32_t hostCol) { return RgbHex(TJGdata::GetColorDisp(hostCol)); }
 
 // Dash pattern of a host line-type code, in steps of `step` drawing units; empty for solid.
 std::string DashArray(int32_t hostLtp, double step) {
@@ -363,11 +336,11 @@ int TablePreviewMain(const std::vector<std::string>& args, std::string& svg, std
     if (!table.Comment.empty()) title += u"  " + table.Comment;
     title += u"  （縮尺 1/" + FloatToText(a.scale) + u"）";
     out += "<text class=\"title\" x=\"" + Num(box.x1) + "\" y=\"" + Num(y) + textStyle + ">" +
-           Xml(title) + "</text>\n";
+           XmlEscape(title) + "</text>\n";
     if (legendRows.empty()) {
         y += step;
         out += "<text class=\"legend\" x=\"" + Num(box.x1) + "\" y=\"" + Num(y) + textStyle + ">" +
-               Xml(u"描く線がありません") + "</text>\n";
+               XmlEscape(u"描く線がありません") + "</text>\n";
     }
     for (const auto& [j, style] : legendRows) {
         y += step;
@@ -377,7 +350,7 @@ int TablePreviewMain(const std::vector<std::string>& args, std::string& svg, std
                "/>\n";
         out += "<text class=\"legend\" data-row=\"" + std::to_string(j) + "\" x=\"" +
                Num(box.x1 + 1.3 * u) + "\" y=\"" + Num(y) + textStyle + ">" +
-               Xml(LegendText(j, table.pa[static_cast<size_t>(j)])) + "</text>\n";
+               XmlEscape(LegendText(j, table.pa[static_cast<size_t>(j)])) + "</text>\n";
     }
     out += "</svg>\n";
     svg = std::move(out);

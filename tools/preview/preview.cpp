@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "SvgText.h"
 #include "TablePreview.h"
 #include "exchange/JwwGaibu.h"
 #include "util/MyFunc.h"
@@ -34,10 +35,7 @@ struct Box {
 };
 
 std::string Colour(int32_t col, int32_t solidColour) {
-    int32_t v = col == 10 ? solidColour : TJGdata::GetColorDisp(col);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-    return buf;
+    return RgbHex(col == 10 ? solidColour : TJGdata::GetColorDisp(col));
 }
 
 const char* Dash(int32_t ltp) {
@@ -61,29 +59,6 @@ const char* Dash(int32_t ltp) {
         default:
             return nullptr;
     }
-}
-
-std::string Escape(const std::u16string& s) {
-    std::string out;
-    for (char c : EncodeUtf8(s)) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
 }
 
 // Points of an arc (degrees, counterclockwise), flattened by he and tilted by ka.
@@ -186,7 +161,7 @@ int main(int argc, char** argv) {
             const double ang = -VectorAngleDeg(e.x2, e.y2);
             shapes.push_back("<text x=\"" + Num(e.x1) + "\" y=\"" + Num(-e.y1) + "\" font-size=\"" +
                              Num(e.mh) + "\" transform=\"rotate(" + Num(ang) + " " + Num(e.x1) +
-                             " " + Num(-e.y1) + ")\"" + fillOf(e.att, 0) + ">" + Escape(e.st) +
+                             " " + Num(-e.y1) + ")\"" + fillOf(e.att, 0) + ">" + XmlEscape(e.st) +
                              "</text>");
         } else if constexpr (kind() == kEntPnt || kind() == kEntMark) {
             point(e.px, e.py, e.att);
@@ -196,7 +171,7 @@ int main(int argc, char** argv) {
                              attrs(e.lin.att, 0) + "/>");
             shapes.push_back("<text x=\"" + Num(e.txt.x1) + "\" y=\"" + Num(-e.txt.y1) +
                              "\" font-size=\"" + Num(e.txt.mh) + "\"" + fillOf(e.txt.att, 0) + ">" +
-                             Escape(e.txt.st) + "</text>");
+                             XmlEscape(e.txt.st) + "</text>");
         } else if constexpr (kind() == kEntSld2) {
             solid({{e.x1, e.y1}, {e.x2, e.y2}}, e.att, e.Color);
         } else if constexpr (kind() == kEntSld3) {
