@@ -8,23 +8,14 @@
 
 #include "exchange/CommandText.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/WriterRules.h"
 #include "util/MyFunc.h"
 
 using command_text::Coincide;
 using command_text::IsZero;
 using command_text::OneLine;
-
-namespace {
-
-// The curved solids' shared rejection: a radius or a shape ratio within 1e-10 of zero.
-bool BadCurve(double r, double h) { return r <= 1e-10 || IsZero(h); }
-
-// A ring's inner radius must lie strictly between 1e-10 and r - 1e-10.
-bool BadRing(double r, double h, double ri) {
-    return BadCurve(r, h) || ri <= 1e-10 || ri >= r - 1e-10;
-}
-
-}  // namespace
+using writer_rules::BadCurve;
+using writer_rules::BadRing;
 
 // ---- Setters ----
 

@@ -3,21 +3,13 @@
 
 #include "exchange/CommandText.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/WriterRules.h"
 #include "util/MyFunc.h"
 
 using command_text::AppendFloats;
 using command_text::Coincide;
-using command_text::IsZero;
-
-namespace {
-// The shared rejection of the curved solids: a radius or flatness within 1e-10 of zero.
-bool BadCurve(double r, double h) { return r <= 1e-10 || IsZero(h); }
-
-// The inner radius of a ring solid must lie strictly between 1e-10 and r - 1e-10.
-bool BadRing(double r, double h, double ri) {
-    return BadCurve(r, h) || ri <= 1e-10 || ri >= r - 1e-10;
-}
-}  // namespace
+using writer_rules::BadCurve;
+using writer_rules::BadRing;
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
