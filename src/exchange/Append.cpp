@@ -16,6 +16,12 @@ using command_text::IsZero;
 using command_text::OneLine;
 using writer_rules::BadCurve;
 using writer_rules::BadRing;
+using writer_rules::FontName;
+using writer_rules::ResolveTextSize;
+using writer_rules::SolidColourRGB;
+using writer_rules::SolidColourValue;
+using writer_rules::TextCodeValue;
+using writer_rules::WidthValue;
 
 // ---- Setters ----
 
@@ -34,23 +40,11 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
     w_Ltp = ltp;
 }
 
-void TJGdata::A_Wid(int32_t wid) {
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
-    w_Wid = wid;
-}
+void TJGdata::A_Wid(int32_t wid) { w_Wid = WidthValue(wid, CurWid); }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
     if (mode == 1) col = GetColCode(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (mjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    ResolveTextSize(*this, mjs, mw, mh, md, col);
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -59,11 +53,9 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
     aCol = GetColorDisp(col);
 }
 
-void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs; }
+void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = TextCodeValue(mbs); }
 
-void TJGdata::A_Font(const std::u16string& fnt) {
-    w_Font = OneLine((fnt.empty() || fnt == u"<>") ? CurFont : fnt);
-}
+void TJGdata::A_Font(const std::u16string& fnt) { w_Font = FontName(fnt, CurFont); }
 
 void TJGdata::A_PCol(int32_t col, int32_t mode) {
     if (mode == 1) col = GetColCode(col);
@@ -72,14 +64,13 @@ void TJGdata::A_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::A_SCol(int32_t col) {
-    if (col < 0 || col > 0xFFFFFF) col = 0;
+    col = SolidColourValue(col);
     w_SlCol = col;
     aSCol = col;
 }
 
 void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
-    auto clamp = [](int32_t v) { return (v < 0 || v > 255) ? 0 : v; };
-    const int32_t v = clamp(r) + 256 * clamp(g) + 65536 * clamp(b);
+    const int32_t v = SolidColourRGB(r, g, b);
     w_SlCol = v;
     aSCol = v;
 }

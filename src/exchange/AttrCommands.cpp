@@ -2,9 +2,16 @@
 // set, and remembers what it sent.
 #include <string>
 
-#include "exchange/CommandText.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/WriterRules.h"
 #include "util/MyFunc.h"
+
+using writer_rules::FontName;
+using writer_rules::ResolveTextSize;
+using writer_rules::SolidColourRGB;
+using writer_rules::SolidColourValue;
+using writer_rules::TextCodeValue;
+using writer_rules::WidthValue;
 
 void TJGdata::S_LGrp(int32_t lgrp) {
     if (!w_FlgLGrp && lgrp == w_LGrp) return;
@@ -40,8 +47,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
 
 void TJGdata::S_Wid(int32_t wid) {
     if (!WidF) return;  // the host sent no width: it does not take one either
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
+    wid = WidthValue(wid, CurWid);
     if (!w_FlgWid && wid == w_Wid) return;
     SendMem(u"lw" + IntToText(wid));
     w_Wid = wid;
@@ -50,15 +56,7 @@ void TJGdata::S_Wid(int32_t wid) {
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
     if (mode == 1) col = GetColCode(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (mjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    ResolveTextSize(*this, mjs, mw, mh, md, col);
     const bool freeChanged =
         mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
     if (!w_FlgMjs && mjs == w_Mjs && !freeChanged) return;
@@ -77,7 +75,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-    if (mbs < 0 || mbs > 8) mbs = 0;
+    mbs = TextCodeValue(mbs);
     if (!w_FlgMbs && mbs == w_Mbs) return;
     SendMem(u"cc" + IntToText(mbs));
     w_Mbs = mbs;
@@ -85,8 +83,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
-    const std::u16string name =
-        command_text::OneLine((fnt.empty() || fnt == u"<>") ? CurFont : fnt);
+    const std::u16string name = FontName(fnt, CurFont);
     if (!w_FlgFont && name == w_Font) return;
     SendMem(u"cn\"$" + name);
     w_Font = name;
@@ -102,7 +99,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::S_SCol(int32_t col) {
-    if (col < 0 || col > 0xFFFFFF) col = 0;
+    col = SolidColourValue(col);
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
     SendMem(u"lc10 " + IntToText(col));
     w_SlCol = col;
@@ -112,8 +109,7 @@ void TJGdata::S_SCol(int32_t col) {
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
-    auto clamp = [](int32_t v) { return (v < 0 || v > 255) ? 0 : v; };
-    const int32_t value = clamp(r) + 256 * clamp(g) + 65536 * clamp(b);
+    const int32_t value = SolidColourRGB(r, g, b);
     if (!w_FlgSCol && value == w_SlCol) return;
     SendMem(u"lc10 " + IntToText(value));
     w_SlCol = value;
