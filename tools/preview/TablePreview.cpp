@@ -173,16 +173,6 @@ std::string DashArray(int32_t hostLtp, double step) {
     return s + "\"";
 }
 
-struct Box {
-    double x1 = std::numeric_limits<double>::infinity(), y1 = x1;
-    double x2 = -x1, y2 = -x1;
-    void Add(double x, double y) {
-        if (!std::isfinite(x) || !std::isfinite(y)) return;
-        x1 = std::min(x1, x), y1 = std::min(y1, y);
-        x2 = std::max(x2, x), y2 = std::max(y2, y);
-    }
-};
-
 std::u16string LegendText(int j, const TLineItem& row) {
     std::u16string s = IntToText(j) + u"  間隔 " + FloatToText(row.Kankaku) + u"  丸めＲ " +
                        FloatToText(row.MaruR) + u"  逆方向R " + FloatToText(row.GyakuR);

@@ -23,17 +23,6 @@
 
 namespace {
 
-struct Box {
-    double x1 = std::numeric_limits<double>::infinity(), y1 = x1;
-    double x2 = -x1, y2 = -x1;
-    void Add(double x, double y) {
-        if (!std::isfinite(x) || !std::isfinite(y)) return;
-        x1 = std::min(x1, x), y1 = std::min(y1, y);
-        x2 = std::max(x2, x), y2 = std::max(y2, y);
-    }
-    bool Empty() const { return x1 > x2; }
-};
-
 std::string Colour(int32_t col, int32_t solidColour) {
     return RgbHex(col == 10 ? solidColour : TJGdata::GetColorDisp(col));
 }
