@@ -288,13 +288,7 @@ void TForm1::DrawMultiLine(int MaxSeg) {
                 }
             }
 
-            double cx = 0.0;
-            double cy = 0.0;
-            double t1x = 0.0;
-            double t1y = 0.0;
-            double t2x = 0.0;
-            double t2y = 0.0;
-            bool arc = false;
+            TFillet end;  // the fillet of the corner at b, when that corner is rounded
 
             if ((Mark(sg) & kEndRounded) != 0) {
                 const TCrossPoint q0 = sg < h - 2 ? V(sg + 1) : V(0);
@@ -302,11 +296,12 @@ void TForm1::DrawMultiLine(int MaxSeg) {
                 const double mx = (a.x + q1.x) / 2.0;
                 const double my = (a.y + q1.y) / 2.0;
                 const int side = PointSide(a.x, a.y, b.x, b.y, mx, my) < 0 ? 1 : 0;
-                if (FilletCorner(side, side, Rad(sg + 1), a.x, a.y, b.x, b.y, q0.x, q0.y, q1.x,
-                                 q1.y, cx, cy, t1x, t1y, t2x, t2y)) {
-                    b.x = t1x;
-                    b.y = t1y;
-                    arc = true;
+                end.found =
+                    FilletCorner(side, side, Rad(sg + 1), a.x, a.y, b.x, b.y, q0.x, q0.y, q1.x,
+                                 q1.y, end.cx, end.cy, end.t1x, end.t1y, end.t2x, end.t2y);
+                if (end.found) {
+                    b.x = end.t1x;
+                    b.y = end.t1y;
                 }
             }
 
@@ -314,16 +309,16 @@ void TForm1::DrawMultiLine(int MaxSeg) {
             // left out and the rest of the row is drawn.
             if (AllFinite({a.x, a.y, b.x, b.y})) jg.S_Line(a.x, a.y, b.x, b.y);
 
-            if (arc) {
+            if (end.found) {
                 // Counterclockwise over less than 180 degrees (exactly 180 when the tangent
                 // points are opposite).
-                double sa = VectorAngleDeg(t1x - cx, t1y - cy);
-                double ea = VectorAngleDeg(t2x - cx, t2y - cy);
+                double sa = VectorAngleDeg(end.t1x - end.cx, end.t1y - end.cy);
+                double ea = VectorAngleDeg(end.t2x - end.cx, end.t2y - end.cy);
                 double d = ea - sa;
                 if (d < 0.0) d = d + 360.0;
                 if (d >= 180.0) ExchangeFloat(sa, ea);
-                if (AllFinite({cx, cy, Rad(sg + 1), sa, ea})) {
-                    jg.S_Arc(cx, cy, Rad(sg + 1), sa, ea, 1, 0);
+                if (AllFinite({end.cx, end.cy, Rad(sg + 1), sa, ea})) {
+                    jg.S_Arc(end.cx, end.cy, Rad(sg + 1), sa, ea, 1, 0);
                 }
             }
         }
