@@ -43,19 +43,104 @@ bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& 
     return true;
 }
 
+LineReader::LineReader(std::string_view bytes) {
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        encoding_ = TextEncoding::Utf8;
+        text_ = bytes.substr(3);
+        decodable_ = IsValidUtf8(text_);  // the whole file, also what follows a NUL
+    } else if (bytes.size() >= 2 &&
+               (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+        encoding_ = bytes[0] == '\xFE' ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+        text_ = bytes.substr(2);
+        decodable_ = text_.size() % 2 == 0;
+        // A NUL code unit ends the text.
+        for (size_t i = 0; decodable_ && i < text_.size(); i += 2) {
+            if (text_[i] == 0 && text_[i + 1] == 0) {
+                text_ = text_.substr(0, i);
+                break;
+            }
+        }
+        return;
+    } else {
+        encoding_ = TextEncoding::Ansi;
+        text_ = bytes;
+    }
+    // In UTF-8 and in the ANSI code pages a zero byte is always the character NUL (it is never
+    // part of a longer sequence), and so are the bytes of CR and LF: lines can be cut on the
+    // bytes before they are decoded.
+    const size_t nul = text_.find('\0');
+    if (nul != std::string_view::npos) text_ = text_.substr(0, nul);
+}
+
+bool LineReader::Next(std::u16string& line) {
+    if (!decodable_) return false;
+    if (encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE)
+        return NextUtf16(line);
+    return NextBytes(line);
+}
+
+bool LineReader::NextBytes(std::u16string& line) {
+    const size_t n = text_.size();
+    if (pos_ >= n) return false;
+    const char* p = text_.data();
+    size_t end = pos_;
+    while (end < n && p[end] != '\r' && p[end] != '\n') ++end;
+    const std::string_view bytes = text_.substr(pos_, end - pos_);
+    pos_ = end;
+    if (pos_ < n) pos_ += (p[pos_] == '\r' && pos_ + 1 < n && p[pos_ + 1] == '\n') ? 2 : 1;
+
+    // Plain ASCII, the usual content of a line, reads the same in every encoding here.
+    line.resize(bytes.size());
+    char16_t* o = line.data();
+    size_t i = 0;
+    for (; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80) break;
+        o[i] = c;
+    }
+    if (i == bytes.size()) return true;
+    line.resize(i);
+    if (encoding_ == TextEncoding::Utf8) {
+        AppendUtf8Decoded(bytes.substr(i), line);  // checked valid before the first line
+    } else {
+        line = platform::DecodeAnsi(bytes);
+    }
+    return true;
+}
+
+bool LineReader::NextUtf16(std::u16string& line) {
+    const size_t n = text_.size() / 2;
+    if (pos_ >= n) return false;
+    const bool big = encoding_ == TextEncoding::Utf16BE;
+    auto unit = [this, big](size_t k) {
+        const unsigned a = static_cast<unsigned char>(text_[2 * k]);
+        const unsigned b = static_cast<unsigned char>(text_[2 * k + 1]);
+        return static_cast<char16_t>(big ? (a << 8) | b : (b << 8) | a);
+    };
+    line.clear();
+    size_t k = pos_;
+    for (; k < n; ++k) {
+        const char16_t c = unit(k);
+        if (c == u'\r' || c == u'\n') break;
+        line.push_back(c);
+    }
+    pos_ = k;
+    if (pos_ < n) pos_ += (unit(pos_) == u'\r' && pos_ + 1 < n && unit(pos_ + 1) == u'\n') ? 2 : 1;
+    return true;
+}
+
 bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
                TextEncoding* encoding) {
     lines.clear();
     auto bytes = platform::ReadFileBytes(path);
     if (!bytes) return false;
-    std::u16string text;
-    TextEncoding enc = TextEncoding::Ansi;
-    const bool decoded = DecodeTextFile(*bytes, text, enc);
+    LineReader reader(*bytes);
     // The mark tells the encoding even when the text after it cannot be decoded: a reply to an
     // exchange file marked UTF-8 is written in UTF-8 whether or not its lines could be read.
-    if (encoding != nullptr) *encoding = enc;
-    if (!decoded) return false;
-    lines = SplitLines(text);
+    if (encoding != nullptr) *encoding = reader.Encoding();
+    if (!reader.Decodable()) return false;
+    std::u16string line;
+    while (reader.Next(line)) lines.push_back(line);
     return true;
 }
 

@@ -16,6 +16,32 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 // page. False when the text cannot be decoded (invalid UTF-8 after its mark, odd-length UTF-16).
 bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& encoding);
 
+// The lines of a file's bytes, one at a time, each decoded into a buffer the caller reuses: one
+// pass over the bytes, no copy of the whole text. The byte order mark chooses the encoding as
+// for DecodeTextFile, and the whole of the bytes is checked first, so that a file that does not
+// decode gives no line at all. Lines end as for SplitLines; a NUL ends the text.
+class LineReader {
+  public:
+    // bytes must outlive the reader.
+    explicit LineReader(std::string_view bytes);
+
+    TextEncoding Encoding() const { return encoding_; }
+    // False when the bytes cannot be decoded (invalid UTF-8 after its mark, odd-length UTF-16).
+    bool Decodable() const { return decodable_; }
+
+    // The next line into line (its storage is reused); false after the last line.
+    bool Next(std::u16string& line);
+
+  private:
+    bool NextBytes(std::u16string& line);
+    bool NextUtf16(std::u16string& line);
+
+    std::string_view text_;  // the bytes after the mark, up to the first NUL
+    size_t pos_ = 0;
+    TextEncoding encoding_ = TextEncoding::Ansi;
+    bool decodable_ = true;
+};
+
 // Reads a whole line-list file. False when it cannot be opened, read or decoded; lines is then
 // empty. *encoding is set whenever the file could be read, also when it could not be decoded.
 bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,

@@ -87,14 +87,24 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     Handle h(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.Valid()) return std::nullopt;
-    std::string data;
-    char buf[65536];
+    // Read straight into a string of the file's size, so that the bytes are held once; a file
+    // that grows meanwhile is read on to its end.
+    LARGE_INTEGER size{};
+    size_t expected = 0;
+    if (::GetFileSizeEx(h.Get(), &size) && size.QuadPart > 0)
+        expected = static_cast<size_t>(size.QuadPart);
+    std::string data(expected, '\0');
+    size_t got = 0;
     for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(h.Get(), buf, sizeof buf, &got, nullptr)) return std::nullopt;
-        if (got == 0) break;
-        data.append(buf, got);
+        if (got == data.size()) data.resize(got + 65536);
+        const size_t room = data.size() - got;
+        const DWORD chunk = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
+        DWORD n = 0;
+        if (!::ReadFile(h.Get(), data.data() + got, chunk, &n, nullptr)) return std::nullopt;
+        if (n == 0) break;
+        got += n;
     }
+    data.resize(got);
     return data;
 }
 
