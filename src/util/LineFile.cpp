@@ -1,5 +1,9 @@
 #include "util/LineFile.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <span>
+
 #include "platform/platform.h"
 #include "util/TextCodec.h"
 
@@ -145,18 +149,44 @@ bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
 }
 
 std::string EncodeLines(const std::vector<std::u16string>& lines, bool utf8) {
-    std::u16string text;
-    size_t total = 0;
-    for (const auto& l : lines) total += l.size() + 2;
-    text.reserve(total);
-    for (const auto& l : lines) {
-        text += l;
-        text += u"\r\n";
+    return EncodeLines(lines.data(), lines.size(), utf8);
+}
+
+std::string EncodeLines(const std::u16string* first, size_t count, bool utf8) {
+    const std::span<const std::u16string> lines(first, count);
+    // The bytes are counted first, so that the string is allocated once: exactly in UTF-8, and
+    // in the ANSI code page at most two bytes for every code unit beyond ASCII.
+    size_t total = utf8 ? 3 : 0;
+    for (const std::u16string& l : lines) {
+        total += l.size() + 2;
+        for (const char16_t c : l) {
+            if (c >= 0x80) total += (utf8 && c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) ? 2 : 1;
+        }
     }
-    if (utf8) return "\xEF\xBB\xBF" + EncodeUtf8(text);
-    return platform::EncodeAnsi(text);
+    std::string out;
+    out.reserve(total);
+    if (utf8) out = "\xEF\xBB\xBF";
+    for (const std::u16string& l : lines) {
+        if (utf8) {
+            AppendUtf8Encoded(l, out);
+        } else if (std::all_of(l.begin(), l.end(), [](char16_t c) { return c < 0x80; })) {
+            const size_t at = out.size();
+            out.resize(at + l.size());
+            std::transform(l.begin(), l.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+                           [](char16_t c) { return static_cast<char>(c); });
+        } else {
+            // Line breaks are ASCII, so a line encodes the same alone as within the whole text.
+            out += platform::EncodeAnsi(l);
+        }
+        out += "\r\n";
+    }
+    return out;
 }
 
 bool SaveLines(const std::u16string& path, const std::vector<std::u16string>& lines, bool utf8) {
-    return platform::ReplaceFileBytes(path, EncodeLines(lines, utf8));
+    return SaveLines(path, lines.data(), lines.size(), utf8);
+}
+
+bool SaveLines(const std::u16string& path, const std::u16string* lines, size_t count, bool utf8) {
+    return platform::ReplaceFileBytes(path, EncodeLines(lines, count, utf8));
 }

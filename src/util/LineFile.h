@@ -2,6 +2,7 @@
 // whole into a list of lines and written whole from one.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,10 @@ bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
 // Encodes the lines, every one followed by CR LF; UTF-8 with EF BB BF, or the ANSI code page
 // without a mark.
 std::string EncodeLines(const std::vector<std::u16string>& lines, bool utf8);
+// The same for count lines from lines[0], encoded straight into the one string returned.
+std::string EncodeLines(const std::u16string* lines, size_t count, bool utf8);
 
 // Writes the lines as a whole, replacing the file atomically. False on failure (the previous
 // file, if any, is then untouched).
 bool SaveLines(const std::u16string& path, const std::vector<std::u16string>& lines, bool utf8);
+bool SaveLines(const std::u16string& path, const std::u16string* lines, size_t count, bool utf8);
