@@ -271,9 +271,39 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
         entityDone();
     };
 
+    // Rule 42, the plain line segment: any line of exactly four fields that no keyword took.
+    auto plainSegment = [&]() {
+        if (n != 4) return;
+        if (w_DimFl) {
+            // The line of the pending dimension; a later segment replaces it.
+            SetEntAttr(EntSunLine.att);
+            EntSunLine.CrvNo = 0;
+            EntSunLine.x1 = num(0);
+            EntSunLine.y1 = num(1);
+            EntSunLine.x2 = num(2);
+            EntSunLine.y2 = num(3);
+        } else {
+            TJwwEntLine& e = AppendEntity(kEntLine, EntLine, EntLineN);
+            e.CrvNo = w_CrvFl ? w_CrvNo : 0;
+            e.x1 = num(0);
+            e.y1 = num(1);
+            e.x2 = num(2);
+            e.y2 = num(3);
+        }
+        w_Attr = 0;
+        w_IPNo = 0;
+    };
+
     // ---- Environment ----
     if (f0.find(u"file=") != std::u16string_view::npos) {
         ZumenFile = std::u16string(Rest(f0, 5));
+        return;
+    }
+    // Every keyword below begins with one of these characters; any other line, such as the
+    // four numbers of a segment, can only be a plain segment.
+    if (std::u16string_view(u"hblczpm#Bs").find(f0.empty() ? u'\0' : f0[0]) ==
+        std::u16string_view::npos) {
+        plainSegment();
         return;
     }
     if (f0 == u"hk" && n >= 2) {
@@ -595,24 +625,5 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
     }
 
     // ---- Plain line segment: any other line of exactly four fields ----
-    if (n == 4) {
-        if (w_DimFl) {
-            // The line of the pending dimension; a later segment replaces it.
-            SetEntAttr(EntSunLine.att);
-            EntSunLine.CrvNo = 0;
-            EntSunLine.x1 = num(0);
-            EntSunLine.y1 = num(1);
-            EntSunLine.x2 = num(2);
-            EntSunLine.y2 = num(3);
-        } else {
-            TJwwEntLine& e = AppendEntity(kEntLine, EntLine, EntLineN);
-            e.CrvNo = w_CrvFl ? w_CrvNo : 0;
-            e.x1 = num(0);
-            e.y1 = num(1);
-            e.x2 = num(2);
-            e.y2 = num(3);
-        }
-        w_Attr = 0;
-        w_IPNo = 0;
-    }
+    plainSegment();
 }

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -294,18 +295,21 @@ struct Rounded15 {
 // Reads "[-]d[.ddd]e±X" as written by std::to_chars in scientific notation: up to 18 digits
 // into r.d, and the decimal exponent x of d1.d2… × 10^x.
 int ReadScientific(std::string_view sci, Rounded15& r) {
-    size_t p = 0;
-    r.negative = sci[p] == '-';
+    const char* p = sci.data();
+    const char* const end = p + sci.size();
+    r.negative = *p == '-';
     if (r.negative) ++p;
-    r.count = 0;
-    for (; p < sci.size() && sci[p] != 'e'; ++p) {
-        if (sci[p] != '.' && r.count < 18) r.d[r.count++] = static_cast<char>(sci[p] - '0');
+    // Counted in a local: stores into r.d (chars) could otherwise alias r.count.
+    int count = 0;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.' && count < 18) r.d[count++] = static_cast<char>(*p - '0');
     }
+    r.count = count;
     ++p;  // 'e'
-    const bool expNegative = sci[p] == '-';
+    const bool expNegative = *p == '-';
     ++p;  // the exponent's sign, always written
     int x = 0;
-    for (; p < sci.size(); ++p) x = x * 10 + (sci[p] - '0');
+    for (; p < end; ++p) x = x * 10 + (*p - '0');
     return expNegative ? -x : x;
 }
 
@@ -337,18 +341,21 @@ void RoundFrom18Digits(double v, Rounded15& r) {
     Round15(r, x, r.d[15] >= 5);
 }
 
-// The same result from the shortest digits that read back as v, when they decide it.
+// The same result from the shortest digits that read back as v.
 //
 // For a normal double, the shortest digits S lie within half a unit in the last place of v, and
-// so do the 18 digits D (to within 0.05 units of the 17th digit). Half a unit in the last place
-// is at most 2^-53 |v|, and |v| < 10^(x+1), so both lie within 11.2 units of the 17th digit of
+// the 18 digits D within 0.05 units of the 17th digit of v. Half a unit in the last place is at
+// most 2^-53 |v|, and |v| < 10^(x+1), so S and D lie within 11.2 units of the 17th digit of
 // each other.
 // - S has at most 15 digits: D lies within 0.12 units of the 15th digit of S, so rounding it at
 //   the 15th digit gives S again (also when D falls just below a power of ten).
-// - S has 16 or 17 digits, t being its 16th and 17th digits read as a number 0…99: when
-//   t <= 38, D lies below the midpoint S's first 15 digits + 0.5 units and rounds to those 15
-//   digits; when t >= 62 it lies above the midpoint and rounds up, as S does. In between, D's
-//   side of the midpoint is not known from S, and false is returned.
+// - S has 16 or 17 digits, t being its 16th and 17th digits read as a number 0…99, P its first
+//   15 digits: when t <= 38, D lies below the midpoint P + 0.5 units (of the 15th digit) and
+//   rounds to P; when t >= 62 it lies above it and rounds up to P + 1, as S does.
+// - In between, D begins with P, and its 16th digit is 5 or more exactly when v is at least
+//   B = P4995 × 10^(x-18), the point halfway between the 18-digit neighbours P499 and P500.
+//   With b the double nearest to B (from_chars), v > b means v > B and v < b means v < B; only
+//   v == b leaves it open, and false is returned.
 // Subnormals have fewer bits than the bound assumes and always take RoundFrom18Digits.
 bool RoundFromShortest(double v, Rounded15& r) {
     if (std::fabs(v) < std::numeric_limits<double>::min()) return false;
@@ -360,8 +367,20 @@ bool RoundFromShortest(double v, Rounded15& r) {
         return true;
     }
     const int t = r.d[15] * 10 + (r.count > 16 ? r.d[16] : 0);
-    if (t > 38 && t < 62) return false;
-    Round15(r, x, t >= 62);
+    if (t <= 38 || t >= 62) {
+        Round15(r, x, t >= 62);
+        return true;
+    }
+    char text[40];
+    for (int k = 0; k < 15; ++k) text[k] = static_cast<char>('0' + r.d[k]);
+    std::memcpy(text + 15, "4995e", 5);
+    const auto er = std::to_chars(text + 20, text + sizeof text, x - 18);
+    double b = 0;
+    const auto fr = std::from_chars(text, er.ptr, b);
+    if (fr.ec != std::errc() || fr.ptr != er.ptr) return false;
+    const double a = std::fabs(v);
+    if (a == b) return false;
+    Round15(r, x, a > b);
     return true;
 }
 
