@@ -17,16 +17,18 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # One imported function of every DLL the tool imports.
 objdump=x86_64-w64-mingw32-objdump
-mapfile -t dlls < <($objdump -p "$exe" | sed -n 's/^\s*DLL Name: \(.*\)$/\1/p')
+$objdump -p "$exe" >"$work/headers.txt"
+mapfile -t dlls < <(sed -n 's/^\s*DLL Name: \(.*\)$/\1/p' "$work/headers.txt")
 {
     echo "extern \"C\" {"
     entries=()
     libs=()
     for dll in "${dlls[@]}"; do
-        fn=$($objdump -p "$exe" | awk -v d="$dll" '
+        fn=$(awk -v d="$dll" '
             $0 ~ "DLL Name: " d "$" {on = 1; next}
             on && /DLL Name:/ {exit}
-            on && NF >= 3 && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ {print $3; exit}')
+            on && NF >= 3 && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ {print $3; exit}' \
+            "$work/headers.txt")
         [[ -n $fn ]] || continue
         echo "void $fn();"
         entries+=("reinterpret_cast<const void*>(&$fn)")
