@@ -9,7 +9,7 @@
 
 extern "C" int wWinMain(void*, void*, wchar_t*, int) {
     // Read the import table so that the linker keeps every entry.
-    volatile const void* sink = nullptr;
+    const void* volatile sink = nullptr;
     for (const void* p : kImports) sink = p;
     (void)sink;
     return 0;
