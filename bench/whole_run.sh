@@ -9,7 +9,9 @@
 #
 # Prints the ratio of the two (median wall time, and user + system CPU time), and how long the
 # run spends in fsync (the atomic replace of the snapshot and the reply flushes each file to the
-# disk before renaming it), when strace is installed.
+# disk before renaming it), when strace is installed. Natively it also times, for information,
+# the same run with fsync made a no-op through LD_PRELOAD, which shows the program's own work
+# apart from the disk flush.
 #
 # The run draws ten rounded parallel lines along a zig-zag of 99 indicated points, writes the
 # repeat snapshot and replaces the exchange file with its reply; the exchange file is restored
@@ -67,6 +69,15 @@ lines=$(tr -cd '\n' <"$work/$stem.dat" | wc -c)
 
 runner=${RUNNER:-}
 baseline=${BASELINE:-true}
+extra=()
+if [[ -z $runner ]] && command -v cc >/dev/null; then
+    printf 'int fsync(int fd) { (void)fd; return 0; }\n' >"$work/nofsync.c"
+    if cc -shared -fPIC -O2 -o "$work/nofsync.so" "$work/nofsync.c" 2>/dev/null; then
+        extra=(-n "multiline 2 with fsync a no-op (for information)"
+            "env LD_PRELOAD=$work/nofsync.so $work/$name 2"
+            -n "env true (its baseline)" "env true")
+    fi
+fi
 cd "$work"
 cp exchange.orig JWC_TEMP.TXT
 $runner "./$name" 2
@@ -80,7 +91,8 @@ hyperfine --warmup 3 --runs 30 -N \
     --export-json "$work/result.json" \
     "$@" \
     -n "multiline 2 (99 points, 10 rows)" "${runner:+$runner }$work/$name 2" \
-    -n "$(basename "$baseline") (trivial process)" "${runner:+$runner }$baseline"
+    -n "$(basename "$baseline") (trivial process)" "${runner:+$runner }$baseline" \
+    "${extra[@]}"
 
 echo
 cat "$work/result.md"
@@ -89,11 +101,15 @@ python3 - "$work/result.json" <<'PY'
 import json, statistics, sys
 r = json.load(open(sys.argv[1]))["results"]
 run, true = r[0], r[1]
-wall = statistics.median(run["times"]) / statistics.median(true["times"])
-cpu = (run["user"] + run["system"]) / max(true["user"] + true["system"], 1e-9)
-print(f"ratio  mode-2 run vs the trivial process: {wall:.2f}x median wall time "
-      f"({statistics.median(run['times']) * 1e3:.1f} ms vs {statistics.median(true['times']) * 1e3:.1f} ms), "
-      f"{cpu:.2f}x user+system CPU; target <= 2x")
+def ratio(label, a, b, target):
+    wall = statistics.median(a["times"]) / statistics.median(b["times"])
+    cpu = (a["user"] + a["system"]) / max(b["user"] + b["system"], 1e-9)
+    print(f"ratio  {label}: {wall:.2f}x median wall time "
+          f"({statistics.median(a['times']) * 1e3:.1f} ms vs {statistics.median(b['times']) * 1e3:.1f} ms), "
+          f"{cpu:.2f}x user+system CPU; target {target}")
+ratio("mode-2 run vs the trivial process", run, true, "<= 2x")
+if len(r) >= 4:
+    ratio("mode-2 run with fsync a no-op vs env true", r[2], r[3], "(for information)")
 PY
 if [[ -z $runner ]] && command -v strace >/dev/null; then
     cp exchange.orig JWC_TEMP.TXT
