@@ -151,6 +151,9 @@ struct Pt {
     double x, y;
 };
 
+// The field characters of the line being applied, reused from line to line.
+thread_local std::u16string g_fieldBuffer;
+
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
@@ -167,12 +170,12 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     if (!lines.Decodable()) return false;
     std::u16string line;
     while (lines.Next(line)) ReadTempLine(line);
+    std::u16string().swap(g_fieldBuffer);  // a very long line's storage is not kept
     return true;
 }
 
 void TJGdata::ReadTempLine(const std::u16string& s) {
-    thread_local std::u16string fieldBuffer;
-    const LineFields f(s, fieldBuffer);
+    const LineFields f(s, g_fieldBuffer);
     const int n = f.Count();
     const std::u16string_view f0 = f[0];
     if (n == 1 && f0.empty()) return;
