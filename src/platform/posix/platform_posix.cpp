@@ -113,15 +113,19 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
         size = static_cast<size_t>(st.st_size);
     std::string data(size, '\0');
     size_t got = 0;
+    char more[65536];  // what follows the expected size: usually nothing, the end is seen here
     for (;;) {
-        if (got == data.size()) data.resize(got + 65536);
-        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        const bool full = got == data.size();
+        char* to = full ? more : data.data() + got;
+        const size_t room = full ? sizeof more : data.size() - got;
+        ssize_t n = ::read(fd, to, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
+        if (full) data.append(more, static_cast<size_t>(n));
         got += static_cast<size_t>(n);
     }
     ::close(fd);

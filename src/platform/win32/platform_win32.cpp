@@ -95,13 +95,16 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
         expected = static_cast<size_t>(size.QuadPart);
     std::string data(expected, '\0');
     size_t got = 0;
+    char more[65536];  // what follows the expected size: usually nothing, the end is seen here
     for (;;) {
-        if (got == data.size()) data.resize(got + 65536);
-        const size_t room = data.size() - got;
+        const bool full = got == data.size();
+        char* to = full ? more : data.data() + got;
+        const size_t room = full ? sizeof more : data.size() - got;
         const DWORD chunk = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
         DWORD n = 0;
-        if (!::ReadFile(h.Get(), data.data() + got, chunk, &n, nullptr)) return std::nullopt;
+        if (!::ReadFile(h.Get(), to, chunk, &n, nullptr)) return std::nullopt;
         if (n == 0) break;
+        if (full) data.append(more, n);
         got += n;
     }
     data.resize(got);
