@@ -1,12 +1,18 @@
 # The two commands of the README:
 #   make demo   builds the native tool, runs it in mode 2 on the built-in example and draws
 #               build/demo.png (the run) and build/table.png (its line table)
-#   make test   installs what is missing, builds both targets and runs every test suite
+#   make test   installs what is missing, checks the formatting, builds both targets, runs every
+#               test suite and gives every fuzz target a short run
 #   make package  builds the Windows program and assembles the release for Jw_cad users:
 #               build/package/multiline/ and build/package/multiline-<version>.zip
-.PHONY: demo test package deps native native-asan windows test-native test-asan test-windows bench fuzz clean
+.PHONY: demo test package deps native native-asan windows test-native test-asan test-windows \
+        test-format test-fuzz bench bench-wine fuzz clean
 
 JOBS ?= $(shell nproc)
+# Seconds each fuzz target runs in `make test` (scripts/fuzz-smoke).
+FUZZ_SECONDS ?= 60
+# Every C++ file of ours; `make test` fails when clang-format would change any of them.
+FORMAT_FILES = $(shell find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
 
 deps:
 	@bash scripts/setup-deps
@@ -39,13 +45,24 @@ test-asan: native-asan
 test-windows: windows
 	JOBS=$(JOBS) bash scripts/test-windows
 
-test: test-native test-asan test-windows
+test-format: deps
+	clang-format --dry-run --Werror $(FORMAT_FILES)
+
+test-fuzz: fuzz
+	bash scripts/fuzz-smoke $(FUZZ_SECONDS)
+
+test: test-format test-native test-asan test-windows test-fuzz
 
 bench: native
-	build/native/bench/reader_bench
+	build/native/bench/number_bench --benchmark_repetitions=3
+	build/native/bench/reader_bench --benchmark_repetitions=3
+	build/native/bench/reply_bench --benchmark_repetitions=3
 	build/native/bench/multiline_bench
 	build/native/bench/reemit_bench
 	bash bench/whole_run.sh build/native/multiline
+
+bench-wine: windows
+	bash bench/wine_run.sh build/windows/multiline.exe
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null

@@ -50,3 +50,5 @@ void BM_DrawMultiLine99Points10Rows(benchmark::State& state) {
 BENCHMARK(BM_DrawMultiLine99Points10Rows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -1,9 +1,12 @@
-// Reading time of the exchange file reader.
+// Reading time and memory of the exchange file reader, beside a baseline on the same file.
 //
-// BM_OpenTempFile: an exchange file with N entities (line segments, circles, arcs, texts, solids
-// and polyline groups, with attribute lines between them, as the host writes them) is generated
-// once per N into a temporary folder; the benchmark times OpenTempFile on a fresh store. The
-// complexity fit over N = 50,000, 100,000 and 200,000 shows whether reading stays linear.
+// BM_OpenTempFile/N: an exchange file with N entities (line segments, circles, arcs, texts,
+// solids and polyline groups, with attribute lines between them, as the host writes them) is
+// generated once per N into a temporary folder; the benchmark times OpenTempFile on a fresh
+// store. BM_Baseline/N reads the same file the plainest fast way: the bytes read whole, split
+// into lines and fields, std::from_chars on every field, the numbers kept in one vector. The
+// ratios of the two are printed at the end, with MB/s, ns per entity and the peak memory of
+// both against the file size (each measured once in a fresh process of this program).
 //
 // BM_ReadTempLine_*: one line of a given length, either a text line with a long tail or a line
 // of many short fields; the fits over the length show that field splitting is linear and stops
@@ -11,14 +14,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "BenchSupport.h"
 #include "exchange/JwwGaibu.h"
 
 namespace {
@@ -153,11 +161,100 @@ void BM_OpenTempFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_OpenTempFile)
-    ->Arg(50'000)
+    ->Arg(10'000)
     ->Arg(100'000)
-    ->Arg(200'000)
-    ->Complexity(benchmark::oN)
+    ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
+
+// The floor: the bytes read whole with stdio, lines cut at LF (a CR before it dropped), fields
+// cut at blanks, every field given to std::from_chars; the numbers are kept.
+size_t BaselineRead(const std::string& path, std::vector<double>& numbers) {
+    numbers.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return 0;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    bytes.resize(got);
+    size_t lines = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* eol =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (eol == nullptr) eol = end;
+        const char* lineEnd = (eol > p && eol[-1] == '\r') ? eol - 1 : eol;
+        ++lines;
+        while (p < lineEnd) {
+            while (p < lineEnd && *p == ' ') ++p;
+            const char* q = p;
+            while (q < lineEnd && *q != ' ') ++q;
+            double v = 0;
+            if (std::from_chars(p, q, v).ec == std::errc()) numbers.push_back(v);
+            p = q;
+        }
+        p = eol + 1;
+    }
+    return lines;
+}
+
+void BM_Baseline(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    const std::string fn = fs::path(ExchangeFile(n)).string();
+    std::error_code ec;
+    const auto bytes = fs::file_size(fn, ec);
+    std::vector<double> numbers;
+    for (auto _ : state) {
+        const size_t lines = BaselineRead(fn, numbers);
+        benchmark::DoNotOptimize(lines);
+        benchmark::DoNotOptimize(numbers.data());
+        std::vector<double>().swap(numbers);  // a fresh start each time, as the store has
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_Baseline)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Bytes held by the store's arrays after reading n entities (capacity, not only count).
+size_t StoreBytes(const TJGdata& g) {
+    size_t b = g.EntNo.capacity() * sizeof(TJwwEntNo);
+    b += g.EntLine.capacity() * sizeof(TJwwEntLine) + g.EntCirc.capacity() * sizeof(TJwwEntCircle);
+    b += g.EntArc.capacity() * sizeof(TJwwEntArc) + g.EntText.capacity() * sizeof(TJwwEntText);
+    b += g.EntDim.capacity() * sizeof(TJwwEntDim) + g.EntSld2.capacity() * sizeof(TJwwEntSld2);
+    b += g.EntSld3.capacity() * sizeof(TJwwEntSld3) + g.EntSld4.capacity() * sizeof(TJwwEntSld4);
+    return b;
+}
+
+void PrintReaderFigures(const bench_support::RatioReporter& reporter) {
+    std::printf("\nReader per size (same file for both):\n");
+    std::printf("  %9s %9s | %9s %9s %8s | %9s %9s | %6s | %9s %9s %9s\n", "entities", "file MB",
+                "MB/s", "ns/ent", "ratio", "base MB/s", "base ns", "", "peak/file", "base/file",
+                "store/file");
+    for (const int64_t n : {10'000, 100'000, 1'000'000}) {
+        const std::string fn = fs::path(ExchangeFile(n)).string();
+        std::error_code ec;
+        const double bytes = static_cast<double>(fs::file_size(fn, ec));
+        const double a = reporter.Seconds("BM_OpenTempFile/" + std::to_string(n));
+        const double b = reporter.Seconds("BM_Baseline/" + std::to_string(n));
+        if (a <= 0 || b <= 0) continue;
+        const long peak = bench_support::PeakGrowthOf("reader", fn);
+        const long basePeak = bench_support::PeakGrowthOf("baseline", fn);
+        TJGdata g;
+        g.OpenTempFile(ExchangeFile(n));
+        std::printf("  %9lld %9.2f | %9.1f %9.1f %7.2fx | %9.1f %9.1f | %6s | %9.2f %9.2f %9.2f\n",
+                    static_cast<long long>(n), bytes / 1e6, bytes / a / 1e6,
+                    a / static_cast<double>(n) * 1e9, a / b, bytes / b / 1e6,
+                    b / static_cast<double>(n) * 1e9, "", static_cast<double>(peak) / bytes,
+                    static_cast<double>(basePeak) / bytes,
+                    static_cast<double>(StoreBytes(g)) / bytes);
+    }
+    std::printf(
+        "  (peak: growth of the peak resident set while reading, in a fresh process;\n"
+        "   store: bytes of the store's entity arrays, which the reader must fill)\n");
+}
 
 // A text line whose tail is n characters long.
 void BM_ReadTempLine_LongTail(benchmark::State& state) {
@@ -195,3 +292,25 @@ BENCHMARK(BM_ReadTempLine_ManyFields)
     ->Complexity(benchmark::o1);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<double> numbers;
+    if (bench_support::PeakChildMain(argc, argv,
+                                     {{"reader",
+                                       [](const std::string& path) {
+                                           TJGdata g;
+                                           g.OpenTempFile(fs::path(path).u16string());
+                                           benchmark::DoNotOptimize(g.EntN);
+                                       }},
+                                      {"baseline", [&numbers](const std::string& path) {
+                                           benchmark::DoNotOptimize(BaselineRead(path, numbers));
+                                       }}})) {
+        return 0;
+    }
+    std::vector<bench_support::Pair> pairs;
+    for (const char* n : {"10000", "100000", "1000000"}) {
+        pairs.push_back(
+            {std::string("BM_OpenTempFile/") + n, std::string("BM_Baseline/") + n, "<= 2x"});
+    }
+    return bench_support::RatioMain(argc, argv, pairs, PrintReaderFigures);
+}

@@ -124,3 +124,5 @@ BENCHMARK(BM_EntAll)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+BENCHMARK_MAIN();

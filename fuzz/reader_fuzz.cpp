@@ -1,10 +1,11 @@
 // libFuzzer target for the exchange file reader.
 //
-// The input bytes are taken as the contents of JWC_TEMP.TXT: decoded by their byte order mark,
-// split into lines and applied with ReadTempLine, exactly as OpenTempFile does after loading the
-// file (without the round trip through the file system). Afterwards the store's invariants are
-// checked: the order list matches the kind counts and no count exceeds its array; then every
-// stored entity is re-emitted (S_EntAllp).
+// The input bytes are taken as the contents of JWC_TEMP.TXT: read line by line with LineReader
+// and applied with ReadTempLine, exactly as OpenTempFile does after loading the file (without the
+// round trip through the file system). The streamed lines must equal those of the whole decoded
+// text (DecodeTextFile and SplitLines), and a file must be undecodable for both or for neither.
+// Afterwards the store's invariants are checked: the order list matches the kind counts and no
+// count exceeds its array; then every stored entity is re-emitted (S_EntAllp).
 //
 // Seeds: tests/fixtures/reader/*.txt; dictionary: fuzz/reader.dict.
 #include <cstddef>
@@ -63,11 +64,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::u16string text;
     TextEncoding encoding = TextEncoding::Ansi;
-    if (!DecodeTextFile(bytes, text, encoding)) return 0;  // nothing is applied
+    const bool decoded = DecodeTextFile(bytes, text, encoding);
+    LineReader reader(bytes);
+    Check(reader.Encoding() == encoding);
+    Check(reader.Decodable() == decoded);
+    if (!decoded) return 0;  // nothing is applied
 
+    const std::vector<std::u16string> whole = SplitLines(text);
     TJGdata g;
     g.MojiCode = encoding == TextEncoding::Utf8;
-    for (const std::u16string& line : SplitLines(text)) g.ReadTempLine(line);
+    std::u16string line;
+    size_t count = 0;
+    while (reader.Next(line)) {
+        Check(count < whole.size() && line == whole[count]);
+        ++count;
+        g.ReadTempLine(line);
+    }
+    Check(count == whole.size());
     CheckStore(g);
 
     // Everything read can be written back: the re-emission stays within the store.

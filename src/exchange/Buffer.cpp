@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/CommandText.h"
@@ -30,6 +31,8 @@ void TJGdata::S_Init() {
 
 void TJGdata::SendMem(const std::u16string& s) { GrowAppend(t_Mem, t_MemN) = s; }
 
+void TJGdata::SendMem(std::u16string&& s) { GrowAppend(t_Mem, t_MemN) = std::move(s); }
+
 void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + command_text::OneLine(s)); }
 
 void TJGdata::S_Area() {
@@ -45,14 +48,12 @@ void TJGdata::StopJwwGaibu() {
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     bool ok = false;
     try {
-        std::vector<std::u16string> list;
-        if (t_MemN <= 0) {
-            list.emplace_back(u"hq");
-        } else {
-            const size_t n = std::min(static_cast<size_t>(t_MemN), t_Mem.size());
-            list.assign(t_Mem.begin(), t_Mem.begin() + static_cast<std::ptrdiff_t>(n));
-        }
-        ok = SaveLines(fn, list, MojiCode);
+        // The lines are encoded straight from the buffer into the one byte string the file is
+        // written from.
+        static const std::u16string kEmptyReply = u"hq";
+        const size_t n = t_MemN <= 0 ? 0 : std::min(static_cast<size_t>(t_MemN), t_Mem.size());
+        ok = n == 0 ? SaveLines(fn, &kEmptyReply, 1, MojiCode)
+                    : SaveLines(fn, t_Mem.data(), n, MojiCode);
     } catch (...) {
         ok = false;
     }

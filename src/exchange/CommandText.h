@@ -39,22 +39,27 @@ inline std::u16string LengthText(double x1, double y1, double x2, double y2) {
     return FloatToText(rounded);
 }
 
-// Appends every value to line, each preceded by one space.
+// Appends every value to line, each preceded by one space; the numbers are written straight
+// into line.
 inline void AppendFloats(std::u16string& line, std::initializer_list<double> values) {
     for (double v : values) {
         line += u' ';
-        line += FloatToText(v);
+        AppendFloatText(line, v);
     }
 }
 
-// The values separated by single spaces, without a leading space.
-inline std::u16string Floats(std::initializer_list<double> values) {
-    std::u16string line;
-    for (double v : values) {
-        if (!line.empty()) line += u' ';
-        line += FloatToText(v);
-    }
-    return line;
+// A command line composed in a buffer that is reused from line to line and returned as a string
+// of exactly its length, so that a line costs one allocation, the one the reply buffer keeps:
+// keyword, then every value preceded by one space (without a keyword, the values separated by
+// single spaces).
+inline std::u16string Command(std::u16string_view keyword, std::initializer_list<double> values) {
+    thread_local std::u16string scratch;
+    scratch.assign(keyword);
+    AppendFloats(scratch, values);
+    return keyword.empty() && !scratch.empty() ? scratch.substr(1) : std::u16string(scratch);
 }
+
+// The values separated by single spaces, without a leading space.
+inline std::u16string Floats(std::initializer_list<double> values) { return Command({}, values); }
 
 }  // namespace command_text

@@ -11,6 +11,7 @@
 
 using command_text::AppendFloats;
 using command_text::Coincide;
+using command_text::Command;
 using command_text::Floats;
 using command_text::IsZero;
 using command_text::OneLine;
@@ -56,7 +57,7 @@ void TJGdata::S_PLine() {
     S_PLineEnd();
 }
 
-void TJGdata::S_Ten(double x, double y) { SendMem(u"pt " + Floats({x, y})); }
+void TJGdata::S_Ten(double x, double y) { SendMem(Command(u"pt", {x, y})); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
     if (cod < -7 || cod > 11) cod = -3;
@@ -66,12 +67,12 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
 
 void TJGdata::S_Circle(double x, double y, double r) {
     if (r <= 1e-10) return;
-    SendMem(u"ci " + Floats({x, y, r}));
+    SendMem(Command(u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
     if (r <= 1e-10 || IsZero(h)) return;
-    SendMem(u"ci " + Floats({x, y, r, sa, ea, h, ka}));
+    SendMem(Command(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,

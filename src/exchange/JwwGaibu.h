@@ -378,6 +378,7 @@ class TJGdata {
     // ---- Reply buffer and file (Buffer.cpp) ----
     void S_Init();
     void SendMem(const std::u16string& s);
+    void SendMem(std::u16string&& s);  // the line is moved into the buffer, not copied
     void S_Comment(const std::u16string& s);
     void S_Area();
     void StopJwwGaibu();

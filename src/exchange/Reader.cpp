@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "platform/platform.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
 
@@ -38,9 +40,11 @@ constexpr double kSameCorner = 1e-12;
 
 // The fields of one line. All field characters are kept one after the other in one buffer;
 // field k is text[start[k], start[k + 1]). Building them is linear in the length of the line.
+// The buffer is the caller's and is reused from line to line, so that splitting a line
+// allocates nothing once the buffer has grown to the longest line.
 class LineFields {
   public:
-    explicit LineFields(std::u16string_view s) { Split(s); }
+    LineFields(std::u16string_view s, std::u16string& buffer) : text_(buffer) { Split(s); }
 
     int Count() const { return n_; }
 
@@ -54,7 +58,9 @@ class LineFields {
 
   private:
     void Split(std::u16string_view s) {
-        text_.reserve(s.size());
+        text_.resize(s.size());  // the field characters never outnumber the line's
+        char16_t* const out = text_.data();
+        size_t len = 0;  // field characters written so far
         size_t cur = 0;  // index of the current field
         start_[0] = 0;
         bool tail = false;
@@ -63,9 +69,9 @@ class LineFields {
                 if (c == u' ' || c == u'\t') {
                     // A separator ends a non-empty field; runs of separators make no empty
                     // fields.
-                    if (text_.size() > start_[cur]) {
+                    if (len > start_[cur]) {
                         ++cur;
-                        start_[cur] = text_.size();
+                        start_[cur] = len;
                         if (cur >= static_cast<size_t>(kMaxFields)) break;  // the rest is dropped
                     }
                     continue;
@@ -77,17 +83,18 @@ class LineFields {
                 if (c == u'=') tail = true;  // stored, then the tail
             }
             if (c < u' ') continue;  // control characters are dropped in both modes
-            text_.push_back(c);
+            out[len++] = c;
         }
+        text_.resize(len);
         if (cur >= static_cast<size_t>(kMaxFields)) {
             n_ = kMaxFields;  // start_[kMaxFields] was set when the 400th field ended
         } else {
             n_ = static_cast<int>(cur) + 1;
-            start_[cur + 1] = text_.size();
+            start_[cur + 1] = len;
         }
     }
 
-    std::u16string text_;
+    std::u16string& text_;
     std::array<size_t, kMaxFields + 1> start_;  // only entries 0 .. n_ are set and read
     int n_ = 0;
 };
@@ -109,10 +116,12 @@ std::u16string_view OneChar(std::u16string_view s, size_t k) {
 // A layer group or layer number: the one character at position k of f0 read as a hexadecimal
 // digit; anything else gives 0.
 int32_t HexDigitNumber(std::u16string_view f0, size_t k) {
-    std::u16string t = u"$";
-    t += OneChar(f0, k);
-    const int32_t v = TextToInt(t);
-    return (v < 0 || v > 15) ? 0 : v;
+    if (k >= f0.size()) return 0;
+    const char16_t c = f0[k];
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return 0;
 }
 
 // Adds 1 with wrap-around instead of overflow.
@@ -142,24 +151,31 @@ struct Pt {
     double x, y;
 };
 
+// The field characters of the line being applied, reused from line to line.
+thread_local std::u16string g_fieldBuffer;
+
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!ExistsFile(fn)) return false;
-    std::vector<std::u16string> lines;
-    TextEncoding encoding = TextEncoding::Ansi;
-    // A file that cannot be read or decoded applies nothing. The UTF-8 mark alone still says
-    // that the host reads UTF-8, so the reply keeps to it.
-    const bool decoded = LoadLines(fn, lines, &encoding);
-    MojiCode = encoding == TextEncoding::Utf8;
-    if (!decoded) return false;
-    for (const std::u16string& line : lines) ReadTempLine(line);
+    const std::optional<std::string> bytes = platform::ReadFileBytes(fn);
+    if (!bytes) return false;
+    // One pass over the bytes: each line is decoded into one reused buffer and applied. The
+    // reader checks the whole file before the first line, so a file that cannot be decoded
+    // applies nothing. The UTF-8 mark alone still says that the host reads UTF-8, so the reply
+    // keeps to it.
+    LineReader lines(*bytes);
+    MojiCode = lines.Encoding() == TextEncoding::Utf8;
+    if (!lines.Decodable()) return false;
+    std::u16string line;
+    while (lines.Next(line)) ReadTempLine(line);
+    std::u16string().swap(g_fieldBuffer);  // a very long line's storage is not kept
     return true;
 }
 
 void TJGdata::ReadTempLine(const std::u16string& s) {
-    const LineFields f(s);
+    const LineFields f(s, g_fieldBuffer);
     const int n = f.Count();
     const std::u16string_view f0 = f[0];
     if (n == 1 && f0.empty()) return;
@@ -258,9 +274,39 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
         entityDone();
     };
 
+    // Rule 42, the plain line segment: any line of exactly four fields that no keyword took.
+    auto plainSegment = [&]() {
+        if (n != 4) return;
+        if (w_DimFl) {
+            // The line of the pending dimension; a later segment replaces it.
+            SetEntAttr(EntSunLine.att);
+            EntSunLine.CrvNo = 0;
+            EntSunLine.x1 = num(0);
+            EntSunLine.y1 = num(1);
+            EntSunLine.x2 = num(2);
+            EntSunLine.y2 = num(3);
+        } else {
+            TJwwEntLine& e = AppendEntity(kEntLine, EntLine, EntLineN);
+            e.CrvNo = w_CrvFl ? w_CrvNo : 0;
+            e.x1 = num(0);
+            e.y1 = num(1);
+            e.x2 = num(2);
+            e.y2 = num(3);
+        }
+        w_Attr = 0;
+        w_IPNo = 0;
+    };
+
     // ---- Environment ----
     if (f0.find(u"file=") != std::u16string_view::npos) {
         ZumenFile = std::u16string(Rest(f0, 5));
+        return;
+    }
+    // Every keyword below begins with one of these characters; any other line, such as the
+    // four numbers of a segment, can only be a plain segment.
+    if (std::u16string_view(u"hblczpm#Bs").find(f0.empty() ? u'\0' : f0[0]) ==
+        std::u16string_view::npos) {
+        plainSegment();
         return;
     }
     if (f0 == u"hk" && n >= 2) {
@@ -582,24 +628,5 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
     }
 
     // ---- Plain line segment: any other line of exactly four fields ----
-    if (n == 4) {
-        if (w_DimFl) {
-            // The line of the pending dimension; a later segment replaces it.
-            SetEntAttr(EntSunLine.att);
-            EntSunLine.CrvNo = 0;
-            EntSunLine.x1 = num(0);
-            EntSunLine.y1 = num(1);
-            EntSunLine.x2 = num(2);
-            EntSunLine.y2 = num(3);
-        } else {
-            TJwwEntLine& e = AppendEntity(kEntLine, EntLine, EntLineN);
-            e.CrvNo = w_CrvFl ? w_CrvNo : 0;
-            e.x1 = num(0);
-            e.y1 = num(1);
-            e.x2 = num(2);
-            e.y2 = num(3);
-        }
-        w_Attr = 0;
-        w_IPNo = 0;
-    }
+    plainSegment();
 }

@@ -2,6 +2,7 @@
 // whole into a list of lines and written whole from one.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,36 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 // page. False when the text cannot be decoded (invalid UTF-8 after its mark, odd-length UTF-16).
 bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& encoding);
 
+// The lines of a file's bytes, one at a time, each decoded into a buffer the caller reuses: one
+// pass over the bytes, no copy of the whole text. The byte order mark chooses the encoding as
+// for DecodeTextFile, and the whole of the bytes is checked first, so that a file that does not
+// decode gives no line at all. Lines end as for SplitLines; a NUL ends the text.
+class LineReader {
+  public:
+    // bytes must outlive the reader.
+    explicit LineReader(std::string_view bytes);
+
+    TextEncoding Encoding() const { return encoding_; }
+    // False when the bytes cannot be decoded (invalid UTF-8 after its mark, odd-length UTF-16).
+    bool Decodable() const { return decodable_; }
+
+    // The next line into line (its storage is reused); false after the last line.
+    bool Next(std::u16string& line);
+
+  private:
+    bool NextBytes(std::u16string& line);
+    bool NextUtf16(std::u16string& line);
+
+    static constexpr size_t kUnknown = static_cast<size_t>(-1);
+
+    std::string_view text_;  // the bytes after the mark, up to the first NUL
+    size_t pos_ = 0;
+    size_t nextLf_ = kUnknown;  // position of the next LF (text_.size() when there is none)
+    size_t nextCr_ = kUnknown;  // the same for CR
+    TextEncoding encoding_ = TextEncoding::Ansi;
+    bool decodable_ = true;
+};
+
 // Reads a whole line-list file. False when it cannot be opened, read or decoded; lines is then
 // empty. *encoding is set whenever the file could be read, also when it could not be decoded.
 bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
@@ -24,7 +55,10 @@ bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
 // Encodes the lines, every one followed by CR LF; UTF-8 with EF BB BF, or the ANSI code page
 // without a mark.
 std::string EncodeLines(const std::vector<std::u16string>& lines, bool utf8);
+// The same for count lines from lines[0], encoded straight into the one string returned.
+std::string EncodeLines(const std::u16string* lines, size_t count, bool utf8);
 
 // Writes the lines as a whole, replacing the file atomically. False on failure (the previous
 // file, if any, is then untouched).
 bool SaveLines(const std::u16string& path, const std::vector<std::u16string>& lines, bool utf8);
+bool SaveLines(const std::u16string& path, const std::u16string* lines, size_t count, bool utf8);

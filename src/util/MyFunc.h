@@ -21,6 +21,8 @@ std::u16string IntToText(int32_t v);
 double TextToFloat(std::u16string_view s);
 // The general form: at most 15 significant digits, "E" exponents.
 std::u16string FloatToText(double v);
+// FloatToText's form appended to out.
+void AppendFloatText(std::u16string& out, double v);
 // The hexadecimal form of layer group and layer numbers: unsigned 32-bit, upper case, no
 // prefix, at least one digit.
 std::u16string IntToHexText(int32_t v);

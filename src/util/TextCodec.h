@@ -13,8 +13,17 @@
 // sequences are errors (std::nullopt).
 std::optional<std::u16string> DecodeUtf8(std::string_view bytes);
 
+// True when DecodeUtf8 would succeed.
+bool IsValidUtf8(std::string_view bytes);
+
+// DecodeUtf8 appending to out; false (out unchanged) on an invalid sequence.
+bool AppendUtf8Decoded(std::string_view bytes, std::u16string& out);
+
 // UTF-8 encoding; an unpaired surrogate is written as U+FFFD.
 std::string EncodeUtf8(std::u16string_view text);
+
+// EncodeUtf8 appending to out.
+void AppendUtf8Encoded(std::u16string_view text, std::string& out);
 
 // UTF-16 decoding of raw bytes (no mark); std::nullopt when the byte count is odd.
 std::optional<std::u16string> DecodeUtf16(std::string_view bytes, bool bigEndian);

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -124,14 +127,13 @@ std::u16string IntToHexText(int32_t v) {
     return out;
 }
 
-// The text is checked first, then reduced to "d.ddd…e<exp>" with at most 800 significant digits
-// (see kMaxSignificantDigits) and converted by std::from_chars, which rounds correctly. Reducing
-// it first keeps the work linear in the length of the text, however long it is.
-//
-// A value outside the range of a double reads as 0, like any other text that does not give a
-// number: this covers overflow (1E400) and also underflow below the smallest subnormal (1E-400),
-// which from_chars reports as out of range as well.
-double TextToFloat(std::u16string_view s) {
+namespace {
+
+// The slow path of TextToFloat, for texts too long for the fast one: reduced to "d.ddd…e<exp>"
+// with at most 800 significant digits (see kMaxSignificantDigits) and converted by
+// std::from_chars, which rounds correctly. Reducing it first keeps the work linear in the length
+// of the text, however long it is. The syntax has been checked by the caller.
+double ReduceAndConvert(std::u16string_view s) {
     size_t i = 0;
     const size_t n = s.size();
     while (i < n && s[i] == u' ') ++i;
@@ -147,12 +149,10 @@ double TextToFloat(std::u16string_view s) {
     bool sticky = false;       // a non-zero digit beyond the kept ones
     int64_t pointShift = 0;    // digits before the point after the first significant digit
     int64_t leadingZeros = 0;  // zeros after the point before the first significant digit
-    bool anyDigit = false;
     bool seenPoint = false;
     for (; i < n; ++i) {
         const char16_t c = s[i];
         if (IsDigit(c)) {
-            anyDigit = true;
             if (digits.empty() && c == u'0') {
                 if (seenPoint) ++leadingZeros;
                 continue;
@@ -169,7 +169,6 @@ double TextToFloat(std::u16string_view s) {
             break;
         }
     }
-    if (!anyDigit && !seenPoint) return 0;  // a sign alone, or no mantissa at all
 
     int64_t exponent = 0;
     if (i < n && (s[i] == u'E' || s[i] == u'e')) {
@@ -179,13 +178,11 @@ double TextToFloat(std::u16string_view s) {
             expNegative = s[i] == u'-';
             ++i;
         }
-        if (i >= n || !IsDigit(s[i])) return 0;
         for (; i < n && IsDigit(s[i]); ++i) {
             exponent = std::min<int64_t>(exponent * 10 + (s[i] - u'0'), kExponentClamp);
         }
         if (expNegative) exponent = -exponent;
     }
-    if (i != n) return 0;          // anything after the number
     if (digits.empty()) return 0;  // zero, also "-0": never a negative zero
 
     // value = 0.d1 d2 … × 10^(pointShift - leadingZeros + exponent); written for from_chars as
@@ -213,66 +210,246 @@ double TextToFloat(std::u16string_view s) {
     return value;
 }
 
-std::u16string FloatToText(double v) {
-    if (v != v) return u"NAN";
-    if (v == 0) return u"0";
-    if (v > 1.7976931348623157e308) return u"INF";
-    if (v < -1.7976931348623157e308) return u"-INF";
+// Texts of numbers up to this many characters (after leading blanks and a "+") are copied to a
+// buffer on the stack and handed to std::from_chars as they are.
+constexpr size_t kShortNumber = 64;
+// ... provided their exponent has at most this many digits, so that from_chars never sees an
+// exponent beyond what it reads exactly.
+constexpr int kShortExponentDigits = 5;
 
-    // 18 significant digits of the correctly rounded expansion: "d.ddddddddddddddddde±X".
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17);
-    const std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));
-    size_t p = 0;
-    const bool negative = sci[p] == '-';
-    if (negative) ++p;
-    std::array<int, 18> d{};
-    int count = 0;
-    for (; p < sci.size() && sci[p] != 'e'; ++p) {
-        if (sci[p] >= '0' && sci[p] <= '9' && count < 18) d[count++] = sci[p] - '0';
-    }
-    int x = 0;  // value = d1.d2… × 10^x
-    std::from_chars(sci.data() + p + 1 + (sci[p + 1] == '+' ? 1 : 0), sci.data() + sci.size(), x);
+}  // namespace
 
-    // Round half up at the 15th digit; a carry out of the first digit makes it 1 and raises x.
-    if (d[15] >= 5) {
-        int k = 14;
-        while (k >= 0 && d[k] == 9) d[k--] = 0;
-        if (k >= 0) {
-            ++d[k];
+// The syntax is checked in one pass over the UTF-16 text, which copies the number's ASCII
+// characters into a small buffer for std::from_chars (correctly rounded). Only a text too long for
+// the buffer takes the reducing path above.
+//
+// A value outside the range of a double reads as 0, like any other text that does not give a
+// number: this covers overflow (1E400) and also underflow below the smallest subnormal (1E-400),
+// which from_chars reports as out of range as well.
+double TextToFloat(std::u16string_view s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n && s[i] == u' ') ++i;
+    char buf[kShortNumber];
+    size_t len = 0;
+    bool fits = true;
+    auto put = [&](char16_t c) {
+        if (len < kShortNumber) {
+            buf[len++] = static_cast<char>(c);
         } else {
-            d[0] = 1;
+            fits = false;
+        }
+    };
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        if (s[i] == u'-') put(u'-');  // from_chars takes no "+"
+        ++i;
+    }
+
+    bool anyDigit = false;
+    bool seenPoint = false;
+    for (; i < n; ++i) {
+        const char16_t c = s[i];
+        if (IsDigit(c)) {
+            anyDigit = true;
+        } else if (c == u'.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+        put(c);
+    }
+    if (!anyDigit) return 0;  // a sign alone, a lone point ("." reads as 0), or no mantissa
+
+    if (i < n && (s[i] == u'E' || s[i] == u'e')) {
+        put(u'e');
+        ++i;
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) put(s[i++]);
+        if (i >= n || !IsDigit(s[i])) return 0;
+        int expDigits = 0;
+        for (; i < n && IsDigit(s[i]); ++i) {
+            if (expDigits == 0 && s[i] == u'0' && i + 1 < n && IsDigit(s[i + 1])) continue;
+            put(s[i]);
+            if (++expDigits > kShortExponentDigits) fits = false;
+        }
+    }
+    if (i != n) return 0;  // anything after the number
+    if (!fits) return ReduceAndConvert(s);
+
+    double value = 0;
+    const auto r = std::from_chars(buf, buf + len, value, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != buf + len) return 0;
+    return value == 0 ? 0.0 : value;  // never a negative zero
+}
+
+namespace {
+
+// A finite non-zero value rounded to 15 significant digits: value = ±0.d1…dn × 10^e with n ≤ 15
+// digits, d1 not 0 and no trailing zeros.
+struct Rounded15 {
+    bool negative = false;
+    int count = 0;
+    int e = 0;
+    char d[18] = {};
+};
+
+// Reads "[-]d[.ddd]e±X" as written by std::to_chars in scientific notation: up to 18 digits
+// into r.d, and the decimal exponent x of d1.d2… × 10^x.
+int ReadScientific(std::string_view sci, Rounded15& r) {
+    const char* p = sci.data();
+    const char* const end = p + sci.size();
+    r.negative = *p == '-';
+    if (r.negative) ++p;
+    // Counted in a local: stores into r.d (chars) could otherwise alias r.count.
+    int count = 0;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.' && count < 18) r.d[count++] = static_cast<char>(*p - '0');
+    }
+    r.count = count;
+    ++p;  // 'e'
+    const bool expNegative = *p == '-';
+    ++p;  // the exponent's sign, always written
+    int x = 0;
+    for (; p < end; ++p) x = x * 10 + (*p - '0');
+    return expNegative ? -x : x;
+}
+
+// Keeps the first 15 digits and adds one unit at the 15th when roundUp is set; a carry out of
+// the first digit makes it 1 and raises x. Then drops trailing zeros and sets r.e.
+void Round15(Rounded15& r, int x, bool roundUp) {
+    for (int k = r.count; k < 15; ++k) r.d[k] = 0;
+    if (roundUp) {
+        int k = 14;
+        while (k >= 0 && r.d[k] == 9) r.d[k--] = 0;
+        if (k >= 0) {
+            ++r.d[k];
+        } else {
+            r.d[0] = 1;
             ++x;
         }
     }
-    int digitCount = 15;
-    while (digitCount > 1 && d[digitCount - 1] == 0) --digitCount;
+    r.count = 15;
+    while (r.count > 1 && r.d[r.count - 1] == 0) --r.count;
+    r.e = x + 1;
+}
 
-    std::u16string out;
-    if (negative) out.push_back(u'-');
-    auto digitChar = [&](int k) { return static_cast<char16_t>(u'0' + d[k]); };
-    const int e = x + 1;  // value = 0.d1… × 10^e
+// The definition: the 18 significant digits of the correctly rounded decimal expansion, rounded
+// half up at the 15th.
+void RoundFrom18Digits(double v, Rounded15& r) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17);
+    const int x = ReadScientific(std::string_view(buf, static_cast<size_t>(res.ptr - buf)), r);
+    Round15(r, x, r.d[15] >= 5);
+}
+
+// The same result from the shortest digits that read back as v.
+//
+// For a normal double, the shortest digits S lie within half a unit in the last place of v, and
+// the 18 digits D within 0.05 units of the 17th digit of v. Half a unit in the last place is at
+// most 2^-53 |v|, and |v| < 10^(x+1), so S and D lie within 11.2 units of the 17th digit of
+// each other.
+// - S has at most 15 digits: D lies within 0.12 units of the 15th digit of S, so rounding it at
+//   the 15th digit gives S again (also when D falls just below a power of ten).
+// - S has 16 or 17 digits, t being its 16th and 17th digits read as a number 0…99, P its first
+//   15 digits: when t <= 38, D lies below the midpoint P + 0.5 units (of the 15th digit) and
+//   rounds to P; when t >= 62 it lies above it and rounds up to P + 1, as S does.
+// - In between, D begins with P, and its 16th digit is 5 or more exactly when v is at least
+//   B = P4995 × 10^(x-18), the point halfway between the 18-digit neighbours P499 and P500.
+//   With b the double nearest to B (from_chars), v > b means v > B and v < b means v < B; only
+//   v == b leaves it open, and false is returned.
+// Subnormals have fewer bits than the bound assumes and always take RoundFrom18Digits.
+bool RoundFromShortest(double v, Rounded15& r) {
+    if (std::fabs(v) < std::numeric_limits<double>::min()) return false;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const int x = ReadScientific(std::string_view(buf, static_cast<size_t>(res.ptr - buf)), r);
+    if (r.count <= 15) {
+        Round15(r, x, false);
+        return true;
+    }
+    const int t = r.d[15] * 10 + (r.count > 16 ? r.d[16] : 0);
+    if (t <= 38 || t >= 62) {
+        Round15(r, x, t >= 62);
+        return true;
+    }
+    char text[40];
+    for (int k = 0; k < 15; ++k) text[k] = static_cast<char>('0' + r.d[k]);
+    std::memcpy(text + 15, "4995e", 5);
+    const auto er = std::to_chars(text + 20, text + sizeof text, x - 18);
+    double b = 0;
+    const auto fr = std::from_chars(text, er.ptr, b);
+    if (fr.ec != std::errc() || fr.ptr != er.ptr) return false;
+    const double a = std::fabs(v);
+    if (a == b) return false;
+    Round15(r, x, a > b);
+    return true;
+}
+
+// Writes the rounded digits in the general form.
+size_t WriteGeneralForm(const Rounded15& r, char16_t* out) {
+    size_t len = 0;
+    if (r.negative) out[len++] = u'-';
+    auto digitChar = [&r](int k) { return static_cast<char16_t>(u'0' + r.d[k]); };
+    const int e = r.e;
     if (e >= -3 && e <= 15) {
         if (e > 0) {
-            for (int k = 0; k < e; ++k) out.push_back(k < digitCount ? digitChar(k) : u'0');
-            if (digitCount > e) {
-                out.push_back(u'.');
-                for (int k = e; k < digitCount; ++k) out.push_back(digitChar(k));
+            for (int k = 0; k < e; ++k) out[len++] = k < r.count ? digitChar(k) : u'0';
+            if (r.count > e) {
+                out[len++] = u'.';
+                for (int k = e; k < r.count; ++k) out[len++] = digitChar(k);
             }
         } else {
-            out += u"0.";
-            out.append(static_cast<size_t>(-e), u'0');
-            for (int k = 0; k < digitCount; ++k) out.push_back(digitChar(k));
+            out[len++] = u'0';
+            out[len++] = u'.';
+            for (int k = 0; k < -e; ++k) out[len++] = u'0';
+            for (int k = 0; k < r.count; ++k) out[len++] = digitChar(k);
         }
-        return out;
+        return len;
     }
-    out.push_back(digitChar(0));
-    if (digitCount > 1) {
-        out.push_back(u'.');
-        for (int k = 1; k < digitCount; ++k) out.push_back(digitChar(k));
+    out[len++] = digitChar(0);
+    if (r.count > 1) {
+        out[len++] = u'.';
+        for (int k = 1; k < r.count; ++k) out[len++] = digitChar(k);
     }
-    out.push_back(u'E');
-    out += IntToText(x);
+    out[len++] = u'E';
+    int x = e - 1;
+    if (x < 0) {
+        out[len++] = u'-';
+        x = -x;
+    }
+    char exp[8];
+    const auto er = std::to_chars(exp, exp + sizeof exp, x);
+    for (const char* p = exp; p != er.ptr; ++p) out[len++] = static_cast<char16_t>(*p);
+    return len;
+}
+
+}  // namespace
+
+void AppendFloatText(std::u16string& out, double v) {
+    if (v != v) {
+        out += u"NAN";
+        return;
+    }
+    if (v == 0) {
+        out += u'0';
+        return;
+    }
+    if (v > 1.7976931348623157e308) {
+        out += u"INF";
+        return;
+    }
+    if (v < -1.7976931348623157e308) {
+        out += u"-INF";
+        return;
+    }
+    Rounded15 r;
+    if (!RoundFromShortest(v, r)) RoundFrom18Digits(v, r);
+    char16_t buf[32];  // at most "-0.000" and 15 digits, or 15 digits, ".", "E-308"
+    out.append(buf, WriteGeneralForm(r, buf));
+}
+
+std::u16string FloatToText(double v) {
+    std::u16string out;
+    AppendFloatText(out, v);
     return out;
 }
 

@@ -1,6 +1,8 @@
 // Reading and writing line-list files: encodings by byte order mark, line breaks, failures.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,86 @@ TEST(SaveLines, FailedWriteKeepsThePreviousFile) {
     }
     EXPECT_EQ(ReadBytes(dir.path() / "f.txt"), old);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "g.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// The lines LineReader gives, or nullopt when it finds the bytes undecodable.
+std::optional<Lines> ReadWithLineReader(const std::string& bytes, TextEncoding& encoding) {
+    LineReader reader(bytes);
+    encoding = reader.Encoding();
+    if (!reader.Decodable()) return std::nullopt;
+    Lines lines;
+    std::u16string line = u"left over from before";  // the buffer is reused, not appended to
+    while (reader.Next(line)) lines.push_back(line);
+    return lines;
+}
+
+// The same through the whole decoded text.
+std::optional<Lines> ReadWholeText(const std::string& bytes, TextEncoding& encoding) {
+    std::u16string text;
+    if (!DecodeTextFile(bytes, text, encoding)) return std::nullopt;
+    return SplitLines(text);
+}
+
+TEST(LineReader, AgreesWithDecodingTheWholeText) {
+    // Random files from pieces that matter to line cutting and decoding: every mark, breaks,
+    // NULs, UTF-8 sequences (valid, truncated, overlong), CP932 double bytes and stray bytes.
+    static const std::string kMarks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+    static const std::string kPieces[] = {"ci 0 0 5",
+                                          " ",
+                                          "\r",
+                                          "\n",
+                                          "\r\n",
+                                          std::string(1, '\0'),
+                                          "\xE5\xAF\xB8",
+                                          "\xC3",
+                                          "\xC0\x80",
+                                          "\x82\xA0",
+                                          "\x82",
+                                          "\x0D\x00",
+                                          "\x00\x0A",
+                                          "\xFF",
+                                          "\xED\xA0\x80",
+                                          "a",
+                                          "\xF0\x9F\x98\x80"};
+    std::mt19937_64 rng(77);
+    int decodable = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string bytes = kMarks[rng() % 4];
+        const int parts = static_cast<int>(rng() % 12);
+        for (int k = 0; k < parts; ++k) bytes += kPieces[rng() % std::size(kPieces)];
+        TextEncoding a = TextEncoding::Ansi;
+        TextEncoding b = TextEncoding::Ansi;
+        const auto streamed = ReadWithLineReader(bytes, a);
+        const auto whole = ReadWholeText(bytes, b);
+        ASSERT_EQ(a, b);
+        ASSERT_EQ(streamed.has_value(), whole.has_value());
+        if (!whole) continue;
+        ++decodable;
+        ASSERT_EQ(*streamed, *whole) << testing::PrintToString(bytes);
+    }
+    EXPECT_GT(decodable, 5000);
+}
+
+TEST(LineReader, AnInvalidSequenceAfterANulStillMakesTheFileUndecodable) {
+    TextEncoding encoding = TextEncoding::Ansi;
+    EXPECT_FALSE(ReadWithLineReader(std::string("\xEF\xBB\xBF"
+                                                "ci 0 0 5\r\n\0\xC3",
+                                                15),
+                                    encoding));
+    EXPECT_EQ(encoding, TextEncoding::Utf8);
+    EXPECT_FALSE(ReadWithLineReader(std::string("\xFF\xFE"
+                                                "a\0\0\0b",
+                                                7),
+                                    encoding));
+    EXPECT_EQ(ReadWithLineReader(std::string("\xFF\xFE"
+                                             "a\0\r\0\0\0b\0",
+                                             10),
+                                 encoding),
+              Lines{u"a"});
 }
 
 }  // namespace

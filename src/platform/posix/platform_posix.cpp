@@ -158,19 +158,31 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     if (path.empty()) return std::nullopt;
     int fd = ::open(ToNative(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    std::string data;
-    char buf[65536];
+    // Read straight into a string of the file's size, so that the bytes are held once; a file
+    // that grows meanwhile is read on to its end.
+    struct stat st {};
+    size_t size = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        size = static_cast<size_t>(st.st_size);
+    std::string data(size, '\0');
+    size_t got = 0;
+    char more[65536];  // what follows the expected size: usually nothing, the end is seen here
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        const bool full = got == data.size();
+        char* to = full ? more : data.data() + got;
+        const size_t room = full ? sizeof more : data.size() - got;
+        ssize_t n = ::read(fd, to, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        data.append(buf, static_cast<size_t>(n));
+        if (full) data.append(more, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
     }
     ::close(fd);
+    data.resize(got);
     return data;
 }
 

@@ -140,14 +140,27 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     Handle h(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.Valid()) return std::nullopt;
-    std::string data;
-    char buf[65536];
+    // Read straight into a string of the file's size, so that the bytes are held once; a file
+    // that grows meanwhile is read on to its end.
+    LARGE_INTEGER size{};
+    size_t expected = 0;
+    if (::GetFileSizeEx(h.Get(), &size) && size.QuadPart > 0)
+        expected = static_cast<size_t>(size.QuadPart);
+    std::string data(expected, '\0');
+    size_t got = 0;
+    char more[65536];  // what follows the expected size: usually nothing, the end is seen here
     for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(h.Get(), buf, sizeof buf, &got, nullptr)) return std::nullopt;
-        if (got == 0) break;
-        data.append(buf, got);
+        const bool full = got == data.size();
+        char* to = full ? more : data.data() + got;
+        const size_t room = full ? sizeof more : data.size() - got;
+        const DWORD chunk = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
+        DWORD n = 0;
+        if (!::ReadFile(h.Get(), to, chunk, &n, nullptr)) return std::nullopt;
+        if (n == 0) break;
+        if (full) data.append(more, n);
+        got += n;
     }
+    data.resize(got);
     return data;
 }
 
