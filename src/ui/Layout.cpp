@@ -103,10 +103,10 @@ const std::vector<ControlSpec>& FrameLayout() {
     return layout;
 }
 
-Rect WindowRect(const ControlSpec& spec) {
-    if (spec.area == Area::Frame) return spec.rect;
-    const Rect a = AreaRect(spec.area);
-    return {a.left + spec.rect.left, a.top + spec.rect.top, spec.rect.width, spec.rect.height};
+Rect WindowRect(const ControlSpec& ctl) {
+    if (ctl.area == Area::Frame) return ctl.rect;
+    const Rect a = AreaRect(ctl.area);
+    return {a.left + ctl.rect.left, a.top + ctl.rect.top, ctl.rect.width, ctl.rect.height};
 }
 
 const ControlSpec* FindControl(std::u16string_view name) {

@@ -95,9 +95,9 @@ const std::vector<ControlSpec>& FrameLayout();
 inline constexpr int kFrameDesignWidth = 440;
 
 // A control's rectangle in the window's client area (for Frame-area controls: in the frame).
-Rect WindowRect(const ControlSpec& spec);
+Rect WindowRect(const ControlSpec& ctl);
 
-// The spec of a control by name, or nullptr.
+// The layout entry of a control by name, or nullptr.
 const ControlSpec* FindControl(std::u16string_view name);
 
 }  // namespace ui

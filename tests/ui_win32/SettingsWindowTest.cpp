@@ -282,40 +282,40 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
 
     // Every control at its place, in the window's client area (row editors' controls in their
     // frame); labels without a size fit their caption.
-    for (const ui::ControlSpec& spec : ui::FormLayout()) {
-        HWND h = spec.kind == ui::ControlKind::Frame
-                     ? ::FindWindowExW(window, nullptr, L"TFrame2", W(std::u16string(spec.name)))
-                     : Item(spec.id);
-        ASSERT_NE(h, nullptr) << U8(spec.name);
+    for (const ui::ControlSpec& ctl : ui::FormLayout()) {
+        HWND h = ctl.kind == ui::ControlKind::Frame
+                     ? ::FindWindowExW(window, nullptr, L"TFrame2", W(std::u16string(ctl.name)))
+                     : Item(ctl.id);
+        ASSERT_NE(h, nullptr) << U8(ctl.name);
         const RECT r = PlaceIn(window, h);
-        const ui::Rect want = ui::WindowRect(spec);
-        std::printf("%-12s %3ld,%3ld %3ldx%3ld\n", U8(spec.name).c_str(), r.left, r.top,
+        const ui::Rect want = ui::WindowRect(ctl);
+        std::printf("%-12s %3ld,%3ld %3ldx%3ld\n", U8(ctl.name).c_str(), r.left, r.top,
                     r.right - r.left, r.bottom - r.top);
-        EXPECT_EQ(r.left, want.left) << U8(spec.name);
-        EXPECT_EQ(r.top, want.top) << U8(spec.name);
+        EXPECT_EQ(r.left, want.left) << U8(ctl.name);
+        EXPECT_EQ(r.top, want.top) << U8(ctl.name);
         if (want.width != 0) {
-            EXPECT_EQ(r.right - r.left, want.width) << U8(spec.name);
+            EXPECT_EQ(r.right - r.left, want.width) << U8(ctl.name);
         }
         if (want.height != 0) {
-            EXPECT_EQ(r.bottom - r.top, want.height) << U8(spec.name);
+            EXPECT_EQ(r.bottom - r.top, want.height) << U8(ctl.name);
         }
         // Row editors carry their name as window text: that is how they are found. The help
         // box's text is checked line by line below.
-        if (spec.kind != ui::ControlKind::Memo) {
-            EXPECT_EQ(Text(h), spec.kind == ui::ControlKind::Frame ? std::u16string(spec.name)
-                                                                   : std::u16string(spec.caption))
-                << U8(spec.name);
+        if (ctl.kind != ui::ControlKind::Memo) {
+            EXPECT_EQ(Text(h), ctl.kind == ui::ControlKind::Frame ? std::u16string(ctl.name)
+                                                                  : std::u16string(ctl.caption))
+                << U8(ctl.name);
         }
     }
-    for (const ui::ControlSpec& spec : ui::FrameLayout()) {
-        HWND h = ::GetDlgItem(Row(1).Handle, spec.id);
+    for (const ui::ControlSpec& ctl : ui::FrameLayout()) {
+        HWND h = ::GetDlgItem(Row(1).Handle, ctl.id);
         const RECT r = PlaceIn(Row(1).Handle, h);
-        std::printf("Frame21.%-6s %3ld,%3ld %3ldx%3ld\n", U8(spec.name).c_str(), r.left, r.top,
+        std::printf("Frame21.%-6s %3ld,%3ld %3ldx%3ld\n", U8(ctl.name).c_str(), r.left, r.top,
                     r.right - r.left, r.bottom - r.top);
-        EXPECT_EQ(r.left, spec.rect.left) << U8(spec.name);
-        EXPECT_EQ(r.top, spec.rect.top) << U8(spec.name);
-        EXPECT_EQ(r.right - r.left, spec.rect.width) << U8(spec.name);
-        EXPECT_EQ(r.bottom - r.top, spec.rect.height) << U8(spec.name);
+        EXPECT_EQ(r.left, ctl.rect.left) << U8(ctl.name);
+        EXPECT_EQ(r.top, ctl.rect.top) << U8(ctl.name);
+        EXPECT_EQ(r.right - r.left, ctl.rect.width) << U8(ctl.name);
+        EXPECT_EQ(r.bottom - r.top, ctl.rect.height) << U8(ctl.name);
     }
 
     // Tahoma at a character height of 13 pixels for every control.

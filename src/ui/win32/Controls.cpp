@@ -16,18 +16,18 @@ struct ClassAndStyle {
     DWORD exStyle;
 };
 
-ClassAndStyle StyleOf(const ui::ControlSpec& spec) {
-    const DWORD tab = spec.tabStop ? WS_TABSTOP | WS_GROUP : 0;
-    switch (spec.kind) {
+ClassAndStyle StyleOf(const ui::ControlSpec& ctl) {
+    const DWORD tab = ctl.tabStop ? WS_TABSTOP | WS_GROUP : 0;
+    switch (ctl.kind) {
         case ui::ControlKind::Label:
             return {
                 L"STATIC",
-                static_cast<DWORD>(SS_NOPREFIX | (spec.id == ui::kIdLabelM ? SS_CENTER : SS_LEFT)),
+                static_cast<DWORD>(SS_NOPREFIX | (ctl.id == ui::kIdLabelM ? SS_CENTER : SS_LEFT)),
                 0};
         case ui::ControlKind::Edit:
             return {L"EDIT", tab | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
         case ui::ControlKind::Button:
-            return {L"BUTTON", tab | (spec.id == ui::kIdButton1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+            return {L"BUTTON", tab | (ctl.id == ui::kIdButton1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                     0};
         case ui::ControlKind::TabControl:
             return {WC_TABCONTROLW,
@@ -82,22 +82,22 @@ void SetClosedHeight(HWND combo, int height) {
 
 }  // namespace
 
-HWND CreateControl(HWND parent, const ui::ControlSpec& spec, RECT place, HFONT font) {
-    const ClassAndStyle cs = StyleOf(spec);
-    const std::u16string caption(spec.caption);
+HWND CreateControl(HWND parent, const ui::ControlSpec& ctl, RECT place, HFONT font) {
+    const ClassAndStyle cs = StyleOf(ctl);
+    const std::u16string caption(ctl.caption);
     int width = place.right - place.left;
     int height = place.bottom - place.top;
     if (width == 0 || height == 0) {
-        const SIZE fit = CaptionSize(spec.caption, font);
+        const SIZE fit = CaptionSize(ctl.caption, font);
         if (width == 0) width = fit.cx;
         if (height == 0) height = fit.cy;
     }
     const bool combo =
-        spec.kind == ui::ControlKind::DropDownList || spec.kind == ui::ControlKind::ComboBox;
+        ctl.kind == ui::ControlKind::DropDownList || ctl.kind == ui::ControlKind::ComboBox;
     HWND h = ::CreateWindowExW(
         cs.exStyle, cs.className, W(caption), WS_CHILD | WS_VISIBLE | cs.style, place.left,
         place.top, width, combo ? kDroppedListHeight : height, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ctl.id)),
         reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
     if (h == nullptr) return nullptr;
     ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

@@ -18,7 +18,7 @@ inline const wchar_t* W(const std::u16string& s) {
 
 // Creates the control of a layout entry as a child of parent at place (parent's client
 // coordinates), with the font set. Sizes of 0 fit the caption.
-HWND CreateControl(HWND parent, const ui::ControlSpec& spec, RECT place, HFONT font);
+HWND CreateControl(HWND parent, const ui::ControlSpec& ctl, RECT place, HFONT font);
 
 std::u16string GetText(HWND control);
 void SetText(HWND control, const std::u16string& text);

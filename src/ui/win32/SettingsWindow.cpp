@@ -71,15 +71,15 @@ void AddTabs(HWND tab) {
 }
 
 void CreateControls(TSettingsWindow& s) {
-    for (const ui::ControlSpec& spec : ui::FormLayout()) {
-        const ui::Rect r = ui::WindowRect(spec);
+    for (const ui::ControlSpec& ctl : ui::FormLayout()) {
+        const ui::Rect r = ui::WindowRect(ctl);
         const RECT place{r.left, r.top, r.left + r.width, r.top + r.height};
-        if (spec.kind == ui::ControlKind::Frame) {
-            TFrame2::Create(s.hwnd, spec.id, std::u16string(spec.name), place, s.font);
+        if (ctl.kind == ui::ControlKind::Frame) {
+            TFrame2::Create(s.hwnd, ctl.id, std::u16string(ctl.name), place, s.font);
             continue;
         }
-        HWND h = ui_win32::CreateControl(s.hwnd, spec, place, s.font);
-        switch (spec.id) {
+        HWND h = ui_win32::CreateControl(s.hwnd, ctl, place, s.font);
+        switch (ctl.id) {
             case ui::kIdTabControl1:
                 s.TabControl1 = h;
                 AddTabs(h);
