@@ -139,11 +139,9 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
     e.ka = aka;
 }
 
-// Size, code, font and geometry of an appended text, from the working attributes. The text's
-// colour is that of its size kind.
-void TJGdata::FillAppendedText(TJwwEntText& t, int32_t ano, double ax1, double ay1, double ax2,
-                               double ay2, const std::u16string& am) const {
-    t.no = ano;
+// The code, size kind, size and colour of a text from the working attributes: a preset size kind
+// gives its size and colour, any other kind the free size. Used for read and appended texts.
+void TJGdata::SetTextSizeFromWorking(TJwwEntText& t) const {
     t.cc = w_Mbs;
     t.cn = w_Mjs;
     if (w_Mjs >= 1 && w_Mjs <= 10) {
@@ -158,6 +156,14 @@ void TJGdata::FillAppendedText(TJwwEntText& t, int32_t ano, double ax1, double a
         t.md = w_MjsD;
         t.att.Col = w_MjsC;
     }
+}
+
+// Size, code, font and geometry of an appended text, from the working attributes. The text's
+// colour is that of its size kind.
+void TJGdata::FillAppendedText(TJwwEntText& t, int32_t ano, double ax1, double ay1, double ax2,
+                               double ay2, const std::u16string& am) const {
+    t.no = ano;
+    SetTextSizeFromWorking(t);
     t.x1 = ax1;
     t.y1 = ay1;
     t.x2 = ax2;

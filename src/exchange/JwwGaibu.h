@@ -528,6 +528,9 @@ class TJGdata {
     // become at.
     template <int32_t K, class Append>
     void AppendWith(const TJwwEntAttr& at, Append&& append);
+    // The code, size kind, size and colour of a read or appended text, from the working
+    // attributes.
+    void SetTextSizeFromWorking(TJwwEntText& t) const;
     // The text fields of a text or dimension text being appended.
     void FillAppendedText(TJwwEntText& t, int32_t ano, double ax1, double ay1, double ax2,
                           double ay2, const std::u16string& am) const;

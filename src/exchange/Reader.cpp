@@ -207,20 +207,7 @@ void TJGdata::ReadTempLine(const std::u16string& s) {
     auto buildText = [&](TJwwEntText& t, int kind) {
         SetEntAttr(t.att);
         t.no = kind;
-        t.cc = w_Mbs;
-        t.cn = w_Mjs;
-        if (w_Mjs >= 1 && w_Mjs <= 10) {
-            const TJwwMojisyu& m = Mojisyu[static_cast<size_t>(w_Mjs)];
-            t.mw = m.W;
-            t.mh = m.H;
-            t.md = m.D;
-            t.att.Col = m.C;
-        } else {
-            t.mw = w_MjsW;
-            t.mh = w_MjsH;
-            t.md = w_MjsD;
-            t.att.Col = w_MjsC;
-        }
+        SetTextSizeFromWorking(t);
         t.x1 = num(1);
         t.y1 = num(2);
         t.x2 = num(3);
