@@ -7,7 +7,7 @@
 
 #include "multiline/Form.h"
 #include "platform/platform.h"
-#include "util/TextCodec.h"
+#include "codec/TextCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::u16string path =

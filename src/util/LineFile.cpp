@@ -6,7 +6,7 @@
 #include <span>
 
 #include "platform/platform.h"
-#include "util/TextCodec.h"
+#include "codec/TextCodec.h"
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
     const size_t nul = text.find(u'\0');

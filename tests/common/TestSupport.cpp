@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "util/TextCodec.h"
+#include "codec/TextCodec.h"
 
 namespace testing_support {
 namespace fs = std::filesystem;

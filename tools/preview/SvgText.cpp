@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "util/TextCodec.h"
+#include "codec/TextCodec.h"
 
 std::string XmlEscape(const std::u16string& s) {
     std::string out;

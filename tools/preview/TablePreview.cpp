@@ -14,7 +14,7 @@
 #include "multiline/Form.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
-#include "util/TextCodec.h"
+#include "codec/TextCodec.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "TablePreview.h"
 #include "exchange/JwwGaibu.h"
 #include "util/MyFunc.h"
-#include "util/TextCodec.h"
+#include "codec/TextCodec.h"
 
 namespace {
 

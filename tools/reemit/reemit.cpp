@@ -23,7 +23,7 @@
 #include "platform/platform.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
-#include "util/TextCodec.h"
+#include "codec/TextCodec.h"
 
 namespace {
 

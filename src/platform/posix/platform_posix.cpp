@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "util/TextCodec.h"
+#include "codec/TextCodec.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/TextCodec.h"
+#include "codec/TextCodec.h"
 
 #include <cstdint>
 #include <cstring>
