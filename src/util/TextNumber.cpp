@@ -64,7 +64,9 @@ bool TextToBool(std::u16string_view s) {
 
 std::u16string BoolToText(bool b) { return b ? u"1" : u"0"; }
 
-int32_t TextToInt(std::u16string_view s) {
+bool TryTextToInt(std::u16string_view s, int32_t& out) {
+    out = 0;
+    if (s.empty()) return true;
     size_t i = 0;
     const size_t n = s.size();
     while (i < n && s[i] == u' ') ++i;
@@ -73,7 +75,7 @@ int32_t TextToInt(std::u16string_view s) {
         negative = s[i] == u'-';
         ++i;
     }
-    if (i >= n) return 0;
+    if (i >= n) return false;
 
     bool hex = false;
     if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
@@ -83,32 +85,42 @@ int32_t TextToInt(std::u16string_view s) {
         hex = true;
         i += 2;
     }
-    if (i >= n) return 0;  // nothing after the sign or the prefix
+    if (i >= n) return false;  // nothing after the sign or the prefix
 
     if (hex) {
         uint64_t value = 0;
         for (; i < n; ++i) {
             const int d = HexValue(s[i]);
-            if (d < 0) return 0;
+            if (d < 0) return false;
             value = value * 16 + static_cast<uint64_t>(d);
-            if (value > 0xFFFFFFFFu) return 0;
+            if (value > 0xFFFFFFFFu) return false;
         }
         // The 32 bits are read as a signed number; "-" negates that with wrap-around, so that
         // -$80000000 stays -2147483648.
         uint32_t bits = static_cast<uint32_t>(value);
         if (negative) bits = 0u - bits;
-        return static_cast<int32_t>(bits);
+        out = static_cast<int32_t>(bits);
+        return true;
     }
 
     uint64_t magnitude = 0;
     for (; i < n; ++i) {
-        if (!IsDigit(s[i])) return 0;
+        if (!IsDigit(s[i])) return false;
         magnitude = magnitude * 10 + static_cast<uint64_t>(s[i] - u'0');
-        if (magnitude > 2147483648u) return 0;
+        if (magnitude > 2147483648u) return false;
     }
-    if (negative) return static_cast<int32_t>(0u - static_cast<uint32_t>(magnitude));
-    if (magnitude > 2147483647u) return 0;
-    return static_cast<int32_t>(magnitude);
+    if (negative) {
+        out = static_cast<int32_t>(0u - static_cast<uint32_t>(magnitude));
+        return true;
+    }
+    if (magnitude > 2147483647u) return false;
+    out = static_cast<int32_t>(magnitude);
+    return true;
+}
+
+int32_t TextToInt(std::u16string_view s) {
+    int32_t v = 0;
+    return TryTextToInt(s, v) ? v : 0;
 }
 
 std::u16string IntToText(int32_t v) {
@@ -133,7 +145,8 @@ namespace {
 // with at most 800 significant digits (see kMaxSignificantDigits) and converted by
 // std::from_chars, which rounds correctly. Reducing it first keeps the work linear in the length
 // of the text, however long it is. The syntax has been checked by the caller.
-double ReduceAndConvert(std::u16string_view s) {
+bool ReduceAndConvert(std::u16string_view s, double& out) {
+    out = 0;
     size_t i = 0;
     const size_t n = s.size();
     while (i < n && s[i] == u' ') ++i;
@@ -183,12 +196,12 @@ double ReduceAndConvert(std::u16string_view s) {
         }
         if (expNegative) exponent = -exponent;
     }
-    if (digits.empty()) return 0;  // zero, also "-0": never a negative zero
+    if (digits.empty()) return true;  // zero, also "-0": never a negative zero
 
     // value = 0.d1 d2 … × 10^(pointShift - leadingZeros + exponent); written for from_chars as
     // d1.d2 … e(that - 1).
     const int64_t e10 = pointShift - leadingZeros + exponent - 1;
-    if (e10 > kExponentLimit || e10 < -kExponentLimit) return 0;  // far outside a double
+    if (e10 > kExponentLimit || e10 < -kExponentLimit) return false;  // far outside a double
     std::string text;
     text.reserve(digits.size() + 32);
     if (negative) text.push_back('-');
@@ -206,8 +219,9 @@ double ReduceAndConvert(std::u16string_view s) {
     double value = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), value,
                                    std::chars_format::scientific);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return 0;
-    return value;
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+    out = value;
+    return true;
 }
 
 // Texts of numbers up to this many characters (after leading blanks and a "+") are copied to a
@@ -226,7 +240,9 @@ constexpr int kShortExponentDigits = 5;
 // A value outside the range of a double reads as 0, like any other text that does not give a
 // number: this covers overflow (1E400) and also underflow below the smallest subnormal (1E-400),
 // which from_chars reports as out of range as well.
-double TextToFloat(std::u16string_view s) {
+bool TryTextToFloat(std::u16string_view s, double& out) {
+    out = 0;
+    if (s.empty()) return true;
     size_t i = 0;
     const size_t n = s.size();
     while (i < n && s[i] == u' ') ++i;
@@ -258,13 +274,13 @@ double TextToFloat(std::u16string_view s) {
         }
         put(c);
     }
-    if (!anyDigit) return 0;  // a sign alone, a lone point ("." reads as 0), or no mantissa
+    if (!anyDigit && !seenPoint) return false;  // a sign alone, or no mantissa
 
     if (i < n && (s[i] == u'E' || s[i] == u'e')) {
         put(u'e');
         ++i;
         if (i < n && (s[i] == u'+' || s[i] == u'-')) put(s[i++]);
-        if (i >= n || !IsDigit(s[i])) return 0;
+        if (i >= n || !IsDigit(s[i])) return false;
         int expDigits = 0;
         for (; i < n && IsDigit(s[i]); ++i) {
             if (expDigits == 0 && s[i] == u'0' && i + 1 < n && IsDigit(s[i + 1])) continue;
@@ -272,13 +288,20 @@ double TextToFloat(std::u16string_view s) {
             if (++expDigits > kShortExponentDigits) fits = false;
         }
     }
-    if (i != n) return 0;  // anything after the number
-    if (!fits) return ReduceAndConvert(s);
+    if (i != n) return false;    // anything after the number
+    if (!anyDigit) return true;  // a lone point, with or without sign and exponent, reads as 0
+    if (!fits) return ReduceAndConvert(s, out);
 
     double value = 0;
     const auto r = std::from_chars(buf, buf + len, value, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != buf + len) return 0;
-    return value == 0 ? 0.0 : value;  // never a negative zero
+    if (r.ec != std::errc() || r.ptr != buf + len) return false;
+    out = value == 0 ? 0.0 : value;  // never a negative zero
+    return true;
+}
+
+double TextToFloat(std::u16string_view s) {
+    double v = 0;
+    return TryTextToFloat(s, v) ? v : 0.0;
 }
 
 namespace {

@@ -168,6 +168,78 @@ TEST(TextToFloat, ErrorsGiveZero) {
     EXPECT_FALSE(std::signbit(TextToFloat(u"-0.0e5")));
 }
 
+// The Try forms give the same values and tell a text that gives no number from a real 0.
+TEST(TryTextToFloat, TellsErrorsFromZero) {
+    struct Case {
+        std::u16string text;
+        bool parses;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {u"", true, 0},
+        {u".", true, 0},
+        {u"-.", true, 0},
+        {u"0", true, 0},
+        {u"-0.0e5", true, 0},
+        {u"  -2.5e2", true, -250},
+        {u"5.", true, 5},
+        {u"+.5e1", true, 5},
+        {u"0e999999", true, 0},
+        {u"   ", false, 0},
+        {u"+", false, 0},
+        {u"1,5", false, 0},
+        {u"1.5 ", false, 0},
+        {u"abc", false, 0},
+        {u"1e", false, 0},
+        {u".e5", true, 0},
+        {u"e5", false, 0},
+        {u"１", false, 0},
+        {u"1e999", false, 0},
+        {u"1e-999", false, 0},
+        {u"--1", false, 0},
+        {u"1.7976931348623157e308", true, std::numeric_limits<double>::max()},
+    };
+    for (const Case& c : cases) {
+        double v = 99;
+        EXPECT_EQ(TryTextToFloat(c.text, v), c.parses) << U8(c.text);
+        EXPECT_EQ(v, c.value) << U8(c.text);
+        if (v == 0) {
+            EXPECT_FALSE(std::signbit(v)) << U8(c.text);
+        }
+        EXPECT_EQ(TextToFloat(c.text), c.value) << U8(c.text);
+    }
+    // The long path (more than 64 characters) reports its errors too.
+    const std::u16string zeros(100, u'0');
+    double v = 99;
+    EXPECT_TRUE(TryTextToFloat(zeros + u"2.5", v));
+    EXPECT_EQ(v, 2.5);
+    EXPECT_FALSE(TryTextToFloat(u"1" + zeros + zeros + zeros + zeros, v));  // 1E400
+    EXPECT_EQ(v, 0.0);
+    EXPECT_TRUE(TryTextToFloat(zeros + zeros, v));
+    EXPECT_EQ(v, 0.0);
+}
+
+TEST(TryTextToInt, TellsErrorsFromZero) {
+    struct Case {
+        const char* text;
+        bool parses;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"", true, 0},      {"0", true, 0},           {"-0", true, 0},
+        {"  42", true, 42}, {"$1f", true, 31},        {"-$80000000", true, INT32_MIN},
+        {"   ", false, 0},  {"42 ", false, 0},        {"1.0", false, 0},
+        {"-", false, 0},    {"$", false, 0},          {"2147483648", false, 0},
+        {"abc", false, 0},  {"$100000000", false, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t v = 99;
+        EXPECT_EQ(TryTextToInt(U16(c.text), v), c.parses) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(TextToInt(U16(c.text)), c.value) << c.text;
+    }
+}
+
 TEST(TextToFloat, ResultIsCorrectlyRounded) {
     // 2^53 + 1 lies halfway between two doubles and rounds to the even one; anything above the
     // halfway point, however far down the digits, rounds up.
