@@ -2,6 +2,7 @@
 #include "ui/TableValues.h"
 
 #include "ui/ListTexts.h"
+#include "ui/TypedNumbers.h"
 #include "util/MyFunc.h"
 
 namespace ui {
@@ -48,25 +49,82 @@ void ApplyRowLimits(TLineItem& row) {
     if (row.Wid < -1 || row.Wid > 30000) row.Wid = -1;
 }
 
-TLineItem ValuesToRow(const TRowValues& values) {
+std::u16string NumberBoxName(NumberBox box) {
+    switch (box) {
+        case NumberBox::Edit1:
+            return u"間隔";
+        case NumberBox::Edit2:
+            return u"丸めＲ";
+        case NumberBox::Edit3:
+            return u"逆方向R";
+        case NumberBox::CB3:
+            break;
+    }
+    return u"線幅";
+}
+
+bool BoxHoldsNumber(NumberBox box, std::u16string_view text) {
+    if (box == NumberBox::CB3) return TypedInt(text).has_value();
+    return TypedFloat(text).has_value();
+}
+
+std::array<bool, kNumberBoxCount> WrongBoxes(const TRowValues& values) {
+    return {!BoxHoldsNumber(NumberBox::Edit1, values.Edit1),
+            !BoxHoldsNumber(NumberBox::Edit2, values.Edit2),
+            !BoxHoldsNumber(NumberBox::Edit3, values.Edit3),
+            !BoxHoldsNumber(NumberBox::CB3, values.CB3)};
+}
+
+bool AnyWrongBox(const TRowValues& values) {
+    for (bool wrong : WrongBoxes(values))
+        if (wrong) return true;
+    return false;
+}
+
+std::u16string WrongBoxMessage(const TTableValues& values) {
+    int count = 0;
+    std::u16string first;
+    for (int i = 1; i <= kRowCount; ++i) {
+        const auto wrong = WrongBoxes(values.rows[static_cast<size_t>(i - 1)]);
+        for (int b = 0; b < kNumberBoxCount; ++b) {
+            if (!wrong[static_cast<size_t>(b)]) continue;
+            if (count++ == 0)
+                first = IntToText(i) + u"行目の" + NumberBoxName(static_cast<NumberBox>(b)) +
+                        u"が数値ではありません（前の値のまま残ります）";
+        }
+    }
+    if (count > 1) first += u"　ほか" + IntToText(count - 1) + u"か所";
+    return first;
+}
+
+TLineItem ValuesToRow(const TRowValues& values, const TLineItem& previous) {
     TLineItem row;
     row.Flg = values.CH1;
-    row.Kankaku = TextToFloat(values.Edit1);
-    row.MaruR = TextToFloat(values.Edit2);
-    row.GyakuR = TextToFloat(values.Edit3);
+    row.Kankaku = TypedFloat(values.Edit1).value_or(previous.Kankaku);
+    row.MaruR = TypedFloat(values.Edit2).value_or(previous.MaruR);
+    row.GyakuR = TypedFloat(values.Edit3).value_or(previous.GyakuR);
     row.Zusun = values.CH2;
     row.Col = values.CB1 < 0 ? -1 : values.CB1;
     row.Ltp = values.CB2 < 0 ? -1 : values.CB2;
-    row.Wid = TextToInt(values.CB3);
+    row.Wid = TypedInt(values.CB3).value_or(previous.Wid);
     ApplyRowLimits(row);
     return row;
 }
 
-TLineTable ValuesToTable(const TTableValues& values) {
+TLineTable ValuesToTable(const TTableValues& values, const TLineTable& previous) {
     TLineTable table;
     table.Comment = values.EditC;
     for (int i = 1; i <= kRowCount; ++i)
-        table.pa[static_cast<size_t>(i)] = ValuesToRow(values.rows[static_cast<size_t>(i - 1)]);
+        table.pa[static_cast<size_t>(i)] = ValuesToRow(values.rows[static_cast<size_t>(i - 1)],
+                                                       previous.pa[static_cast<size_t>(i)]);
+    return table;
+}
+
+TLineTable PictureTable(const TTableValues& values) {
+    TLineTable table = ValuesToTable(values);
+    for (int i = 1; i <= kRowCount; ++i)
+        if (AnyWrongBox(values.rows[static_cast<size_t>(i - 1)]))
+            table.pa[static_cast<size_t>(i)].Flg = false;
     return table;
 }
 
@@ -77,7 +135,8 @@ TTableValues ShowLinTbl(const TLineSettings& settings, int n) {
 
 void ReadLinTbl(TLineSettings& settings, int n, const TTableValues& values) {
     if (n < 1 || n > kTableCount) return;
-    settings.LinTbl[static_cast<size_t>(n)] = ValuesToTable(values);
+    TLineTable& table = settings.LinTbl[static_cast<size_t>(n)];
+    table = ValuesToTable(values, table);
 }
 
 }  // namespace ui

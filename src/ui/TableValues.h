@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "settings/LineTables.h"
@@ -42,10 +43,35 @@ int ShownPosition(int32_t stored, int count);
 TRowValues RowToValues(const TLineItem& row);
 TTableValues TableToValues(const TLineTable& table);
 
+// The four number boxes of a row, in tab order: Edit1 (Kankaku), Edit2 (MaruR), Edit3 (GyakuR)
+// and the width box CB3 (Wid).
+enum class NumberBox { Edit1, Edit2, Edit3, CB3 };
+inline constexpr int kNumberBoxCount = 4;
+
+// The column heading of a number box as the window names it ("間隔", "丸めＲ", "逆方向R", "線幅").
+std::u16string NumberBoxName(NumberBox box);
+
+// True when the text of a number box reads as a number (ui/TypedNumbers: blanks around it and
+// full-width forms allowed; the width box takes whole numbers only).
+bool BoxHoldsNumber(NumberBox box, std::u16string_view text);
+
+// The number boxes of a row whose text is no number, by NumberBox.
+std::array<bool, kNumberBoxCount> WrongBoxes(const TRowValues& values);
+bool AnyWrongBox(const TRowValues& values);
+
+// What LabelM says while a number box of the shown table holds no number: the row and column
+// of the first such box (in Tab order) and how many more there are; empty when every box reads.
+std::u16string WrongBoxMessage(const TTableValues& values);
+
 // ReadLinTbl: a row read from the controls' values, limits applied (radii not above 0 become 0,
-// widths outside -1..30000 become -1, text that does not parse reads 0).
-TLineItem ValuesToRow(const TRowValues& values);
-TLineTable ValuesToTable(const TTableValues& values);
+// widths outside -1..30000 become -1). A box whose text is no number keeps the field's value in
+// previous (for a row that has none: the empty row's).
+TLineItem ValuesToRow(const TRowValues& values, const TLineItem& previous = TLineItem{});
+TLineTable ValuesToTable(const TTableValues& values, const TLineTable& previous = TLineTable{});
+
+// The table the preview pane draws from the controls' values: as ValuesToTable, but a row with
+// a box that holds no number is not drawn.
+TLineTable PictureTable(const TTableValues& values);
 
 // The limits ReadLinTbl applies to a row.
 void ApplyRowLimits(TLineItem& row);
@@ -54,8 +80,9 @@ void ApplyRowLimits(TLineItem& row);
 // values of an empty table).
 TTableValues ShowLinTbl(const TLineSettings& settings, int n);
 
-// ReadLinTbl(n): LinTbl[n] := the table read from the controls' values, limits applied; n in
-// 1..40 (any other n changes nothing).
+// ReadLinTbl(n): LinTbl[n] := the table read from the controls' values, limits applied, a box
+// that holds no number keeping the value LinTbl[n] had; n in 1..40 (any other n changes
+// nothing).
 void ReadLinTbl(TLineSettings& settings, int n, const TTableValues& values);
 
 }  // namespace ui

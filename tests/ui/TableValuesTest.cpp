@@ -2,6 +2,8 @@
 // and the copy between a line table and the controls' values.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -10,6 +12,8 @@
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"
 #include "ui/TableValues.h"
+#include "ui/TypedNumbers.h"
+#include "util/MyFunc.h"
 
 using testing_support::U16;
 using testing_support::U8;
@@ -244,7 +248,7 @@ TEST(TableValues, ReadLimits) {
     const Case cases[] = {
         {"-5", "-5", "-0.001", "40000", -5, 0, 0, -1},
         {"abc", "abc", "2.5", "-2", 0, 0, 2.5, -1},
-        {"12.5", "0", "1E-5", "abc", 12.5, 0, 1e-5, 0},
+        {"12.5", "0", "1E-5", "abc", 12.5, 0, 1e-5, -1},  // "abc": the empty row's width
         {"1,5", "3", "0", "30000", 0, 3, 0, 30000},
         {"", "", "", "-1", 0, 0, 0, -1},
         {"0.0", "0.0", "0.0", "30001", 0, 0, 0, -1},
@@ -337,6 +341,166 @@ TEST(TableValues, ShowAndReadLinTblByTableNumber) {
         EXPECT_EQ(s.LinTbl[static_cast<size_t>(t)].Comment,
                   before.LinTbl[static_cast<size_t>(t)].Comment)
             << t;
+}
+
+// ---- Typed numbers ----
+
+TEST(TypedNumbers, BlanksAroundAndFullWidthFormsReadAsTheirAsciiForms) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"5", 5},
+        {"5 ", 5},
+        {"  -12.5\t", -12.5},
+        {"\u3000２０\u3000", 20},
+        {"－７．５", -7.5},
+        {"\u2212"
+         "3",
+         -3},
+        {"＋１Ｅ２", 100},
+        {"１ｅ－１", 0.1},
+        {"1E-5", 1e-5},
+        {"", 0},
+        {"  ", 0},
+        {".", 0},
+        {"abc", std::nullopt},
+        {"1,5", std::nullopt},
+        {"5 5", std::nullopt},
+        {"-", std::nullopt},
+        {"１０ｍｍ", std::nullopt},
+        {"1e999", std::nullopt},
+        {"二十", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::TypedFloat(U16(c.text)), c.value) << c.text;
+    EXPECT_EQ(U8(ui::NormaliseTypedNumber(U16("\u3000 －０１２３４５６７８９．Ｅｅ＋ \t"))),
+              "-0123456789.Ee+");
+}
+
+TEST(TypedNumbers, WholeNumbersForTheWidthBox) {
+    struct Case {
+        const char* text;
+        std::optional<int32_t> value;
+    };
+    const Case cases[] = {
+        {"35", 35},
+        {" 35 ", 35},
+        {"３５", 35},
+        {"－１", -1},
+        {"$10", 16},
+        {"", 0},
+        {"3.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e2", std::nullopt},
+        {"2147483648", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::TypedInt(U16(c.text)), c.value) << c.text;
+}
+
+// Every text the file's number forms read is read to the same value as before.
+TEST(TypedNumbers, ValidTextsKeepTheirValues) {
+    for (const char* t : {"0", "-0", "12.5", "  -2.5e2", ".5", "5.", "1E-5", "+7", "000123.45",
+                          "1.7976931348623157e308", "5e-324"}) {
+        EXPECT_EQ(ui::TypedFloat(U16(t)), TextToFloat(U16(t))) << t;
+    }
+    for (const char* t : {"0", "-1", "30000", "  42", "$1F", "0x10", "-2147483648"})
+        EXPECT_EQ(ui::TypedInt(U16(t)), TextToInt(U16(t))) << t;
+}
+
+TEST(TableValues, WrongBoxesKeepTheFieldsPreviousValue) {
+    TLineItem previous;
+    previous.Kankaku = 12.5;
+    previous.MaruR = 3;
+    previous.GyakuR = 2;
+    previous.Wid = 70;
+    struct Case {
+        const char* edit1;
+        const char* edit2;
+        const char* edit3;
+        const char* cb3;
+        double kankaku, maruR, gyakuR;
+        int32_t wid;
+        std::array<bool, 4> wrong;
+    };
+    const Case cases[] = {
+        // valid: as before
+        {"-7", "0", "1", "35", -7, 0, 1, 35, {false, false, false, false}},
+        // blanks around
+        {" 20 ", "5 ", "\u30001", " -1", 20, 5, 1, -1, {false, false, false, false}},
+        // full width
+        {"２０", "１．５", "－３", "１００", 20, 1.5, 0, 100, {false, false, false, false}},
+        // no number: the previous values
+        {"abc", "1,5", "--", "3.5", 12.5, 3, 2, 70, {true, true, true, true}},
+        {"20mm", "2", "x", "", 12.5, 2, 2, 0, {true, false, true, false}},
+        // the limits still apply to what is read
+        {"1", "-5", "0", "40000", 1, 0, 0, -1, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        ui::TRowValues v = ui::DataInitValues();
+        v.Edit1 = U16(c.edit1);
+        v.Edit2 = U16(c.edit2);
+        v.Edit3 = U16(c.edit3);
+        v.CB3 = U16(c.cb3);
+        EXPECT_EQ(ui::WrongBoxes(v), c.wrong) << c.edit1;
+        EXPECT_EQ(ui::AnyWrongBox(v), (c.wrong != std::array<bool, 4>{})) << c.edit1;
+        const TLineItem row = ui::ValuesToRow(v, previous);
+        EXPECT_EQ(row.Kankaku, c.kankaku) << c.edit1;
+        EXPECT_EQ(row.MaruR, c.maruR) << c.edit2;
+        EXPECT_EQ(row.GyakuR, c.gyakuR) << c.edit3;
+        EXPECT_EQ(row.Wid, c.wid) << c.cb3;
+    }
+    // A previous value outside the limits is limited like any other.
+    previous.MaruR = -4;
+    ui::TRowValues v = ui::DataInitValues();
+    v.Edit2 = u"abc";
+    EXPECT_EQ(ui::ValuesToRow(v, previous).MaruR, 0);
+}
+
+TEST(TableValues, ReadLinTblKeepsTheStoredValueOfAWrongBox) {
+    TLineSettings s;
+    s.LinTbl[4].pa[2] = {true, 150, 20, 10, false, 2, 1, 50};
+    ui::TTableValues v = ui::ShowLinTbl(s, 4);
+    v.rows[1].Edit1 = u"１５Ｏ";  // a letter O for the zero
+    v.rows[1].Edit3 = u"12 ";
+    v.rows[1].CB3 = u"abc";
+    ui::ReadLinTbl(s, 4, v);
+    EXPECT_EQ(s.LinTbl[4].pa[2].Kankaku, 150);
+    EXPECT_EQ(s.LinTbl[4].pa[2].MaruR, 20);
+    EXPECT_EQ(s.LinTbl[4].pa[2].GyakuR, 12);
+    EXPECT_EQ(s.LinTbl[4].pa[2].Wid, 50);
+    EXPECT_EQ(ui::ShowLinTbl(s, 4).rows[1].Edit1, u"150");
+}
+
+TEST(TableValues, WrongBoxMessageNamesRowAndColumn) {
+    ui::TTableValues v = ui::TableToValues(TLineTable{});
+    EXPECT_EQ(ui::WrongBoxMessage(v), u"");
+    v.rows[2].Edit2 = u"x";
+    EXPECT_EQ(U8(ui::WrongBoxMessage(v)),
+              "3行目の丸めＲが数値ではありません（前の値のまま残ります）");
+    v.rows[6].CB3 = u"1.5";
+    v.rows[2].Edit1 = u"--";
+    EXPECT_EQ(U8(ui::WrongBoxMessage(v)),
+              "3行目の間隔が数値ではありません（前の値のまま残ります）　ほか2か所");
+    v.rows[2].Edit1 = v.rows[2].Edit2 = u"1";
+    EXPECT_EQ(U8(ui::WrongBoxMessage(v)),
+              "7行目の線幅が数値ではありません（前の値のまま残ります）");
+    EXPECT_EQ(U8(ui::NumberBoxName(ui::NumberBox::Edit3)), "逆方向R");
+}
+
+TEST(TableValues, PictureTableLeavesOutRowsWithAWrongBox) {
+    TLineTable t;
+    t.pa[1] = {true, 10, 0, 0, false, 1, 1, -1};
+    t.pa[2] = {true, -10, 0, 0, false, 2, 1, -1};
+    t.pa[3] = {false, 5, 0, 0, false, 3, 1, -1};
+    ui::TTableValues v = ui::TableToValues(t);
+    v.rows[0].Edit1 = u"２０";
+    v.rows[1].CB3 = u"wide";
+    const TLineTable p = ui::PictureTable(v);
+    EXPECT_TRUE(p.pa[1].Flg);
+    EXPECT_EQ(p.pa[1].Kankaku, 20);
+    EXPECT_FALSE(p.pa[2].Flg);
+    EXPECT_FALSE(p.pa[3].Flg);
 }
 
 }  // namespace
