@@ -74,6 +74,27 @@ std::vector<ControlSpec> MakeFrameLayout() {
     };
 }
 
+std::vector<ControlSpec> MakePaneLayout() {
+    using K = ControlKind;
+    return {
+        {u"PanePicture",
+         K::Picture,
+         Area::Pane,
+         {0, 0, kPaneWidth, 256},
+         u"",
+         kIdPanePicture,
+         false},
+        {u"PaneScale", K::Label, Area::Pane, {2, 266, 150, 16}, u"", kIdPaneScale, false},
+        {u"LastPath",
+         K::CheckBox,
+         Area::Pane,
+         {180, 264, 120, 20},
+         kLastPathCaption,
+         kIdLastPath,
+         true},
+    };
+}
+
 }  // namespace
 
 Rect AreaRect(Area area) {
@@ -87,6 +108,8 @@ Rect AreaRect(Area area) {
             return {0, kClientHeight - kPanel2Height, kClientWidth, kPanel2Height};
         case Area::TabControl1:
             return {panel1.left + 8, panel1.top + 8, 444, 313};
+        case Area::Pane:
+            return {kPaneLeft, kPaneTop, kPaneWidth, kPaneHeight};
         case Area::Frame:
             break;
     }
@@ -109,8 +132,13 @@ Rect WindowRect(const ControlSpec& ctl) {
     return {a.left + ctl.rect.left, a.top + ctl.rect.top, ctl.rect.width, ctl.rect.height};
 }
 
+const std::vector<ControlSpec>& PaneLayout() {
+    static const std::vector<ControlSpec> layout = MakePaneLayout();
+    return layout;
+}
+
 const ControlSpec* FindControl(std::u16string_view name) {
-    for (const auto* list : {&FormLayout(), &FrameLayout()})
+    for (const auto* list : {&FormLayout(), &FrameLayout(), &PaneLayout()})
         for (const ControlSpec& c : *list)
             if (c.name == name) return &c;
     return nullptr;

@@ -19,11 +19,13 @@ enum class ControlKind {
     CheckBox,      // check box without caption
     DropDownList,  // drop-down list without typing
     ComboBox,      // combo box whose text can be typed
+    Picture,       // the preview pane's picture (TPreviewPane)
 };
 
 // The parent a control's position is given in. Panel1, Panel2 and TabControl1 are areas of the
-// window; the row editor's controls are placed in their frame.
-enum class Area { Window, Panel1, Panel2, TabControl1, Frame };
+// window; the row editor's controls are placed in their frame. Pane is the preview pane to the
+// right of the layout's client area.
+enum class Area { Window, Panel1, Panel2, TabControl1, Frame, Pane };
 
 struct Rect {
     int left = 0;
@@ -43,12 +45,22 @@ struct ControlSpec {
     bool tabStop;  // visited by the Tab key
 };
 
-// Window: client area and colours (0x00BBGGRR, as Win32 COLORREF).
+// Window: client area and colours (0x00BBGGRR, as Win32 COLORREF). kClientWidth is the width of
+// the layout's client area, which every area and control of the layout table keeps; the window
+// grows to the right of it by the preview pane (kWindowClientWidth).
 inline constexpr int kClientWidth = 664;
 inline constexpr int kClientHeight = 380;
+inline constexpr int kPaneLeft = kClientWidth;
+inline constexpr int kPaneTop = 8;  // as the tab control and the help box
+inline constexpr int kPaneWidth = 300;
+inline constexpr int kPaneHeight = 313;
+inline constexpr int kWindowClientWidth = kPaneLeft + kPaneWidth + 7;  // the help box's margin
 inline constexpr uint32_t kFormColour = 0x00C0DCC0;  // red 192, green 220, blue 192
 inline constexpr uint32_t kMemoColour = 0x00F4EBBB;  // red 187, green 235, blue 244
 inline constexpr uint32_t kFrameColour = 0x00FFFFFF;
+// A number box whose text is no number, and LabelM's text while one is.
+inline constexpr uint32_t kWrongBoxColour = 0x00B4C8FF;   // red 255, green 200, blue 180
+inline constexpr uint32_t kWrongTextColour = 0x000000B4;  // red 180
 inline constexpr int kFontHeight = -13;  // LOGFONT height: character height 13 pixels
 inline constexpr char16_t kFontFace[] = u"Tahoma";
 
@@ -69,6 +81,10 @@ inline constexpr int kIdLabel2 = 105;
 inline constexpr int kIdLabel3 = 106;
 inline constexpr int kIdLabel4 = 107;
 inline constexpr int kIdFrame21 = 111;  // Frame2i has kIdFrame21 + i - 1
+// The preview pane's controls.
+inline constexpr int kIdPanePicture = 130;
+inline constexpr int kIdPaneScale = 131;
+inline constexpr int kIdLastPath = 132;
 
 // Identifiers inside a row editor.
 inline constexpr int kIdCH1 = 201;
@@ -91,13 +107,23 @@ const std::vector<ControlSpec>& FormLayout();
 // The eight controls of a row editor, in tab order.
 const std::vector<ControlSpec>& FrameLayout();
 
+// The controls of the preview pane (Area::Pane), created after the layout's so that the Tab key
+// reaches them after the tab control: the picture, the line naming its scale, the check box
+// "前回の点列".
+const std::vector<ControlSpec>& PaneLayout();
+
+// Room kept free in the pane, below the scale line and the check box, for one more row of
+// controls (Area::Pane): 300 x 24 at 0, 289.
+inline constexpr Rect kPaneSpareRow{0, 289, kPaneWidth, 24};
+
 // The row editor's frame size (each placed instance is narrower: 436).
 inline constexpr int kFrameDesignWidth = 440;
 
 // A control's rectangle in the window's client area (for Frame-area controls: in the frame).
 Rect WindowRect(const ControlSpec& ctl);
 
-// The layout entry of a control by name, or nullptr.
+// The layout entry of a control by name (the layout's, the row editor's or the pane's), or
+// nullptr.
 const ControlSpec* FindControl(std::u16string_view name);
 
 }  // namespace ui

@@ -35,5 +35,7 @@ inline constexpr char16_t kLabel1Caption[] = u"コメント";
 inline constexpr char16_t kLabel2Caption[] = u"間隔\u3000\u3000丸めＲ 逆方向R 図寸時ON 色";
 inline constexpr char16_t kLabel3Caption[] = u"線種";
 inline constexpr char16_t kLabel4Caption[] = u"線幅";
+// The preview pane's check box: draw along the last run's points.
+inline constexpr char16_t kLastPathCaption[] = u"前回の点列";
 
 }  // namespace ui

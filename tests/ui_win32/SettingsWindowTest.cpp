@@ -1,8 +1,8 @@
 // The settings window driven through its controls as a user would: typing into the boxes,
 // choosing list entries, clicking tabs and buttons, pressing keys. Each test starts the form's
 // start sequence in a fresh folder (the settings file beside a notional multiline.exe there),
-// opens the real window and checks what it shows and what the settings file holds afterwards.
-// Every message goes through the window's own message dispatch, so no test waits for time.
+// opens the real window (ui_win32/WindowDriver.h) and checks what it shows and what the settings
+// file holds afterwards.
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
@@ -22,6 +22,7 @@
 #include "ui/win32/Controls.h"
 #include "ui/win32/Frame2.h"
 #include "ui/win32/SettingsWindow.h"
+#include "ui_win32/WindowDriver.h"
 
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -31,136 +32,14 @@ using testing_support::WriteBytes;
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
-std::u16string Text(HWND h) { return ui_win32::GetText(h); }
-
-// The list entry at a position of a combo box.
-std::u16string ListText(HWND combo, int pos) {
-    const LRESULT n = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(pos), 0);
-    if (n == CB_ERR) return u"<none>";
-    std::u16string s(static_cast<size_t>(n) + 1, u'\0');
-    ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(pos),
-                   reinterpret_cast<LPARAM>(s.data()));
-    s.resize(static_cast<size_t>(n));
-    return s;
-}
-
-int ListCount(HWND combo) { return static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0)); }
-
-// A control's rectangle relative to the client area of window.
-RECT PlaceIn(HWND window, HWND control) {
-    RECT r{};
-    ::GetWindowRect(control, &r);
-    ::MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-// The edit box inside a combo box whose text can be typed.
-HWND ComboEdit(HWND combo) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    ::GetComboBoxInfo(combo, &info);
-    return info.hwndItem;
-}
-
-class SettingsWindowTest : public ::testing::Test {
-  protected:
-    TempDir dir{"window"};
-    TForm1 form;
-    HWND window = nullptr;
-    bool quitPosted = false;
-
-    std::u16string DatPath() const { return dir.File(u"multiline.dat"); }
-
-    void TearDown() override {
-        if (window != nullptr && ::IsWindow(window)) ::DestroyWindow(window);
-        Pump();
-    }
-
-    // Writes a settings file with these settings.
-    void WriteSettings(const TLineSettings& s) { ASSERT_TRUE(::SaveDatFile(DatPath(), s)); }
-
-    // The start sequence of a start without arguments, then the window.
-    void Open() {
-        ASSERT_EQ(form.FormShow(dir.File(u"multiline.exe"), {}), 0);
-        window = CreateSettingsWindow(::GetModuleHandleW(nullptr), form, SW_SHOWNORMAL);
-        ASSERT_NE(window, nullptr);
-        Pump();
-    }
-
-    // Hands every waiting message to the window's message dispatch.
-    void Pump() {
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) {
-                quitPosted = true;
-                continue;
-            }
-            DispatchSettingsMessage(window, m);
-        }
-    }
-
-    HWND Item(int id) const { return ::GetDlgItem(window, id); }
-    TFrame2& Row(int i) const {
-        TFrame2* f = FindRowEditor(window, i);
-        EXPECT_NE(f, nullptr) << "Frame2" << i;
-        return *f;
-    }
-    int SelectedTab() const {
-        return static_cast<int>(::SendMessageW(Item(ui::kIdTabControl1), TCM_GETCURSEL, 0, 0));
-    }
-
-    // Typing: the box gets the focus, its text is selected, and the characters arrive one by
-    // one as the keyboard's translation sends them.
-    void Type(HWND box, const std::u16string& text) {
-        HWND target = ComboEdit(box) != nullptr ? ComboEdit(box) : box;
-        ::SetFocus(target);
-        ::SendMessageW(target, EM_SETSEL, 0, -1);
-        for (char16_t c : text) ::PostMessageW(target, WM_CHAR, c, 1);
-        Pump();
-    }
-
-    // A key press (and release) in the control that has the focus.
-    void Key(UINT vk, bool alt = false) {
-        HWND target = ::GetFocus();
-        const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-        const UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
-        const LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-        const LPARAM altBit = alt ? (1 << 29) : 0;
-        ::PostMessageW(target, down, vk, 1 | scan | altBit);
-        Pump();
-        if (::IsWindow(target))
-            ::PostMessageW(target, up, vk, 1 | scan | altBit | (1 << 30) | (1u << 31));
-        Pump();
-    }
-
-    // A click on tab index k, as the mouse would make it.
-    void ClickTab(int k) {
-        HWND tab = Item(ui::kIdTabControl1);
-        RECT r{};
-        ASSERT_TRUE(::SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(k),
-                                   reinterpret_cast<LPARAM>(&r)));
-        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        ::PostMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        ::PostMessageW(tab, WM_LBUTTONUP, 0, at);
-        Pump();
-    }
-
-    // Choosing a list entry: the selection and the notification the list sends with it.
-    void Choose(HWND combo, int pos) {
-        ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(pos), 0);
-        ::SendMessageW(::GetParent(combo), WM_COMMAND,
-                       MAKEWPARAM(::GetDlgCtrlID(combo), CBN_SELCHANGE),
-                       reinterpret_cast<LPARAM>(combo));
-        Pump();
-    }
-
-    void Click(HWND button) {
-        ::SendMessageW(button, BM_CLICK, 0, 0);
-        Pump();
-    }
-};
+using window_test::BrushColour;
+using window_test::ComboEdit;
+using window_test::ListCount;
+using window_test::ListText;
+using window_test::PlaceIn;
+using window_test::SettingsWindowTest;
+using window_test::Text;
+using window_test::W;
 
 // ---- What the window shows when it opens ----
 
@@ -264,7 +143,8 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
     Open();
     RECT client{};
     ::GetClientRect(window, &client);
-    EXPECT_EQ(client.right, 664);
+    // The layout's 664 x 380 and the preview pane to the right of it.
+    EXPECT_EQ(client.right, 664 + 307);
     EXPECT_EQ(client.bottom, 380);
     const LONG style = ::GetWindowLongW(window, GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -274,7 +154,7 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
     EXPECT_EQ(U8(Text(window)), "k482－ロデナ２");
     RECT wr{};
     ::GetWindowRect(window, &wr);
-    std::printf("window %ld,%ld %ldx%ld; client 664x380 at screen ", wr.left, wr.top,
+    std::printf("window %ld,%ld %ldx%ld; client 971x380 at screen ", wr.left, wr.top,
                 wr.right - wr.left, wr.bottom - wr.top);
     POINT origin{0, 0};
     ::ClientToScreen(window, &origin);
@@ -393,13 +273,6 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
     EXPECT_EQ(LOWORD(::SendMessageW(window, DM_GETDEFID, 0, 0)), ui::kIdButton1);
 }
 
-// The colour a brush paints with.
-COLORREF BrushColour(HBRUSH brush) {
-    LOGBRUSH lb{};
-    if (brush == nullptr || ::GetObjectW(brush, sizeof lb, &lb) != sizeof lb) return CLR_INVALID;
-    return lb.lbColor;
-}
-
 TEST_F(SettingsWindowTest, BackgroundColours) {
     Open();
     const COLORREF green = RGB(192, 220, 192);
@@ -474,7 +347,7 @@ TEST_F(SettingsWindowTest, TabChangeStoresTheTableWithItsLimitsAndShowsItAgain) 
     const Case cases[] = {
         {"abc", "-5", "40000", 0, 0, -1, "0", "0", "-1"},
         {"-12.5", "3", "-2", -12.5, 3, -1, "-12.5", "3", "-1"},
-        {"1E-5", "abc", "abc", 1e-5, 0, 0, "1E-5", "0", "0"},
+        {"1E-5", "abc", "abc", 1e-5, 0, -1, "1E-5", "0", "-1"},  // "abc": the previous values
         {"7", "0", "30000", 7, 0, 30000, "7", "0", "30000"},
         {"0.0", "2.5", "-1", 0, 2.5, -1, "0", "2.5", "-1"},
         {"1,5", "-0.1", "35", 0, 0, 35, "0", "0", "35"},

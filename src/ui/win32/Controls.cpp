@@ -42,6 +42,8 @@ ClassAndStyle StyleOf(const ui::ControlSpec& ctl) {
             return {L"COMBOBOX", tab | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
         case ui::ControlKind::ComboBox:
             return {L"COMBOBOX", tab | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+        case ui::ControlKind::Picture:
+            return {L"TPreviewPane", 0, 0};
         case ui::ControlKind::Frame:
             break;
     }

@@ -1,6 +1,8 @@
 // The row editor: window class "TFrame2", its eight controls and DataInit.
 #include "ui/win32/Frame2.h"
 
+#include <utility>
+
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"
 #include "ui/win32/Controls.h"
@@ -15,6 +17,60 @@ LRESULT OnCtlColor(HDC dc) {
     return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
 }
 
+HBRUSH WrongBoxBrush() {
+    static const HBRUSH brush = ::CreateSolidBrush(ui::kWrongBoxColour);
+    return brush;
+}
+
+// The number box a control is (a combo box's edit box counts as the combo box), if any.
+bool NumberBoxOf(const TFrame2& f, HWND control, ui::NumberBox& box, HWND& holder) {
+    const std::pair<HWND, ui::NumberBox> boxes[] = {{f.Edit1, ui::NumberBox::Edit1},
+                                                    {f.Edit2, ui::NumberBox::Edit2},
+                                                    {f.Edit3, ui::NumberBox::Edit3},
+                                                    {f.CB3, ui::NumberBox::CB3}};
+    for (const auto& [h, b] : boxes) {
+        if (control == h || ::GetParent(control) == h) {
+            box = b;
+            holder = h;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Edit boxes: the warning background while their text is no number.
+LRESULT OnCtlColorEdit(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    const TFrame2* f = TFrame2::FromHandle(hwnd);
+    ui::NumberBox box{};
+    HWND holder = nullptr;
+    if (f != nullptr && NumberBoxOf(*f, reinterpret_cast<HWND>(lp), box, holder) &&
+        !ui::BoxHoldsNumber(box, ui_win32::GetText(holder))) {
+        ::SetBkColor(reinterpret_cast<HDC>(wp), ui::kWrongBoxColour);
+        return reinterpret_cast<LRESULT>(WrongBoxBrush());
+    }
+    return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// A change the user made: the box repaints in its colour, and the window hears of it.
+void OnCommand(HWND hwnd, WPARAM wp, LPARAM lp) {
+    const UINT code = HIWORD(wp);
+    const int id = LOWORD(wp);
+    const bool edited =
+        (code == EN_CHANGE && (id == ui::kIdEdit1 || id == ui::kIdEdit2 || id == ui::kIdEdit3)) ||
+        (code == BN_CLICKED && (id == ui::kIdCH1 || id == ui::kIdCH2)) ||
+        (code == CBN_SELCHANGE && (id == ui::kIdCB1 || id == ui::kIdCB2 || id == ui::kIdCB3)) ||
+        (code == CBN_EDITCHANGE && id == ui::kIdCB3);
+    if (!edited) return;
+    HWND control = reinterpret_cast<HWND>(lp);
+    if (id == ui::kIdCB3) {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (::GetComboBoxInfo(control, &info) && info.hwndItem != nullptr) control = info.hwndItem;
+    }
+    ::InvalidateRect(control, nullptr, TRUE);
+    ::SendMessageW(::GetParent(hwnd), kMsgRowEdited, 0, reinterpret_cast<LPARAM>(hwnd));
+}
+
 void OnNcDestroy(HWND hwnd) {
     delete TFrame2::FromHandle(hwnd);
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -25,6 +81,11 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
             return OnCtlColor(reinterpret_cast<HDC>(wp));
+        case WM_CTLCOLOREDIT:
+            return OnCtlColorEdit(hwnd, msg, wp, lp);
+        case WM_COMMAND:
+            OnCommand(hwnd, wp, lp);
+            return 0;
         case WM_NCDESTROY:
             OnNcDestroy(hwnd);
             break;

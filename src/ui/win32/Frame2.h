@@ -1,5 +1,7 @@
 // The row editor TFrame2: a child window of class "TFrame2" holding the eight controls of one
 // table row. It keeps no values of its own; the settings window reads and writes its controls.
+// Whenever the user changes one of them it tells its parent (kMsgRowEdited), and a number box
+// whose text is no number is shown on a warning background.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +9,10 @@
 #include <string>
 
 #include "ui/TableValues.h"
+
+// Sent by a row editor to its parent after the user has changed one of its controls (typed,
+// ticked, chosen); lParam is the row editor's window.
+inline constexpr UINT kMsgRowEdited = WM_APP + 1;
 
 class TFrame2 {
   public:

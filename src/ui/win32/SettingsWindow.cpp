@@ -7,12 +7,15 @@
 #include <vssym32.h>
 
 #include <string>
+#include <vector>
 
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"
+#include "ui/PanePicture.h"
 #include "ui/TableValues.h"
 #include "ui/win32/Controls.h"
 #include "ui/win32/Frame2.h"
+#include "ui/win32/PreviewPane.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -23,6 +26,11 @@ const wchar_t kFormClass[] = L"TForm1";
 const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 const DWORD kFormExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 
+// Posted to the window itself: draw the pane again from the controls as they stand. Every change
+// of a control asks for it, and the changes of one message (a whole table shown) share one
+// redraw.
+const UINT kMsgRefreshPane = WM_APP + 2;
+
 // What the window keeps besides its controls; owned by the window, freed at WM_NCDESTROY.
 struct TSettingsWindow {
     TForm1& form;
@@ -30,7 +38,15 @@ struct TSettingsWindow {
     HWND TabControl1 = nullptr;
     HWND EditC = nullptr;
     HWND Memo1 = nullptr;
+    HWND LabelM = nullptr;
+    HWND PanePicture = nullptr;
+    HWND PaneScale = nullptr;
+    HWND LastPath = nullptr;
     HWND focus = nullptr;  // the control that had the focus when the window was deactivated
+    bool refreshPosted = false;
+    // The indicated points of the repeat snapshot (slots 0..99), read once when the window
+    // opens; empty without a snapshot.
+    std::vector<TJwwIndPoint> lastPoints;
     HFONT font = nullptr;
     HBRUSH formBrush = nullptr;
     HBRUSH memoBrush = nullptr;
@@ -91,11 +107,89 @@ void CreateControls(TSettingsWindow& s) {
                 s.Memo1 = h;
                 ui_win32::SetText(h, ui::HelpText());
                 break;
+            case ui::kIdLabelM:
+                s.LabelM = h;
+                break;
+            default:
+                break;
+        }
+    }
+    // The pane's controls after the layout's: the Tab key reaches them after the tab control.
+    for (const ui::ControlSpec& ctl : ui::PaneLayout()) {
+        const ui::Rect r = ui::WindowRect(ctl);
+        HWND h = ui_win32::CreateControl(
+            s.hwnd, ctl, RECT{r.left, r.top, r.left + r.width, r.top + r.height}, s.font);
+        switch (ctl.id) {
+            case ui::kIdPanePicture:
+                s.PanePicture = h;
+                break;
+            case ui::kIdPaneScale:
+                s.PaneScale = h;
+                break;
+            case ui::kIdLastPath:
+                s.LastPath = h;
+                break;
             default:
                 break;
         }
     }
     s.pageBrush = ::GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// The repeat snapshot's points, read as a mode-4 run reads them (into a form of its own, so
+// that the window's tables stay as they are); the check box "前回の点列" is offered when the
+// construction finds at least two base points in them.
+void ReadLastPoints(TSettingsWindow& s) {
+    TForm1 snapshot;
+    snapshot.ExeFile = s.form.ExeFile;
+    snapshot.JG = std::make_unique<TJGdata>();
+    if (!s.form.ExeFile.empty() && ExistsFile(snapshot.PreFile())) {
+        snapshot.OpenPreFile(snapshot.PreFile());
+        if (ui::BasePointCount(snapshot.JG->IPoints) >= 2) s.lastPoints = snapshot.JG->IPoints;
+    }
+    ui_win32::SetCheck(s.LastPath, false);
+    ::EnableWindow(s.LastPath, !s.lastPoints.empty());
+}
+
+// The layer group scale that rows in drawing-size millimetres are drawn at: the current layer
+// group's scale of the exchange file read at start, as in a run (1 without one).
+double PaneScale(const TSettingsWindow& s) {
+    if (!s.form.JG) return 1.0;
+    const TJGdata& jg = *s.form.JG;
+    if (jg.CurLGrp < 0 || static_cast<size_t>(jg.CurLGrp) >= jg.LGrpScale.size()) return 1.0;
+    return jg.LGrpScale[static_cast<size_t>(jg.CurLGrp)];
+}
+
+// The values of the comment box and the ten row editors as they stand.
+ui::TTableValues ShownValues(const TSettingsWindow& s) {
+    ui::TTableValues v;
+    v.EditC = ui_win32::GetText(s.EditC);
+    for (int i = 1; i <= kRowCount; ++i) {
+        TFrame2* f = FindRowEditor(s.hwnd, i);
+        v.rows[static_cast<size_t>(i - 1)] = f != nullptr ? f->Values() : ui::DataInitValues();
+    }
+    return v;
+}
+
+// The pane and LabelM from the controls as they stand: the shown table's drawn rows (without
+// the rows whose number boxes hold no number), the scale, and the wrong boxes named.
+void RefreshPane(TSettingsWindow& s) {
+    const ui::TTableValues values = ShownValues(s);
+    ui::TPaneInput in;
+    in.table = ui::PictureTable(values);
+    in.scale = PaneScale(s);
+    in.host = s.form.JG.get();
+    if (ui_win32::GetCheck(s.LastPath)) in.lastPoints = s.lastPoints;
+    ui_win32::SetPanePicture(s.PanePicture,
+                             ui::BuildPanePicture(in, ui_win32::PaneArea(s.PanePicture)));
+    ui_win32::SetText(s.PaneScale, ui::PaneScaleText(in.scale));
+    const std::u16string message = ui::WrongBoxMessage(values);
+    if (ui_win32::GetText(s.LabelM) != message) ui_win32::SetText(s.LabelM, message);
+}
+
+void ScheduleRefresh(TSettingsWindow& s) {
+    if (s.refreshPosted) return;
+    s.refreshPosted = ::PostMessageW(s.hwnd, kMsgRefreshPane, 0, 0) != 0;
 }
 
 // The end of the start sequence: DataInit on Frame21 ... Frame210, the tab of table LinN (which
@@ -105,6 +199,8 @@ void PrepareWindow(TSettingsWindow& s) {
         if (TFrame2* f = FindRowEditor(s.hwnd, i)) f->DataInit();
     ::SendMessageW(s.TabControl1, TCM_SETCURSEL, static_cast<WPARAM>(s.form.LinN - 1), 0);
     ShowLinTbl(s.hwnd, s.form.LinN);
+    ReadLastPoints(s);
+    RefreshPane(s);
 }
 
 // ---- Events ----
@@ -115,7 +211,10 @@ int SelectedTable(const TSettingsWindow& s) {
 
 void TabControl1Changing(TSettingsWindow& s) { ReadLinTbl(s.hwnd, SelectedTable(s)); }
 
-void TabControl1Change(TSettingsWindow& s) { ShowLinTbl(s.hwnd, SelectedTable(s)); }
+void TabControl1Change(TSettingsWindow& s) {
+    ShowLinTbl(s.hwnd, SelectedTable(s));
+    ScheduleRefresh(s);
+}
 
 void Button1Click(TSettingsWindow& s) {
     const int n = SelectedTable(s);
@@ -148,6 +247,7 @@ LRESULT OnCommand(TSettingsWindow& s, WPARAM wp) {
     if (HIWORD(wp) != BN_CLICKED) return 0;
     if (LOWORD(wp) == ui::kIdButton1) Button1Click(s);
     if (LOWORD(wp) == ui::kIdButton2) Button2Click(s);
+    if (LOWORD(wp) == ui::kIdLastPath) ScheduleRefresh(s);
     return 0;
 }
 
@@ -168,6 +268,11 @@ LRESULT OnCtlColorStatic(TSettingsWindow& s, HDC dc, HWND control) {
         return reinterpret_cast<LRESULT>(s.memoBrush);
     }
     if (id == ui::kIdLabelM) {
+        ::SetBkColor(dc, ui::kFormColour);
+        ::SetTextColor(dc, ui::kWrongTextColour);  // LabelM only ever names wrong boxes
+        return reinterpret_cast<LRESULT>(s.formBrush);
+    }
+    if (id == ui::kIdPaneScale || id == ui::kIdLastPath) {
         ::SetBkColor(dc, ui::kFormColour);
         return reinterpret_cast<LRESULT>(s.formBrush);
     }
@@ -252,6 +357,13 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ACTIVATE:
             OnActivate(*s, wp);
             return 0;
+        case kMsgRowEdited:
+            ScheduleRefresh(*s);
+            return 0;
+        case kMsgRefreshPane:
+            s->refreshPosted = false;
+            if (s->form.JG) RefreshPane(*s);
+            return 0;
         case WM_DESTROY:
             FormClose(*s);
             return 0;
@@ -286,13 +398,14 @@ bool RegisterSettingsWindowClasses(HINSTANCE instance) {
     wc.lpszClassName = kFormClass;
     if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
     if (!TFrame2::Register(instance)) return false;
+    if (!ui_win32::RegisterPreviewPane(instance)) return false;
     done = true;
     return true;
 }
 
 HWND CreateSettingsWindow(HINSTANCE instance, TForm1& form, int show) {
     if (!RegisterSettingsWindowClasses(instance)) return nullptr;
-    RECT outer{0, 0, ui::kClientWidth, ui::kClientHeight};
+    RECT outer{0, 0, ui::kWindowClientWidth, ui::kClientHeight};
     ::AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
     auto* s = new TSettingsWindow(form);
     const std::u16string caption = ui::kFormCaption;
@@ -349,11 +462,5 @@ void ShowLinTbl(HWND window, int n) {
 void ReadLinTbl(HWND window, int n) {
     TSettingsWindow* s = StateOf(window);
     if (s == nullptr || n < 1 || n > kTableCount) return;
-    ui::TTableValues v;
-    v.EditC = ui_win32::GetText(s->EditC);
-    for (int i = 1; i <= kRowCount; ++i) {
-        TFrame2* f = FindRowEditor(window, i);
-        v.rows[static_cast<size_t>(i - 1)] = f != nullptr ? f->Values() : ui::DataInitValues();
-    }
-    ui::ReadLinTbl(s->form, n, v);
+    ui::ReadLinTbl(s->form, n, ShownValues(*s));
 }

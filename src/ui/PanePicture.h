@@ -1,0 +1,92 @@
+// What the settings window's preview pane draws, free of any toolkit: the shown table's drawn
+// rows built by the construction along the sample path (or along the last run's points), fitted
+// into the pane, as a list of pen strokes in pixels. The Win32 pane only draws these strokes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "settings/LineTables.h"
+#include "ui/Layout.h"
+
+namespace ui {
+
+// Drawing coordinates (y up) to the pane's pixels (y down), one scale for both axes.
+struct TPaneView {
+    double scale = 1.0;  // pixels per drawing unit
+    double x0 = 0.0;     // the pixel column of drawing x = 0
+    double y0 = 0.0;     // the pixel row of drawing y = 0
+    double PixelX(double x) const { return x0 + x * scale; }
+    double PixelY(double y) const { return y0 - y * scale; }
+};
+
+// The bounding box of the finite drawing points added to it.
+struct TDrawBox {
+    double x1 = std::numeric_limits<double>::infinity(), y1 = x1;
+    double x2 = -x1, y2 = -x1;
+    void Add(double x, double y);
+    bool Empty() const { return x1 > x2; }
+};
+
+// The view that shows the box as large as it fits into area with margin pixels free on every
+// side, centred. A box of no width or no height is fitted by its other side; a single point (or
+// an empty box) is shown at 1 pixel per unit in the middle of area. A view whose scale would not
+// be a finite positive number is returned with scale 0.
+TPaneView FitView(const TDrawBox& box, const Rect& area, int margin);
+
+struct TPanePoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// One polyline of the picture, in pixels: a base path, or one dash (or a whole element when its
+// line type has no dashes) of a row's line or arc.
+struct TPaneStroke {
+    int row = 0;          // 1..10; 0 for a base path
+    uint32_t colour = 0;  // 0x00BBGGRR, as Win32 COLORREF
+    int width = 1;        // pen width in pixels
+    size_t first = 0;     // its points: TPanePicture::points[first .. first + count)
+    size_t count = 0;
+};
+
+struct TPaneInput {
+    TLineTable table;    // the table as its controls stand (PictureTable)
+    double scale = 1.0;  // layer group scale for the rows in drawing-size millimetres
+    // The store read at start: the host's current colour and line type stand for list position
+    // 0, as in a run. nullptr: a store without exchange file.
+    const TJGdata* host = nullptr;
+    // The last run's indicated points (slots 0..99 of the snapshot). The picture follows them
+    // when they give at least two base points, else the sample path.
+    std::vector<TJwwIndPoint> lastPoints;
+};
+
+struct TPanePicture {
+    TPaneView view;
+    std::vector<TPanePoint> points;
+    std::vector<TPaneStroke> strokes;  // the base paths first, then the rows in row order
+    bool alongLastPoints = false;      // drawn along lastPoints (else the sample path)
+    std::u16string note;               // a line the pane shows over the picture, or empty
+};
+
+inline constexpr uint32_t kBasePathColour = 0x00A0A0A0;
+inline constexpr int kPaneMargin = 8;
+
+// The pen width in pixels for a row's width: 1 for the host's current width (-1) and for widths
+// up to 49, then one more for every 50, at most 4.
+int PenWidth(int32_t wid);
+
+// The number of base points the construction takes from these point slots (a run in mode 2 or
+// 4 takes at most 99); the pane offers the last path when there are at least two.
+size_t BasePointCount(const std::vector<TJwwIndPoint>& slots);
+
+// Everything the pane draws, fitted into area (pixels of the pane's picture).
+TPanePicture BuildPanePicture(const TPaneInput& in, const Rect& area);
+
+// The line that names the scale the picture shows ("縮尺 1/50").
+std::u16string PaneScaleText(double scale);
+
+}  // namespace ui
