@@ -143,9 +143,9 @@ TEST(PanePicture, FitsThePaneWhateverTheIntervalsAndRadii) {
         EXPECT_LE(x2, 292 + slack) << c.k1;
         EXPECT_LE(y2, 248 + slack) << c.k1;
         // As large as it fits: one side touches the margins.
-        EXPECT_TRUE(std::fabs(x1 - 8) < 1e-6 && std::fabs(x2 - 292) < 1e-6 ||
-                    std::fabs(y1 - 8) < 1e-6 && std::fabs(y2 - 248) < 1e-6)
-            << c.k1;
+        const bool fullWidth = std::fabs(x1 - 8) < 1e-6 && std::fabs(x2 - 292) < 1e-6;
+        const bool fullHeight = std::fabs(y1 - 8) < 1e-6 && std::fabs(y2 - 248) < 1e-6;
+        EXPECT_TRUE(fullWidth || fullHeight) << c.k1;
     }
 }
 
