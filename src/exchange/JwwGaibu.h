@@ -503,6 +503,8 @@ class TJGdata {
                   double asa, double ada, double ari);
 
   private:
+    friend class TempLineSteps;  // the reader's steps (Reader.cpp) fill texts as the appenders do
+
     // The re-emitters: the entity of that kind at index, with the overrides that apply to it.
     void S_EntOne(TJwwEntNo n, const TJwwEntAllArgs& a);
     void S_EntLayer(const TJwwEntAttr& att, const TJwwEntAllArgs& a);

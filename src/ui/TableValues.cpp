@@ -1,6 +1,8 @@
 // The copy between a line table and the values of the settings window's controls.
 #include "ui/TableValues.h"
 
+#include <utility>
+
 #include "ui/ListTexts.h"
 #include "ui/TypedNumbers.h"
 #include "util/MyFunc.h"
@@ -136,7 +138,11 @@ TTableValues ShowLinTbl(const TLineSettings& settings, int n) {
 void ReadLinTbl(TLineSettings& settings, int n, const TTableValues& values) {
     if (n < 1 || n > kTableCount) return;
     TLineTable& table = settings.LinTbl[static_cast<size_t>(n)];
-    table = ValuesToTable(values, table);
+    TLineTable read = ValuesToTable(values, table);
+    // The caps have no controls among the rows: they stay as the table holds them.
+    read.StartCap = table.StartCap;
+    read.EndCap = table.EndCap;
+    table = std::move(read);
 }
 
 }  // namespace ui

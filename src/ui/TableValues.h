@@ -81,8 +81,8 @@ void ApplyRowLimits(TLineItem& row);
 TTableValues ShowLinTbl(const TLineSettings& settings, int n);
 
 // ReadLinTbl(n): LinTbl[n] := the table read from the controls' values, limits applied, a box
-// that holds no number keeping the value LinTbl[n] had; n in 1..40 (any other n changes
-// nothing).
+// that holds no number keeping the value LinTbl[n] had, its caps kept; n in 1..40 (any other n
+// changes nothing).
 void ReadLinTbl(TLineSettings& settings, int n, const TTableValues& values);
 
 }  // namespace ui
