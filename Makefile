@@ -60,6 +60,7 @@ bench: native
 	build/native/bench/reader_bench --benchmark_repetitions=3
 	build/native/bench/reply_bench --benchmark_repetitions=3
 	build/native/bench/multiline_bench
+	build/native/bench/pane_bench --benchmark_repetitions=3
 	build/native/bench/reemit_bench
 	bash bench/whole_run.sh build/native/multiline
 

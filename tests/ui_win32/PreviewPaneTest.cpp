@@ -139,7 +139,7 @@ struct Pixel {
 };
 Pixel At(const ui::TPaneView& v, double x, double y) { return {v.PixelX(x), v.PixelY(y)}; }
 
-TLineItem Row(double k, int col, bool flg = true) {
+TLineItem Line(double k, int col, bool flg = true) {
     TLineItem r;
     r.Flg = flg;
     r.Kankaku = k;
@@ -158,10 +158,10 @@ class PreviewPaneTest : public SettingsWindowTest {
     // to the right.
     TLineSettings Example() {
         TLineSettings s;
-        s.LinTbl[1].pa[1] = Row(10, 2);
-        s.LinTbl[1].pa[2] = Row(-40, 5);
-        s.LinTbl[1].pa[3] = Row(25, 6, false);
-        s.LinTbl[2].pa[1] = Row(-20, 6);
+        s.LinTbl[1].pa[1] = Line(10, 2);
+        s.LinTbl[1].pa[2] = Line(-40, 5);
+        s.LinTbl[1].pa[3] = Line(25, 6, false);
+        s.LinTbl[2].pa[1] = Line(-20, 6);
         return s;
     }
     // The middle of the sample path's first segment (0,0)-(4u,0), offset by k.
@@ -350,9 +350,9 @@ TEST_F(PreviewPaneTest, ATabChangeShowsTheOtherTable) {
 
 TEST_F(PreviewPaneTest, DrawingSizeRowsUseTheScaleOfTheExchangeFile) {
     TLineSettings s;
-    s.LinTbl[1].pa[1] = Row(2, 2);
+    s.LinTbl[1].pa[1] = Line(2, 2);
     s.LinTbl[1].pa[1].Zusun = true;
-    s.LinTbl[1].pa[2] = Row(-100, 5);
+    s.LinTbl[1].pa[2] = Line(-100, 5);
     WriteSettings(s);
     // Layer group 3 at 1/50 is the current one.
     WriteBytes(dir.path() / "JWC_TEMP.TXT",

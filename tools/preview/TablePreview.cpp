@@ -88,13 +88,7 @@ bool ParseArgs(const std::vector<std::string>& args, TableArgs& out, std::string
 // geometry, the points set as the host would send them.
 TMlGeometry BuildAlong(const TLineTable& table, const std::vector<TSamplePoint>& path,
                        double scale) {
-    std::vector<TJwwIndPoint> points(100);
-    for (size_t i = 0; i < path.size() && i + 1 < points.size(); ++i) {
-        TJwwIndPoint& p = points[i + 1];
-        p.flg = true;
-        p.x = path[i].x;
-        p.y = path[i].y;
-    }
+    const std::vector<TJwwIndPoint> points = ui::PathPointSlots(path);
     return BuildMultiLine(table, points.data(), points.size(), scale, 98);
 }
 
@@ -128,35 +122,6 @@ std::u16string LegendText(int j, const TLineItem& row) {
 }
 
 }  // namespace
-
-std::vector<TSamplePoint> SampleOpenPath(double u) {
-    return {{0, 0}, {4 * u, 0}, {4 * u, 3 * u}, {8 * u, 3 * u}, {5 * u, 5 * u}};
-}
-
-std::vector<TSamplePoint> SampleSquare(double u) {
-    return {{11 * u, 0}, {14 * u, 0}, {14 * u, 3 * u}, {11 * u, 3 * u}, {11 * u, 0}};
-}
-
-double SampleUnit(const TLineTable& table, double scale) {
-    double reach = 0.0;
-    for (int j = 1; j <= kRowCount; ++j) {
-        const TLineItem& row = table.pa[static_cast<size_t>(j)];
-        if (!row.Flg) continue;
-        const double f = row.Zusun ? scale : 1.0;
-        const double r = std::max({row.MaruR, row.GyakuR, 0.0});
-        reach = std::max(reach, (std::fabs(row.Kankaku) + r) * f);
-    }
-    const double need = 2.5 * reach;
-    if (!(need > 0.0)) return 1.0;
-    if (!std::isfinite(need)) return need;
-    double p = std::pow(10.0, std::floor(std::log10(need)));
-    for (;;) {
-        for (double m : {1.0, 1.2, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0}) {
-            if (m * p >= need) return m * p;
-        }
-        p *= 10.0;
-    }
-}
 
 int TablePreviewMain(const std::vector<std::string>& args, std::string& svg, std::string& error) {
     svg.clear();
