@@ -182,7 +182,9 @@ void RefreshPane(TSettingsWindow& s) {
     if (ui_win32::GetCheck(s.LastPath)) in.lastPoints = s.lastPoints;
     ui_win32::SetPanePicture(s.PanePicture,
                              ui::BuildPanePicture(in, ui_win32::PaneArea(s.PanePicture)));
-    ui_win32::SetText(s.PaneScale, ui::PaneScaleText(in.scale));
+    // Texts are set only when they change, so that the labels do not repaint on every key.
+    const std::u16string scale = ui::PaneScaleText(in.scale);
+    if (ui_win32::GetText(s.PaneScale) != scale) ui_win32::SetText(s.PaneScale, scale);
     const std::u16string message = ui::WrongBoxMessage(values);
     if (ui_win32::GetText(s.LabelM) != message) ui_win32::SetText(s.LabelM, message);
 }
