@@ -177,7 +177,7 @@ TEST(PanePicture, BasePathsFirstThenTheRowsInTheirColoursAndPens) {
     }
     // Row 2's first line: from the path's start offset by 10 to the corner (4u - 10, 10).
     const double u = ui::SampleUnit(t, 1);
-    const ui::TPaneStroke& first = StrokesOf(p, 2).front();
+    const ui::TPaneStroke first = StrokesOf(p, 2).front();
     ASSERT_EQ(first.count, 2u);
     EXPECT_NEAR(p.points[first.first].x, p.view.PixelX(0), 1e-9);
     EXPECT_NEAR(p.points[first.first].y, p.view.PixelY(10), 1e-9);
@@ -262,7 +262,7 @@ TEST(PanePicture, DrawingSizeRowsAtTheScale) {
     t.pa[1] = Row(2, 2);
     t.pa[1].Zusun = true;
     const ui::TPanePicture p = Picture(t, 50);
-    const ui::TPaneStroke& first = StrokesOf(p, 1).front();
+    const ui::TPaneStroke first = StrokesOf(p, 1).front();
     EXPECT_NEAR(p.points[first.first].y, p.view.PixelY(100), 1e-9);
     EXPECT_EQ(ui::PaneScaleText(50), u"縮尺 1/50");
     EXPECT_EQ(ui::PaneScaleText(1), u"縮尺 1/1");
