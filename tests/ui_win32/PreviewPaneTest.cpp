@@ -449,9 +449,14 @@ TEST_P(LastPathUnavailable, CheckBoxIsDisabled) {
     Open();
     HWND box = Item(ui::kIdLastPath);
     EXPECT_FALSE(::IsWindowEnabled(box));
-    const PanePixels before = Pixels();
-    Click(box);
     EXPECT_EQ(::SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    // The keyboard cannot reach it (the mouse cannot click a disabled window): Tab goes from
+    // the tab control on to the comment, and the picture stays along the sample path.
+    const PanePixels before = Pixels();
+    ::SetFocus(Item(ui::kIdTabControl1));
+    Key(VK_TAB);
+    EXPECT_EQ(::GetFocus(), Item(ui::kIdEditC));
+    Key(VK_SPACE);
     EXPECT_TRUE(Pixels() == before);
 }
 
