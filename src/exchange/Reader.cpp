@@ -131,16 +131,6 @@ bool SameCorner(double x1, double y1, double x2, double y2) {
     return std::fabs(x1 - x2) <= kSameCorner && std::fabs(y1 - y2) <= kSameCorner;
 }
 
-// Text command kind of a keyword: "ch" 0 ... "c2" 9; -1 for any other keyword.
-int TextKind(std::u16string_view f0) {
-    static constexpr std::u16string_view kKinds[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                     u"cp", u"ct", u"ck", u"cz", u"c2"};
-    for (int k = 0; k < 10; ++k) {
-        if (f0 == kKinds[k]) return k;
-    }
-    return -1;
-}
-
 // "z1" ... "z5": the bit of the flag; 0 for any other keyword.
 int32_t AttrBit(std::u16string_view f0) {
     if (f0.size() != 2 || f0[0] != u'z' || f0[1] < u'1' || f0[1] > u'5') return 0;
