@@ -531,27 +531,27 @@ class TJGdata : public TJwwWriterState {
                   double asa, double ada, double ari);
 
   private:
-    // The re-emitters: the entity of that kind at index, with the overrides that apply to it.
+    // The re-emitters: one stored entity, with the overrides that apply to its kind.
     void S_EntOne(TJwwEntNo n, const TJwwEntAllArgs& a);
     void S_EntLayer(const TJwwEntAttr& att, const TJwwEntAllArgs& a);
     void S_EntLineAttr(const TJwwEntAttr& att, const TJwwEntAllArgs& a);
     void S_EntTextAttr(const TJwwEntText& t, const TJwwEntAllArgs& a);
     void S_EntSolidColour(const TJwwEntAttr& att, int32_t color, const TJwwEntAllArgs& a);
-    void S_EntLine(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntPLine(int32_t index, const TJwwEntAllArgs& a, int32_t pos, int32_t& cur);
-    void S_EntCircle(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntArc(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntText(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntPnt(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntMark(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntDim(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSld2(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSld3(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSld4(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSldC(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSldE(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSldO(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSldG(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntLine(const TJwwEntLine& e, const TJwwEntAllArgs& a);
+    void S_EntPLine(const TJwwEntLine& e, const TJwwEntAllArgs& a, bool first, bool last);
+    void S_EntCircle(const TJwwEntCircle& e, const TJwwEntAllArgs& a);
+    void S_EntArc(const TJwwEntArc& e, const TJwwEntAllArgs& a);
+    void S_EntText(const TJwwEntText& e, const TJwwEntAllArgs& a);
+    void S_EntPnt(const TJwwEntPnt& e, const TJwwEntAllArgs& a);
+    void S_EntMark(const TJwwEntMark& e, const TJwwEntAllArgs& a);
+    void S_EntDim(const TJwwEntDim& e, const TJwwEntAllArgs& a);
+    void S_EntSld2(const TJwwEntSld2& e, const TJwwEntAllArgs& a);
+    void S_EntSld3(const TJwwEntSld3& e, const TJwwEntAllArgs& a);
+    void S_EntSld4(const TJwwEntSld4& e, const TJwwEntAllArgs& a);
+    void S_EntSldC(const TJwwEntSldC& e, const TJwwEntAllArgs& a);
+    void S_EntSldE(const TJwwEntSldC& e, const TJwwEntAllArgs& a);
+    void S_EntSldO(const TJwwEntSldD& e, const TJwwEntAllArgs& a);
+    void S_EntSldG(const TJwwEntSldD& e, const TJwwEntAllArgs& a);
     // The second form of an appender: when append added an entity of kind K, its attributes
     // become at.
     template <int32_t K, class Append>
