@@ -531,6 +531,8 @@ class TJGdata : public TJwwWriterState {
                   double asa, double ada, double ari);
 
   private:
+    friend class TempLineSteps;  // the reader's steps (Reader.cpp) fill texts as the appenders do
+
     // The re-emitters: one stored entity, with the overrides that apply to its kind.
     void S_EntOne(TJwwEntNo n, const TJwwEntAllArgs& a);
     void S_EntLayer(const TJwwEntAttr& att, const TJwwEntAllArgs& a);
