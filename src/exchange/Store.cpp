@@ -21,7 +21,7 @@ void TJGdata::DataFree() {
     Release(IPoints);
     Release(EntNo);
     ForEachEntKind(*this, [](auto, auto& arr, int32_t) { Release(arr); });
-    Release(t_Mem);
+    t_Mem.Clear();
     Release(t_PLine);
 }
 
