@@ -40,22 +40,36 @@ def block(comment="", rows=None):
     return lines
 
 
-def settings(fmx="50", fmy="50", linn="1", tables=None):
-    """A whole settings file: 3 header lines and 40 blocks, UTF-8 with mark."""
+# The marker line of the block of added settings after the fixed lines; then the start and
+# the end cap of each table ("0" none, "1" line, "2" arc).
+ADDED_BLOCK_MARKER = "[multiline extension 1]"
+
+
+def settings(fmx="50", fmy="50", linn="1", tables=None, caps=None):
+    """A whole settings file: 3 header lines and 40 blocks, UTF-8 with mark; with caps (table
+    number: (start, end)) the block of added settings follows with the caps of all 40 tables."""
     tables = tables or {}
     lines = [fmx, fmy, linn]
     for t in range(1, 41):
         lines += block(*tables.get(t, ("", {})))
     assert len(lines) == 3243
+    if caps:
+        lines.append(ADDED_BLOCK_MARKER)
+        for t in range(1, 41):
+            lines += list(caps.get(t, ("0", "0")))
+        assert len(lines) == 3243 + 81
     return text_bytes(lines, mark=True)
 
 
-def snapshot(linn, comment, rows, points):
-    """A repeat snapshot: table number, block, points 1..99 (flg, x, y), UTF-8 with mark."""
+def snapshot(linn, comment, rows, points, caps=None):
+    """A repeat snapshot: table number, block, points 1..99 (flg, x, y), UTF-8 with mark; with
+    caps (start, end) the block of added settings follows with the table's caps."""
     lines = [linn] + block(comment, rows)
     for p in range(1, 100):
         lines += list(points.get(p, ("0", "0", "0")))
     assert len(lines) == 379
+    if caps:
+        lines += [ADDED_BLOCK_MARKER] + list(caps)
     return text_bytes(lines, mark=True)
 
 
