@@ -1,6 +1,7 @@
 // The caps of a line table, built on the rows of the construction's geometry.
 #include "multiline/MultiLineCaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -20,9 +21,11 @@ struct TEnd {
 
 // Where a row's drawing begins or finishes on an open path: the start of its first line, the
 // end of its last line (an open path's ends are never rounded, so both are lines). None when the
-// row draws nothing or that element is missing.
+// row draws nothing or that element is missing (left out as not finite).
 std::optional<TEnd> RowEnd(const TMlRow& row, bool atStart) {
-    if (row.Elements.empty()) return std::nullopt;
+    // A row whose every element is too small for the writer draws nothing at all (a path whose
+    // points coincide): there is no end to close.
+    if (std::none_of(row.Elements.begin(), row.Elements.end(), WriterDraws)) return std::nullopt;
     const TMlElement& e = atStart ? row.Elements.front() : row.Elements.back();
     if (e.IsArc) return std::nullopt;
     const TEnd p = atStart ? TEnd{e.Line.x1, e.Line.y1} : TEnd{e.Line.x2, e.Line.y2};

@@ -110,10 +110,10 @@ void ExpectLineCap(const TMlElement& e, P left, P right, const std::vector<P>& e
     EXPECT_NEAR(e.Line.y2, right.y, kEps);
     const double len = std::hypot(right.x - left.x, right.y - left.y);
     for (const P& q : ends) {
-        const double across = ((right.x - left.x) * (q.y - left.y) -
-                               (right.y - left.y) * (q.x - left.x)) / len;
-        const double along = ((right.x - left.x) * (q.x - left.x) +
-                              (right.y - left.y) * (q.y - left.y)) / len;
+        const double across =
+            ((right.x - left.x) * (q.y - left.y) - (right.y - left.y) * (q.x - left.x)) / len;
+        const double along =
+            ((right.x - left.x) * (q.x - left.x) + (right.y - left.y) * (q.y - left.y)) / len;
         EXPECT_NEAR(across, 0.0, kEps) << q.x << " " << q.y;
         EXPECT_GE(along, -kEps);
         EXPECT_LE(along, len + kEps);
@@ -186,8 +186,14 @@ TEST(MultiLineCaps, EachKindAtEachEndOnAStraightPathAndAfterACorner) {
          {-15, 50},
          {0, 50},
          6},
-        {"after a rounded corner", kCorner, {{1, 10, 20}, {2, -10, 20}}, {0, 10}, {0, -10},
-         {90, 100}, {110, 100}, 1},
+        {"after a rounded corner",
+         kCorner,
+         {{1, 10, 20}, {2, -10, 20}},
+         {0, 10},
+         {0, -10},
+         {90, 100},
+         {110, 100},
+         1},
         {"after a sharp corner at an odd angle",
          {{0, 0}, {30, 40}, {-50, 100}},
          {{3, 5}, {9, -15}},
@@ -277,8 +283,8 @@ TEST(MultiLineCaps, NothingToCap) {
 }
 
 TEST(MultiLineCaps, TheLeftRowFirstInRowOrderGivesTheAttributes) {
-    const Built b = Build(Table({{6, -3}, {2, 8, 0, false, 5}, {4, 8, 0, false, 7}}, kLine, kNone),
-                          kStraight);
+    const Built b =
+        Build(Table({{6, -3}, {2, 8, 0, false, 5}, {4, 8, 0, false, 7}}, kLine, kNone), kStraight);
     EXPECT_EQ(b.caps.Row.Row, 2);
     EXPECT_EQ(b.caps.Row.Col, 5);
     EXPECT_EQ(b.caps.Row.Ltp, 2);
