@@ -7,8 +7,8 @@
 
 #include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
-#include "ui/Layout.h"
 #include "ui/CapLists.h"
+#include "ui/Layout.h"
 #include "ui/ListTexts.h"
 #include "ui/TableValues.h"
 
