@@ -7,31 +7,14 @@
 
 #include "exchange/CommandText.h"
 #include "exchange/JwwGaibu.h"
-#include "util/LineFile.h"
 #include "util/MyFunc.h"
 
-void TJGdata::S_Init() {
-    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
-    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
-    w_LGrp = 0;
-    w_Lay = 0;
-    w_Col = 1;
-    w_Ltp = 1;
-    w_Wid = 0;
-    w_Mjs = 1;
-    w_MjsW = 2.0;
-    w_MjsH = 2.0;
-    w_MjsD = 0.0;
-    w_MjsC = 1;
-    w_Mbs = 0;
-    w_Font = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";  // <ＭＳ ゴシック>
-    w_PtCol = 1;
-    w_SlCol = 0;
+void TJGdata::S_Init() { static_cast<TJwwWriterState&>(*this) = TJwwWriterState(); }
+
+void TJGdata::SendMem(std::u16string_view s) {
+    t_Mem.Append(s);
+    ++t_MemN;
 }
-
-void TJGdata::SendMem(const std::u16string& s) { GrowAppend(t_Mem, t_MemN) = s; }
-
-void TJGdata::SendMem(std::u16string&& s) { GrowAppend(t_Mem, t_MemN) = std::move(s); }
 
 void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + command_text::OneLine(s)); }
 
@@ -42,18 +25,20 @@ void TJGdata::S_Area() {
 
 void TJGdata::StopJwwGaibu() {
     t_MemN = 0;
-    std::vector<std::u16string>().swap(t_Mem);
+    t_Mem.Clear();
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     bool ok = false;
     try {
-        // The lines are encoded straight from the buffer into the one byte string the file is
-        // written from.
-        static const std::u16string kEmptyReply = u"hq";
-        const size_t n = t_MemN <= 0 ? 0 : std::min(static_cast<size_t>(t_MemN), t_Mem.size());
-        ok = n == 0 ? SaveLines(fn, &kEmptyReply, 1, MojiCode)
-                    : SaveLines(fn, t_Mem.data(), n, MojiCode);
+        // The buffer holds the lines as the file's bytes: they are written as they are.
+        if (t_MemN <= 0) {
+            TReplyLines empty;
+            empty.Append(u"hq");
+            ok = empty.Save(fn, MojiCode);
+        } else {
+            ok = t_Mem.Save(fn, MojiCode);
+        }
     } catch (...) {
         ok = false;
     }
