@@ -45,7 +45,7 @@ void BM_DrawMultiLine99Points10Rows(benchmark::State& state) {
         form->JG->S_Init();
         form->DrawMultiLine(98);
         lines = form->JG->t_MemN;
-        benchmark::DoNotOptimize(form->JG->t_Mem.data());
+        benchmark::DoNotOptimize(form->JG->t_Mem.Count());
     }
     state.counters["reply_lines"] = static_cast<double>(lines);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
 // created) and the target exists and is writable, the bytes are written over the target in
 // place instead; should that write fail, the old bytes are put back as far as possible.
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
+// The same for bytes given in pieces, which the file holds one after the other (a large text
+// kept in blocks is written without being joined first).
+bool ReplaceFileBytes(const std::u16string& path, std::span<const std::string_view> pieces);
 
 // Writes the bytes to standard output unchanged (binary, no newline translation) and flushes.
 // False when they could not all be written.

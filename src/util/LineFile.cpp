@@ -5,8 +5,8 @@
 #include <cstring>
 #include <span>
 
-#include "platform/platform.h"
 #include "codec/TextCodec.h"
+#include "platform/platform.h"
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
     const size_t nul = text.find(u'\0');

@@ -53,7 +53,7 @@ file(WRITE "${WORK_DIR}/probe.html" "${probed}")
 set(width 1000)
 set(flags --headless --no-sandbox --disable-gpu --disable-quic --no-first-run
           --disable-background-networking --disable-component-update --disable-sync
-          --hide-scrollbars)
+          --disable-dev-shm-usage --hide-scrollbars)
 execute_process(COMMAND "${CHROMIUM}" ${flags} --window-size=${width},1000 --user-data-dir=${WORK_DIR}/profile-dom
                         --dump-dom "file://${WORK_DIR}/probe.html"
                 TIMEOUT 120 RESULT_VARIABLE rc OUTPUT_VARIABLE dom ERROR_VARIABLE err)

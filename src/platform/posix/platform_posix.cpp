@@ -9,10 +9,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <span>
 #include <string>
 
-#include "platform/platform.h"
 #include "codec/TextCodec.h"
+#include "platform/platform.h"
 
 namespace platform {
 namespace {
@@ -49,11 +50,26 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+using Pieces = std::span<const std::string_view>;
+
+bool WriteAll(int fd, Pieces pieces) {
+    for (const std::string_view bytes : pieces) {
+        if (!WriteAll(fd, bytes)) return false;
+    }
+    return true;
+}
+
+size_t TotalSize(Pieces pieces) {
+    size_t n = 0;
+    for (const std::string_view bytes : pieces) n += bytes.size();
+    return n;
+}
+
 // Writes all bytes at offset 0 of an open file and cuts the file to their length.
-bool OverwriteAll(int fd, std::string_view bytes) {
+bool OverwriteAll(int fd, Pieces pieces) {
     if (::lseek(fd, 0, SEEK_SET) != 0) return false;
-    if (!WriteAll(fd, bytes)) return false;
-    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    if (!WriteAll(fd, pieces)) return false;
+    return ::ftruncate(fd, static_cast<off_t>(TotalSize(pieces))) == 0 && ::fsync(fd) == 0;
 }
 
 // Reads the rest of an open file.
@@ -86,15 +102,18 @@ int CreateTemporary(const std::string& tmp) {
 
 // Writes the bytes over an existing regular file in place, for a folder in which no file may be
 // created. Should the write fail, the old bytes are put back as far as possible.
-bool RewriteInPlace(const std::string& target, std::string_view bytes) {
+bool RewriteInPlace(const std::string& target, Pieces pieces) {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     std::string old;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, old);
     if (ok) {
-        ok = OverwriteAll(fd, bytes);
-        if (!ok) OverwriteAll(fd, old);
+        ok = OverwriteAll(fd, pieces);
+        if (!ok) {
+            const std::string_view previous(old);
+            OverwriteAll(fd, Pieces(&previous, 1));
+        }
     }
     if (::close(fd) != 0) ok = false;
     return ok;
@@ -196,11 +215,15 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
 }
 
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+    return ReplaceFileBytes(path, Pieces(&bytes, 1));
+}
+
+bool ReplaceFileBytes(const std::u16string& path, Pieces pieces) {
     if (path.empty() || g_failWrites) return false;
     const std::string target = ToNative(path);
     const std::string tmp = target + ".tmp";
     int fd = CreateTemporary(tmp);
-    if (fd < 0) return RewriteInPlace(target, bytes);
+    if (fd < 0) return RewriteInPlace(target, pieces);
     // Keep the mode of the file being replaced; a new file gets the usual mode.
     struct stat st {};
     mode_t mode;
@@ -211,7 +234,7 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, pieces) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(tmp.c_str(), target.c_str()) == 0) return true;
     ::unlink(tmp.c_str());

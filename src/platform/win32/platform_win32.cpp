@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "platform/platform.h"
@@ -54,10 +55,19 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
     return true;
 }
 
+using Pieces = std::span<const std::string_view>;
+
+bool WriteAll(HANDLE h, Pieces pieces) {
+    for (const std::string_view bytes : pieces) {
+        if (!WriteAll(h, bytes)) return false;
+    }
+    return true;
+}
+
 // Writes all bytes at the start of an open file, cuts the file to their length and flushes it.
-bool OverwriteAll(HANDLE h, std::string_view bytes) {
+bool OverwriteAll(HANDLE h, Pieces pieces) {
     LARGE_INTEGER zero{};
-    return ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && WriteAll(h, bytes) &&
+    return ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && WriteAll(h, pieces) &&
            ::SetEndOfFile(h) && ::FlushFileBuffers(h);
 }
 
@@ -89,15 +99,18 @@ HANDLE CreateTemporary(const std::u16string& tmp) {
 
 // Writes the bytes over an existing file in place, for a folder in which no file may be
 // created. Should the write fail, the old bytes are put back as far as possible.
-bool RewriteInPlace(const std::u16string& path, std::string_view bytes) {
+bool RewriteInPlace(const std::u16string& path, Pieces pieces) {
     Handle h(::CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.Valid()) return false;
     std::string old;
     bool ok = ReadAll(h.Get(), old);
     if (ok) {
-        ok = OverwriteAll(h.Get(), bytes);
-        if (!ok) OverwriteAll(h.Get(), old);
+        ok = OverwriteAll(h.Get(), pieces);
+        if (!ok) {
+            const std::string_view previous(old);
+            OverwriteAll(h.Get(), Pieces(&previous, 1));
+        }
     }
     return h.Close() && ok;
 }
@@ -174,14 +187,18 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
 }
 
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+    return ReplaceFileBytes(path, Pieces(&bytes, 1));
+}
+
+bool ReplaceFileBytes(const std::u16string& path, Pieces pieces) {
     if (path.empty() || g_failWrites) return false;
     // A read-only target is not replaced (Windows refuses the rename; Wine would replace it).
     const DWORD attrs = ::GetFileAttributesW(W(path));
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY) != 0) return false;
     const std::u16string tmp = path + u".tmp";
     Handle h(CreateTemporary(tmp));
-    if (!h.Valid()) return RewriteInPlace(path, bytes);
-    bool ok = WriteAll(h.Get(), bytes) && ::FlushFileBuffers(h.Get());
+    if (!h.Valid()) return RewriteInPlace(path, pieces);
+    bool ok = WriteAll(h.Get(), pieces) && ::FlushFileBuffers(h.Get());
     ok = h.Close() && ok;
     if (ok && ::MoveFileExW(W(tmp), W(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
