@@ -133,7 +133,7 @@ bool SameCorner(double x1, double y1, double x2, double y2) {
 
 // Every keyword that a step below takes, each once. A line whose first field begins with none of
 // their first letters can only be a plain segment.
-constexpr std::u16string_view kKeywords[] = {
+constexpr std::u16string_view kOtherKeywords[] = {
     // environment
     u"hk", u"hs", u"hzs", u"hcw", u"hch", u"hcd", u"hcc", u"bz", u"hn", u"hrgb",
     // layers and the attributes in force
@@ -143,10 +143,19 @@ constexpr std::u16string_view kKeywords[] = {
     u"pl", u"msg", u"#",
     // indicated points
     u"hp", u"hhp",
-    // entities
-    u"ci", u"pt", u"BL", u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2",
+    // entities besides the texts
+    u"ci", u"pt", u"BL",
     // solids
     u"sl", u"sc", u"se", u"so", u"sg"};
+
+// The keywords above and the text keywords of the store (kTextKeywords).
+constexpr auto kKeywords = [] {
+    std::array<std::u16string_view, std::size(kOtherKeywords) + kTextKeywords.size()> all{};
+    size_t n = 0;
+    for (const std::u16string_view k : kOtherKeywords) all[n++] = k;
+    for (const std::u16string_view k : kTextKeywords) all[n++] = k;
+    return all;
+}();
 
 // A keyword of kKeywords. A text that is not in the list does not compile, so that the
 // first-letter filter, which is derived from the list, knows every keyword a step takes.
@@ -178,18 +187,6 @@ bool MayBeKeyword(std::u16string_view f0) {
 bool Is(std::u16string_view f0, Keyword k) { return f0 == k.Text(); }
 
 bool Begins(std::u16string_view f0, Keyword k) { return StartsWith(f0, k.Text()); }
-
-// The text command keywords in the order of their kinds 0 to 9.
-constexpr Keyword kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                     u"cp", u"ct", u"ck", u"cz", u"c2"};
-
-// Text command kind of a keyword: "ch" 0 ... "c2" 9; -1 for any other keyword.
-int TextKind(std::u16string_view f0) {
-    for (int k = 0; k < 10; ++k) {
-        if (Is(f0, kTextKeywords[k])) return k;
-    }
-    return -1;
-}
 
 // "z1" ... "z5": the bit of the flag; 0 for any other keyword.
 int32_t AttrBit(std::u16string_view f0) {
@@ -751,10 +748,10 @@ class RecordBounds {
         } else if (n >= 9 && IsTwoLetters(s, u"sg")) {
             add(kEntSldG);
         } else if (n >= 6) {
-            for (const Keyword& k : kTextKeywords) {
-                if (!IsTwoLetters(s, k.Text())) continue;
+            for (size_t k = 0; k < kTextKeywords.size(); ++k) {
+                if (!IsTwoLetters(s, kTextKeywords[k])) continue;
                 add(kEntText);
-                if (&k == &kTextKeywords[2]) add(kEntDim);  // "cs" after "msg"
+                if (k == 2) add(kEntDim);  // "cs" after "msg"
             }
         }
         if (any) ++entities_;

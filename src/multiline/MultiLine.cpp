@@ -1,11 +1,13 @@
 // The multi-line construction written as the reply: the geometry of the current table along the
 // indicated points (MultiLineGeometry.h), row by row as the colour, line-type and width commands
-// followed by the row's lines and arcs.
+// followed by the row's lines and arcs; after the rows the caps of the path's open ends
+// (MultiLineCaps.h) in the attributes of the row they take them from.
 #include <cstddef>
 #include <cstdint>
 
 #include "exchange/JwwGaibu.h"
 #include "multiline/Form.h"
+#include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
 
@@ -24,7 +26,7 @@ void TForm1::DrawMultiLine(int MaxSeg) {
 
     const TMlGeometry g =
         BuildMultiLine(table, jg.IPoints.data(), jg.IPoints.size(), scale, MaxSeg);
-    for (const TMlRow& row : g.Rows) {
+    auto write = [&jg](const TMlRow& row) {
         // Attributes, for every drawn row even when the path is too short to draw.
         jg.S_Col(row.Col, 1);
         jg.S_Ltp(row.Ltp, 1);
@@ -36,5 +38,9 @@ void TForm1::DrawMultiLine(int MaxSeg) {
                 jg.S_Line(e.Line.x1, e.Line.y1, e.Line.x2, e.Line.y2);
             }
         }
-    }
+    };
+    for (const TMlRow& row : g.Rows) write(row);
+    // A table without caps, or with nothing to cap, writes nothing more.
+    const TMlCaps caps = BuildCaps(g, table.StartCap, table.EndCap);
+    if (!caps.Row.Elements.empty()) write(caps.Row);
 }
