@@ -668,7 +668,7 @@ namespace {
 
 // The exchange file is read in pieces of this size, twice: once to check and count, once to
 // apply.
-constexpr size_t kPieceSize = size_t{1} << 16;
+constexpr size_t kPieceSize = size_t{1} << 14;
 
 // The first field of a line's bytes (as far as a keyword of two letters needs it) and the number
 // of fields, split as LineFields splits the decoded line; fields from the tenth on are not
@@ -693,11 +693,13 @@ LineShape ShapeOf(std::string_view bytes) {
                 }
                 continue;
             }
-            if (c == '"') {
+            if (c == '"' || c == '=') {
+                // From the tail on no field ends: the count is known, unless the first field
+                // itself goes on.
                 tail = true;
-                continue;
+                if (done > 0) break;
+                if (c == '"') continue;
             }
-            if (c == '=') tail = true;
         }
         if (static_cast<unsigned char>(c) < 0x20) continue;
         if (done == 0 && cur < shape.f0.size()) shape.f0[cur] = c;
