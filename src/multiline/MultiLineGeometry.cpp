@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr double kHalfPi = std::numbers::pi / 2.0;
-constexpr double kPi = std::numbers::pi;
-
 // Two base segments whose turn lies within this many radians of a half turn nearly double back:
 // their offset lines count as parallel.
 constexpr double kReversalBand = 0.001;

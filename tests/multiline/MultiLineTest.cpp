@@ -32,7 +32,6 @@ using Lines = std::vector<std::string>;
 using Path = std::vector<std::pair<double, double>>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPi = std::numbers::pi;
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> out;
