@@ -15,7 +15,6 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
-#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -23,6 +22,7 @@
 
 #include "common/TestSupport.h"
 #include "multiline/Form.h"
+#include "util/MyFunc.h"
 
 using testing_support::U8;
 

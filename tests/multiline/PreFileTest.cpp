@@ -339,7 +339,9 @@ TEST(PreFileCaps, FixedLinesAreThoseOfASnapshotWithoutCaps) {
     // The same table and points as the snapshot without caps.
     auto a = ReadSnapshot(dir, plain);
     auto b = ReadSnapshot(dir, caps);
-    EXPECT_EQ(a->LinTbl[6], b->LinTbl[6]);
+    TLineTable withoutCaps = b->LinTbl[6];
+    withoutCaps.StartCap = withoutCaps.EndCap = TCapKind::None;
+    EXPECT_EQ(a->LinTbl[6], withoutCaps);
     EXPECT_EQ(a->JG->IPoints[2].x, b->JG->IPoints[2].x);
     EXPECT_TRUE(b->JG->IPoints[2].flg);
 }
