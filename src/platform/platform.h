@@ -4,6 +4,8 @@
 // elsewhere they are converted to UTF-8. No function here throws.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +29,12 @@ void SetCommandLine(int argc, char** argv);
 
 // Reads a whole file. std::nullopt when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::u16string& path);
+
+// Reads a file in pieces of pieceSize bytes (the last one shorter), handing each to take in
+// order, so that a large file is never held whole; take returns false to stop reading. False
+// when the file cannot be opened or read.
+bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
+                    const std::function<bool(std::string_view)>& take);
 
 // Creates or truncates the file and writes all bytes. False on any failure.
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes);

@@ -111,6 +111,11 @@ bool LineReader::NextBytes(std::u16string& line) {
     pos_ = end;
     if (pos_ < n) pos_ += (p[pos_] == '\r' && pos_ + 1 < n && p[pos_ + 1] == '\n') ? 2 : 1;
 
+    DecodeLineBytes(bytes, encoding_, line);
+    return true;
+}
+
+void DecodeLineBytes(std::string_view bytes, TextEncoding encoding, std::u16string& line) {
     // Plain ASCII, the usual content of a line, reads the same in every encoding here.
     line.resize(bytes.size());
     char16_t* o = line.data();
@@ -120,14 +125,37 @@ bool LineReader::NextBytes(std::u16string& line) {
         if (c >= 0x80) break;
         o[i] = c;
     }
-    if (i == bytes.size()) return true;
+    if (i == bytes.size()) return;
     line.resize(i);
-    if (encoding_ == TextEncoding::Utf8) {
-        AppendUtf8Decoded(bytes.substr(i), line);  // checked valid before the first line
+    if (encoding == TextEncoding::Utf8) {
+        AppendUtf8Decoded(bytes.substr(i), line);
     } else {
         line = platform::DecodeAnsi(bytes);
     }
-    return true;
+}
+
+void Utf8Checker::Feed(std::string_view piece) {
+    if (!valid_ || piece.empty()) return;
+    // The piece is checked up to its last ASCII byte, which no character spans; the rest waits
+    // for the next piece.
+    size_t cut = piece.size();
+    while (cut > 0 && static_cast<unsigned char>(piece[cut - 1]) >= 0x80) --cut;
+    if (!carry_.empty()) {
+        carry_.append(piece.substr(0, cut));
+        if (cut > 0) {
+            valid_ = IsValidUtf8(carry_);
+            carry_.clear();
+        }
+    } else {
+        valid_ = IsValidUtf8(piece.substr(0, cut));
+    }
+    carry_.append(piece.substr(cut));
+}
+
+bool Utf8Checker::Finish() {
+    if (valid_ && !carry_.empty()) valid_ = IsValidUtf8(carry_);
+    std::string().swap(carry_);
+    return valid_;
 }
 
 bool LineReader::NextUtf16(std::u16string& line) {
