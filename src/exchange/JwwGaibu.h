@@ -526,11 +526,10 @@ class TJGdata : public TJwwWriterState {
                   double asa, double ada, double ari);
 
   private:
-    friend class TempLineSteps;
+    friend class TempLineSteps;  // the reader's steps (Reader.cpp) fill texts as the appenders do
 
     // A file marked UTF-16, read whole and applied line by line.
-    bool ReadWholeTempFile(const std::u16string& fn);  // the reader's steps (Reader.cpp) fill texts
-                                                       // as the appenders do
+    bool ReadWholeTempFile(const std::u16string& fn);
 
     // The re-emitters: one stored entity, with the overrides that apply to its kind.
     void S_EntOne(TJwwEntNo n, const TJwwEntAllArgs& a);
