@@ -5,6 +5,7 @@
 
 #include "ui/ListTexts.h"
 #include "ui/TypedNumbers.h"
+#include "util/HostLimits.h"
 #include "util/MyFunc.h"
 
 namespace ui {
@@ -48,7 +49,7 @@ TTableValues TableToValues(const TLineTable& table) {
 void ApplyRowLimits(TLineItem& row) {
     if (!(row.MaruR > 0)) row.MaruR = 0;
     if (!(row.GyakuR > 0)) row.GyakuR = 0;
-    if (row.Wid < -1 || row.Wid > 30000) row.Wid = -1;
+    if (row.Wid < -1 || row.Wid > kMaxLineWidth) row.Wid = -1;
 }
 
 std::u16string NumberBoxName(NumberBox box) {
