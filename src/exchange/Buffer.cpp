@@ -49,11 +49,11 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     bool ok = false;
     try {
         // The lines are encoded straight from the buffer into the one byte string the file is
-        // written from.
+        // written from. The host reads the reply at once: it is not flushed to disk.
         static const std::u16string kEmptyReply = u"hq";
         const size_t n = t_MemN <= 0 ? 0 : std::min(static_cast<size_t>(t_MemN), t_Mem.size());
-        ok = n == 0 ? SaveLines(fn, &kEmptyReply, 1, MojiCode)
-                    : SaveLines(fn, t_Mem.data(), n, MojiCode);
+        ok = n == 0 ? SaveLines(fn, &kEmptyReply, 1, MojiCode, platform::kTransient)
+                    : SaveLines(fn, t_Mem.data(), n, MojiCode, platform::kTransient);
     } catch (...) {
         ok = false;
     }

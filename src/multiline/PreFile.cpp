@@ -32,7 +32,8 @@ void TForm1::SavePreFile(const std::u16string& path) {
         lines.push_back(FloatToText(pt.x));
         lines.push_back(FloatToText(pt.y));
     }
-    if (!SaveLines(path, lines, true)) {
+    // A lost snapshot only means nothing to repeat: it is not flushed to disk.
+    if (!SaveLines(path, lines, true, platform::kTransient)) {
         // No partial or stale snapshot may remain for a later mode-4 run.
         if (ExistsFile(path)) RemoveFile(path);
     }

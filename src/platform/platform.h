@@ -30,15 +30,32 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path);
 // Creates or truncates the file and writes all bytes. False on any failure.
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
 
-// Replaces the file atomically: writes a temporary file in the same folder, flushes it and
-// renames it over the target. The temporary file has one fixed name per target, the target's
-// name followed by ".tmp"; it is created exclusively, and a leftover of a run that ended before
-// its rename is replaced. On failure the temporary file is removed, the target is left as it
-// was, and the result is false.
-// When the temporary file cannot be created (a folder in which files may be changed but not
-// created) and the target exists and is writable, the bytes are written over the target in
-// place instead; should that write fail, the old bytes are put back as far as possible.
-bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
+// What a replacement promises beyond being atomic.
+struct ReplaceMode {
+    // The new bytes reach the disk before the rename, so that a power cut leaves the old file
+    // or the new one whole. Without it the rename alone is atomic for the processes of a
+    // running system, and the disk is written when the system sees fit.
+    bool flush = true;
+};
+
+// A file the user keeps (the settings file): flushed to disk before it replaces the old one.
+inline constexpr ReplaceMode kLasting{true};
+// A file that is read at once or whose loss costs nothing (the reply, the repeat snapshot).
+inline constexpr ReplaceMode kTransient{false};
+
+// Replaces the file atomically: writes a temporary file in the same folder, flushes it when the
+// mode asks for it and renames it over the target. The temporary file has one fixed name per
+// target, the target's name followed by ".tmp"; it is created exclusively, and a leftover of a run
+// that ended before its rename is replaced. On failure the temporary file is removed, the target is
+// left as it was, and the result is false. When the temporary file cannot be created (a folder in
+// which files may be changed but not created) and the target exists and is writable, the bytes are
+// written over the target in place instead; should that write fail, the old bytes are put back as
+// far as possible.
+bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes,
+                      ReplaceMode mode = kLasting);
+
+// Test seam: how many times this process has flushed a file to disk (ReplaceFileBytes).
+unsigned FlushCountForTests();
 
 // Writes the bytes to standard output unchanged (binary, no newline translation) and flushes.
 // False when they could not all be written.

@@ -132,6 +132,7 @@ bool SaveDatFile(const std::u16string& path, const TLineSettings& settings) {
     for (int t = 1; t <= kTableCount; ++t) {
         AppendTableBlock(lines, settings.LinTbl[static_cast<size_t>(t)]);
     }
-    // SaveLines replaces the file atomically: on failure the previous settings stay on disk.
-    return SaveLines(path, lines, true);
+    // SaveLines replaces the file atomically: on failure the previous settings stay on disk, and
+    // the user's tables are flushed to disk before they replace them.
+    return SaveLines(path, lines, true, platform::kLasting);
 }

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/platform.h"
 #include "codec/TextCodec.h"
+#include "platform/platform.h"
 
 namespace platform {
 namespace {
@@ -23,6 +23,7 @@ std::optional<bool> g_escapeOverride;
 bool (*g_escapeProbe)() = nullptr;
 bool g_failWrites = false;
 bool g_failTemporaryFiles = false;
+unsigned g_flushes = 0;
 
 std::string ToNative(const std::u16string& path) { return EncodeUtf8(path); }
 
@@ -49,11 +50,18 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Flushes an open file to the disk when the mode asks for it.
+bool FlushIfAsked(int fd, ReplaceMode mode) {
+    if (!mode.flush) return true;
+    ++g_flushes;
+    return ::fsync(fd) == 0;
+}
+
 // Writes all bytes at offset 0 of an open file and cuts the file to their length.
-bool OverwriteAll(int fd, std::string_view bytes) {
+bool OverwriteAll(int fd, std::string_view bytes, ReplaceMode mode) {
     if (::lseek(fd, 0, SEEK_SET) != 0) return false;
     if (!WriteAll(fd, bytes)) return false;
-    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && FlushIfAsked(fd, mode);
 }
 
 // Reads the rest of an open file.
@@ -86,15 +94,15 @@ int CreateTemporary(const std::string& tmp) {
 
 // Writes the bytes over an existing regular file in place, for a folder in which no file may be
 // created. Should the write fail, the old bytes are put back as far as possible.
-bool RewriteInPlace(const std::string& target, std::string_view bytes) {
+bool RewriteInPlace(const std::string& target, std::string_view bytes, ReplaceMode mode) {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     std::string old;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, old);
     if (ok) {
-        ok = OverwriteAll(fd, bytes);
-        if (!ok) OverwriteAll(fd, old);
+        ok = OverwriteAll(fd, bytes, mode);
+        if (!ok) OverwriteAll(fd, old, mode);
     }
     if (::close(fd) != 0) ok = false;
     return ok;
@@ -195,12 +203,12 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
     return ok;
 }
 
-bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, ReplaceMode replace) {
     if (path.empty() || g_failWrites) return false;
     const std::string target = ToNative(path);
     const std::string tmp = target + ".tmp";
     int fd = CreateTemporary(tmp);
-    if (fd < 0) return RewriteInPlace(target, bytes);
+    if (fd < 0) return RewriteInPlace(target, bytes, replace);
     // Keep the mode of the file being replaced; a new file gets the usual mode.
     struct stat st {};
     mode_t mode;
@@ -211,7 +219,7 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && FlushIfAsked(fd, replace);
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(tmp.c_str(), target.c_str()) == 0) return true;
     ::unlink(tmp.c_str());
@@ -287,5 +295,7 @@ void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 
 void SetTemporaryFileFailureForTests(bool fail) { g_failTemporaryFiles = fail; }
+
+unsigned FlushCountForTests() { return g_flushes; }
 
 }  // namespace platform

@@ -19,6 +19,7 @@ std::optional<bool> g_escapeOverride;
 bool (*g_escapeProbe)() = nullptr;
 bool g_failWrites = false;
 bool g_failTemporaryFiles = false;
+unsigned g_flushes = 0;
 
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
@@ -54,11 +55,18 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
     return true;
 }
 
-// Writes all bytes at the start of an open file, cuts the file to their length and flushes it.
-bool OverwriteAll(HANDLE h, std::string_view bytes) {
+// Flushes an open file to the disk when the mode asks for it.
+bool FlushIfAsked(HANDLE h, ReplaceMode mode) {
+    if (!mode.flush) return true;
+    ++g_flushes;
+    return ::FlushFileBuffers(h) != 0;
+}
+
+// Writes all bytes at the start of an open file and cuts the file to their length.
+bool OverwriteAll(HANDLE h, std::string_view bytes, ReplaceMode mode) {
     LARGE_INTEGER zero{};
     return ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && WriteAll(h, bytes) &&
-           ::SetEndOfFile(h) && ::FlushFileBuffers(h);
+           ::SetEndOfFile(h) && FlushIfAsked(h, mode);
 }
 
 // Reads the rest of an open file.
@@ -89,15 +97,15 @@ HANDLE CreateTemporary(const std::u16string& tmp) {
 
 // Writes the bytes over an existing file in place, for a folder in which no file may be
 // created. Should the write fail, the old bytes are put back as far as possible.
-bool RewriteInPlace(const std::u16string& path, std::string_view bytes) {
+bool RewriteInPlace(const std::u16string& path, std::string_view bytes, ReplaceMode mode) {
     Handle h(::CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.Valid()) return false;
     std::string old;
     bool ok = ReadAll(h.Get(), old);
     if (ok) {
-        ok = OverwriteAll(h.Get(), bytes);
-        if (!ok) OverwriteAll(h.Get(), old);
+        ok = OverwriteAll(h.Get(), bytes, mode);
+        if (!ok) OverwriteAll(h.Get(), old, mode);
     }
     return h.Close() && ok;
 }
@@ -173,18 +181,18 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
     return h.Close() && ok;
 }
 
-bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
+bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, ReplaceMode mode) {
     if (path.empty() || g_failWrites) return false;
     // A read-only target is not replaced (Windows refuses the rename; Wine would replace it).
     const DWORD attrs = ::GetFileAttributesW(W(path));
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY) != 0) return false;
     const std::u16string tmp = path + u".tmp";
     Handle h(CreateTemporary(tmp));
-    if (!h.Valid()) return RewriteInPlace(path, bytes);
-    bool ok = WriteAll(h.Get(), bytes) && ::FlushFileBuffers(h.Get());
+    if (!h.Valid()) return RewriteInPlace(path, bytes, mode);
+    bool ok = WriteAll(h.Get(), bytes) && FlushIfAsked(h.Get(), mode);
     ok = h.Close() && ok;
-    if (ok && ::MoveFileExW(W(tmp), W(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
+    const DWORD how = MOVEFILE_REPLACE_EXISTING | (mode.flush ? MOVEFILE_WRITE_THROUGH : 0);
+    if (ok && ::MoveFileExW(W(tmp), W(path), how)) return true;
     ::DeleteFileW(W(tmp));
     return false;
 }
@@ -266,5 +274,7 @@ void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 
 void SetTemporaryFileFailureForTests(bool fail) { g_failTemporaryFiles = fail; }
+
+unsigned FlushCountForTests() { return g_flushes; }
 
 }  // namespace platform
