@@ -1,8 +1,33 @@
 // Program start: the start sequence, the mode of the first argument, the run driver and the
 // close event of the main form.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
 #include "multiline/Form.h"
 #include "settings/LineTables.h"
 #include "util/MyFunc.h"
+
+namespace {
+
+// The number of base points a drawing along indicated points 1, 2, ... has: the consecutive set
+// points from 1, at most maxSeg + 1 of them, where consecutive points that coincide (both
+// coordinate differences below 1e-10) count as one, as the construction counts them.
+int CountBasePoints(const std::vector<TJwwIndPoint>& points, int maxSeg) {
+    int n = 0;
+    const TJwwIndPoint* last = nullptr;
+    for (size_t i = 1; i < points.size() && static_cast<int64_t>(i) <= int64_t{maxSeg} + 1; ++i) {
+        const TJwwIndPoint& p = points[i];
+        if (!p.flg) break;
+        if (last == nullptr ||
+            !(std::fabs(p.x - last->x) < 1e-10 && std::fabs(p.y - last->y) < 1e-10))
+            ++n;
+        last = &p;
+    }
+    return n;
+}
+
+}  // namespace
 
 int ModeFromArguments(const std::vector<std::u16string>& args) {
     if (args.empty()) return 0;
@@ -60,7 +85,9 @@ void TForm1::RunGaibuProc(int pa) {
             break;
         case 2:
             DrawMultiLine(98);
-            SavePreFile(PreFile());
+            // A run without a path to draw along keeps the snapshot of the last one that had
+            // a path, so that a repeat still draws that.
+            if (CountBasePoints(JG->IPoints, 98) >= 2) SavePreFile(PreFile());
             break;
         case 4:
             if (ExistsFile(PreFile())) {
