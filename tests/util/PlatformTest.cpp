@@ -268,6 +268,56 @@ TEST(Platform, UndecodableAnsiBytesBecomeReplacementCharacters) {
     EXPECT_EQ(platform::DecodeAnsi("a\x82\xA0z\x82"s), u"aあz\uFFFD");
 }
 
+TEST(Platform, CodePage932SingleBytesAsWindowsMapsThem) {
+    using namespace std::string_literals;
+    // Five single bytes of Windows' code page 932 beyond Shift-JIS: 0x80 and four private-use
+    // characters. They read and write the same natively as in the Windows program.
+    struct Single {
+        std::string byte;
+        char16_t unit;
+    };
+    const Single singles[] = {
+        {"\x80"s, u'\u0080'}, {"\xA0"s, u'\uF8F0'}, {"\xFD"s, u'\uF8F1'},
+        {"\xFE"s, u'\uF8F2'}, {"\xFF"s, u'\uF8F3'},
+    };
+    for (const Single& s : singles) {
+        SCOPED_TRACE(static_cast<int>(s.unit));
+        EXPECT_EQ(platform::DecodeAnsi(s.byte), std::u16string(1, s.unit));
+        EXPECT_EQ(platform::EncodeAnsi(std::u16string(1, s.unit)), s.byte);
+        // Among other text, alone at the end, and after a lead byte that cannot take it.
+        EXPECT_EQ(platform::DecodeAnsi("\x82\xA0" + s.byte + "a\xB1" + s.byte),
+                  u"あ" + std::u16string(1, s.unit) + u"aｱ" + std::u16string(1, s.unit));
+        EXPECT_EQ(platform::EncodeAnsi(u"あ" + std::u16string(1, s.unit) + u"ｱ"),
+                  "\x82\xA0" + s.byte + "\xB1");
+    }
+    // 0x80 and 0xA0 are also trail bytes of two-byte characters, which stay what they are.
+    EXPECT_EQ(platform::DecodeAnsi("\x81\x80\x81\xA0"s), u"÷□");
+    EXPECT_EQ(platform::EncodeAnsi(u"÷□"), "\x81\x80\x81\xA0"s);
+    // After a lead byte that cannot take it, 0xFD still reads as its own character.
+    EXPECT_EQ(platform::DecodeAnsi("\x81\xFD"s), u"\uFFFD\uF8F1");
+    // Every byte read back and written again gives the same byte, except where no character
+    // stands.
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::u16string text = platform::DecodeAnsi(byte);
+        ASSERT_EQ(text.size(), 1u) << b;
+        if (text[0] != u'\uFFFD') {
+            EXPECT_EQ(platform::EncodeAnsi(text), byte) << b;
+        }
+    }
+}
+
+TEST(Platform, CharactersWithoutTheirOwnCodeBecomeQuestionMarks) {
+    // The yen sign, the overline and the em dash have no code of their own in code page 932
+    // (only a nearest one: backslash, tilde, horizontal bar): they are written as '?', as the
+    // Windows program does.
+    EXPECT_EQ(platform::EncodeAnsi(u"a\u00A5b\u203Ec\u2014d"), "a?b?c?d");
+    EXPECT_EQ(platform::EncodeAnsi(u"あ\u00A5あ"), "\x82\xA0?\x82\xA0");
+    // Characters with two codes take the one Windows writes: the IBM extension, and the row of
+    // the standard set before the NEC extension.
+    EXPECT_EQ(platform::EncodeAnsi(u"\u2170\uFFE2\u2252"), "\xFA\x40\x81\xCA\x81\xE0");
+}
+
 TEST(Platform, CharactersOutsideTheAnsiCodePageBecomeQuestionMarks) {
     // Thai and an emoji have no place (and no near equivalent) in Shift-JIS.
     for (const char* c : {"\xE0\xB8\x81", "\xF0\x9F\x98\x80"}) {

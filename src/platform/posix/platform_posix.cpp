@@ -108,10 +108,10 @@ bool RewriteInPlace(const std::string& target, std::string_view bytes, ReplaceMo
     return ok;
 }
 
-// Runs iconv over the whole input; on a sequence it cannot convert it appends `bad` to the
-// output and skips `skip` input bytes.
-std::string Iconv(const char* to, const char* from, std::string_view in, std::string_view bad,
-                  size_t skip) {
+// Runs iconv over the whole input. Where it meets a sequence it cannot convert, bad(at, left,
+// out) appends what stands for it and returns how many input bytes it covers (at least one).
+template <typename Bad>
+std::string Iconv(const char* to, const char* from, std::string_view in, Bad bad) {
     std::string out;
     iconv_t cd = ::iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return out;
@@ -124,9 +124,11 @@ std::string Iconv(const char* to, const char* from, std::string_view in, std::st
         size_t r = ::iconv(cd, &inp, &inLeft, &outp, &outLeft);
         out.append(buf.data(), buf.size() - outLeft);
         if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            out.append(bad);
-            size_t step = errno == EINVAL ? inLeft : std::min(skip, inLeft);
+            const int err = errno;
+            if (err == E2BIG) continue;
+            // An incomplete sequence at the end (EINVAL) stands for the rest of the input.
+            const size_t covered = std::min(bad(inp, inLeft, out), inLeft);
+            const size_t step = err == EINVAL ? inLeft : covered;
             inp += step;
             inLeft -= step;
             ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -134,6 +136,26 @@ std::string Iconv(const char* to, const char* from, std::string_view in, std::st
     }
     ::iconv_close(cd);
     return out;
+}
+
+// Windows' code page 932 has five single bytes that glibc's CP932 lacks: 0x80 is U+0080, and
+// 0xA0, 0xFD, 0xFE, 0xFF are the private-use characters U+F8F0 to U+F8F3. None of them is a
+// lead byte, so each always stands alone where iconv stops on it.
+struct ExtraSingleByte {
+    unsigned char byte;
+    char16_t unit;
+};
+constexpr ExtraSingleByte kExtraSingleBytes[] = {
+    {0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}};
+
+// glibc writes these characters as the nearest ones the code page holds (a best fit: the yen
+// sign as a backslash, the overline as a tilde, the em dash as the horizontal bar); Windows,
+// asked for no best fit, writes them as '?' like every other character it cannot hold.
+bool BestFitOnly(char16_t c) { return c == 0x00A5 || c == 0x203E || c == 0x2014; }
+
+void AppendUtf16Le(std::string& out, char16_t c) {
+    out.push_back(static_cast<char>(c & 0xFF));
+    out.push_back(static_cast<char>(c >> 8));
 }
 
 }  // namespace
@@ -244,8 +266,16 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     // Plain ASCII, the usual content of exchange and reply files, reads the same in CP932.
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
         return std::u16string(bytes.begin(), bytes.end());
-    static const std::string kReplacement("\xFD\xFF", 2);  // U+FFFD, little-endian
-    std::string raw = Iconv("UTF-16LE", "CP932", bytes, kReplacement, 1);
+    std::string raw =
+        Iconv("UTF-16LE", "CP932", bytes, [](const char* at, size_t, std::string& out) -> size_t {
+            const unsigned char b = static_cast<unsigned char>(*at);
+            char16_t c = 0xFFFD;
+            for (const ExtraSingleByte& e : kExtraSingleBytes) {
+                if (e.byte == b) c = e.unit;
+            }
+            AppendUtf16Le(out, c);
+            return 1;
+        });
     std::u16string text;
     text.reserve(raw.size() / 2);
     for (size_t i = 0; i + 1 < raw.size(); i += 2) {
@@ -255,8 +285,26 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     return text;
 }
 
+namespace {
+// What EncodeAnsi writes where iconv stops: the byte of one of Windows' extra single bytes, or
+// '?' for a character (or surrogate pair) the code page cannot hold.
+size_t EncodeFallback(const char* at, size_t, std::string& out) {
+    const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(at[0]) |
+                                             (static_cast<unsigned char>(at[1]) << 8));
+    for (const ExtraSingleByte& e : kExtraSingleBytes) {
+        if (e.unit == c) {
+            out.push_back(static_cast<char>(e.byte));
+            return 2;
+        }
+    }
+    out.push_back('?');
+    return 2;
+}
+}  // namespace
+
 std::string EncodeAnsi(std::u16string_view text) {
-    // ASCII runs are written as they are; only the runs between them go through iconv.
+    // ASCII runs are written as they are; only the runs between them go through iconv. The
+    // characters glibc would only write by best fit are written as '?' here and end a run.
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -265,15 +313,17 @@ std::string EncodeAnsi(std::u16string_view text) {
             out.push_back(static_cast<char>(text[i++]));
             continue;
         }
+        if (BestFitOnly(text[i])) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
         const size_t start = i;
-        while (i < text.size() && text[i] >= 0x80) ++i;
+        while (i < text.size() && text[i] >= 0x80 && !BestFitOnly(text[i])) ++i;
         std::string raw;
         raw.reserve((i - start) * 2);
-        for (size_t k = start; k < i; ++k) {
-            raw.push_back(static_cast<char>(text[k] & 0xFF));
-            raw.push_back(static_cast<char>(text[k] >> 8));
-        }
-        out += Iconv("CP932", "UTF-16LE", raw, "?", 2);
+        for (size_t k = start; k < i; ++k) AppendUtf16Le(raw, text[k]);
+        out += Iconv("CP932", "UTF-16LE", raw, EncodeFallback);
     }
     return out;
 }
