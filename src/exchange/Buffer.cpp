@@ -7,6 +7,7 @@
 
 #include "exchange/CommandText.h"
 #include "exchange/JwwGaibu.h"
+#include "platform/platform.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
 
@@ -49,17 +50,19 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     bool ok = false;
     try {
         // The lines are encoded straight from the buffer into the one byte string the file is
-        // written from. The host reads the reply at once: it is not flushed to disk.
+        // written from. The host reads the reply at once: it is not flushed to disk, and it
+        // replaces the host's scratch file even when that is read-only.
         static const std::u16string kEmptyReply = u"hq";
         const size_t n = t_MemN <= 0 ? 0 : std::min(static_cast<size_t>(t_MemN), t_Mem.size());
-        ok = n == 0 ? SaveLines(fn, &kEmptyReply, 1, MojiCode, platform::kTransient)
-                    : SaveLines(fn, t_Mem.data(), n, MojiCode, platform::kTransient);
+        ok = n == 0 ? SaveLines(fn, &kEmptyReply, 1, MojiCode, platform::kScratch)
+                    : SaveLines(fn, t_Mem.data(), n, MojiCode, platform::kScratch);
     } catch (...) {
         ok = false;
     }
     if (!ok) {
-        // The host must never read its own exchange file back as commands.
-        if (ExistsFile(fn)) RemoveFile(fn);
+        // The host must never read its own exchange file back as commands; but a reply another
+        // run has written meanwhile stays.
+        if (ExistsFile(fn)) platform::RemoveFileUnlessChanged(fn);
     }
     return ok;
 }

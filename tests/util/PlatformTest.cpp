@@ -4,14 +4,23 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #endif
+
+#include <chrono>
+#include <thread>
 
 #include "common/TestSupport.h"
 #include "platform/platform.h"
@@ -35,6 +44,55 @@ struct WriteFailure {
 struct NoNewFiles {
     NoNewFiles() { platform::SetTemporaryFileFailureForTests(true); }
     ~NoNewFiles() { platform::SetTemporaryFileFailureForTests(false); }
+};
+
+// A replacement that stops after so many bytes of its new content, as a process killed there.
+struct Interruption {
+    explicit Interruption(size_t afterBytes) { platform::SetInterruptionForTests(afterBytes); }
+    ~Interruption() { platform::SetInterruptionForTests(std::nullopt); }
+};
+
+// A short wait for the lock of another run, so that giving up is quick.
+struct ShortLockWait {
+    ShortLockWait() { platform::SetLockWaitForTests(std::chrono::milliseconds(200)); }
+    ~ShortLockWait() { platform::SetLockWaitForTests(std::nullopt); }
+};
+
+// A file held as a live run holds its temporary file: open and locked (natively), open without
+// sharing (Windows). Another open file description in this process stands for the other run.
+class Held {
+  public:
+    explicit Held(const std::filesystem::path& p) {
+#if defined(_WIN32)
+        h_ = ::CreateFileW(p.wstring().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        ok_ = h_ != INVALID_HANDLE_VALUE;
+#else
+        fd_ = ::open(p.c_str(), O_WRONLY | O_CREAT, 0600);
+        ok_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+#endif
+    }
+    ~Held() { Release(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    bool ok() const { return ok_; }
+    void Release() {
+#if defined(_WIN32)
+        if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+#else
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+#endif
+    }
+
+  private:
+#if defined(_WIN32)
+    HANDLE h_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
+    bool ok_ = false;
 };
 
 using Names = std::vector<std::u16string>;
@@ -171,6 +229,128 @@ TEST(Platform, WithoutRightToCreateFilesAnExistingTargetIsWrittenInPlace) {
         ASSERT_TRUE(SaveLines(dir.File(u"JWC_TEMP.TXT"), {u"lg0", u"ly0"}, true));
     }
     EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "\xEF\xBB\xBFlg0\r\nly0\r\n");
+}
+
+TEST(Platform, AWriteInPlaceKilledOnTheWayLeavesAPrefixOfTheNewBytes) {
+    // The exchange file is longer than the reply: a reply written over it and cut afterwards
+    // would, killed in between, be followed by the rest of the host's file.
+    const std::string exchange = "hp1 0 0\r\n" + std::string(6000, 'e');
+    std::string reply = "lg0\r\nly0\r\n";
+    for (int i = 0; i < 100; ++i) reply += "0 5 95 5\r\n";
+    for (const size_t cut : {size_t{0}, size_t{1}, size_t{400}, reply.size() - 1, reply.size()}) {
+        SCOPED_TRACE(cut);
+        TempDir dir;
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", exchange);
+        {
+            NoNewFiles noNewFiles;
+            Interruption killed(cut);
+            EXPECT_FALSE(
+                platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), reply, platform::kScratch));
+        }
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), reply.substr(0, cut));
+        EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+    }
+}
+
+TEST(Platform, AReplacementKilledOnTheWayLeavesTheTargetWhole) {
+    const std::string reply(3000, 'r');
+    for (const size_t cut : {size_t{0}, size_t{1000}, reply.size()}) {
+        SCOPED_TRACE(cut);
+        TempDir dir;
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+        {
+            Interruption killed(cut);
+            EXPECT_FALSE(
+                platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), reply, platform::kScratch));
+        }
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "exchange");
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT.tmp"), reply.substr(0, cut));
+        // The next run takes the leftover over.
+        EXPECT_TRUE(
+            platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch));
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "reply");
+        EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+    }
+}
+
+TEST(Platform, ATemporaryFileHeldByALiveRunIsNeverRemoved) {
+    // Another run is writing its reply into the temporary file: this run waits for it, and
+    // when it is still held after the wait, writes nothing and leaves both files to that run.
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    WriteBytes(dir.path() / "JWC_TEMP.TXT.tmp", "the other run's reply");
+    Held other(dir.path() / "JWC_TEMP.TXT.tmp");
+    ASSERT_TRUE(other.ok());
+    {
+        ShortLockWait shortWait;
+        EXPECT_FALSE(
+            platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch));
+        EXPECT_FALSE(platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "settings"));
+    }
+    other.Release();
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT.tmp"), "the other run's reply");
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "exchange");
+}
+
+TEST(Platform, AReplacementWaitsForTheRunThatHoldsTheTemporaryFile) {
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    auto other = std::make_unique<Held>(dir.path() / "JWC_TEMP.TXT.tmp");
+    ASSERT_TRUE(other->ok());
+    // The other run ends a little later; this one then takes the name over.
+    std::thread ending([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other->Release();
+    });
+    const bool ok =
+        platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch);
+    ending.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "reply");
+    EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+}
+
+TEST(Platform, WrittenInPlaceTheTargetIsHeldAgainstAnotherRun) {
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    Held other(dir.path() / "JWC_TEMP.TXT");
+    ASSERT_TRUE(other.ok());
+    {
+        NoNewFiles noNewFiles;
+        ShortLockWait shortWait;
+        EXPECT_FALSE(
+            platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch));
+    }
+    other.Release();
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "exchange");
+}
+
+TEST(Platform, RemovingAfterAFailureSparesAFileAnotherRunHasWritten) {
+    TempDir dir;
+    const std::u16string path = dir.File(u"JWC_TEMP.TXT");
+    // Read and then replaced by another run: kept.
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    ASSERT_TRUE(platform::ReadFileBytes(path));
+    ASSERT_TRUE(platform::ReplaceFileBytes(path, "the other run's reply", platform::kScratch));
+    EXPECT_FALSE(platform::RemoveFileUnlessChanged(path));
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "the other run's reply");
+    // Read and then rewritten in place with another length: kept.
+    ASSERT_TRUE(platform::ReadFileBytes(path));
+    {
+        NoNewFiles noNewFiles;
+        ASSERT_TRUE(platform::ReplaceFileBytes(path, "another reply", platform::kScratch));
+    }
+    EXPECT_FALSE(platform::RemoveFileUnlessChanged(path));
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "another reply");
+    // Unchanged since it was read: removed.
+    ASSERT_TRUE(platform::ReadFileBytes(path));
+    EXPECT_TRUE(platform::RemoveFileUnlessChanged(path));
+    EXPECT_FALSE(fs::exists(dir.path() / "JWC_TEMP.TXT"));
+    // Never read: removed.
+    WriteBytes(dir.path() / "other.txt", "x");
+    EXPECT_TRUE(platform::RemoveFileUnlessChanged(dir.File(u"other.txt")));
+    EXPECT_FALSE(platform::RemoveFileUnlessChanged(dir.File(u"other.txt")));
+    EXPECT_FALSE(platform::RemoveFileUnlessChanged(u""));
 }
 
 #if !defined(_WIN32)

@@ -2,14 +2,18 @@
 // code page is CP932 through iconv, and the Escape key is never down.
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <thread>
 
 #include "codec/TextCodec.h"
 #include "platform/platform.h"
@@ -24,6 +28,29 @@ bool (*g_escapeProbe)() = nullptr;
 bool g_failWrites = false;
 bool g_failTemporaryFiles = false;
 unsigned g_flushes = 0;
+std::optional<size_t> g_interruptAfter;
+// How long a replacement waits for another run that holds the temporary file of the same target
+// (or, written in place, the target itself): that run's write phase takes milliseconds, and a
+// run that ended released its lock with its end.
+constexpr std::chrono::milliseconds kLockWait{10000};
+std::chrono::milliseconds g_lockWait = kLockWait;
+
+// What identifies the content of a file as a read found it: another process that replaces the
+// file gives it another inode, one that rewrites it another size or modification time.
+struct Stamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtimeSec = 0;
+    long mtimeNsec = 0;
+    bool operator==(const Stamp&) const = default;
+};
+std::map<std::string, Stamp> g_readStamps;
+
+Stamp StampOf(const struct stat& st) {
+    return Stamp{st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec),
+                 st.st_mtim.tv_nsec};
+}
 
 std::string ToNative(const std::u16string& path) { return EncodeUtf8(path); }
 
@@ -50,6 +77,18 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes the new content of a replacement. With the interruption seam set it stops after that
+// many bytes, as a process killed there would: *interrupted is set and nothing else happens.
+bool WriteNew(int fd, std::string_view bytes, bool* interrupted) {
+    if (g_interruptAfter && *g_interruptAfter < bytes.size()) {
+        WriteAll(fd, bytes.substr(0, *g_interruptAfter));
+        *interrupted = true;
+        return false;
+    }
+    if (g_interruptAfter) *interrupted = true;
+    return WriteAll(fd, bytes) && !*interrupted;
+}
+
 // Flushes an open file to the disk when the mode asks for it.
 bool FlushIfAsked(int fd, ReplaceMode mode) {
     if (!mode.flush) return true;
@@ -57,11 +96,11 @@ bool FlushIfAsked(int fd, ReplaceMode mode) {
     return ::fsync(fd) == 0;
 }
 
-// Writes all bytes at offset 0 of an open file and cuts the file to their length.
-bool OverwriteAll(int fd, std::string_view bytes, ReplaceMode mode) {
-    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
-    if (!WriteAll(fd, bytes)) return false;
-    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && FlushIfAsked(fd, mode);
+// Empties an open file and writes all bytes into it from its start: a process killed on the
+// way leaves a prefix of the bytes, never the bytes followed by what the file held before.
+bool OverwriteAll(int fd, std::string_view bytes, ReplaceMode mode, bool* interrupted) {
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+    return WriteNew(fd, bytes, interrupted) && FlushIfAsked(fd, mode);
 }
 
 // Reads the rest of an open file.
@@ -78,31 +117,73 @@ bool ReadAll(int fd, std::string& data) {
     }
 }
 
-// Creates the temporary file of a replacement exclusively. Its name is fixed per target, so a
-// leftover of a run that ended before its rename is the only one there can be: it is removed
-// and the file created anew.
-int CreateTemporary(const std::string& tmp) {
-    if (g_failTemporaryFiles) {
-        errno = EACCES;
-        return -1;
+// Takes the lock of an open file, waiting while another process holds it, up to the lock wait.
+// False when the wait ran out (*busy set) or the lock cannot be had at all.
+bool LockWithin(int fd, std::chrono::steady_clock::time_point deadline, bool* busy) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            *busy = true;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
-    if (::unlink(tmp.c_str()) != 0) return -1;
-    return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+}
+
+// Opens the temporary file of a replacement, empty and locked. Its name is fixed per target, so
+// a run that ended before its rename leaves at most one behind; a live run holds the lock of its
+// temporary file until it has renamed it, so a file whose lock can be taken is such a leftover
+// and is taken over, and one whose lock is held is waited for, never removed. -1 when no
+// temporary file can be had (*busy set when another run held it all the lock wait).
+int TakeTemporary(const std::string& tmp, bool* busy) {
+    if (g_failTemporaryFiles) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
+    for (;;) {
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return -1;
+        if (!LockWithin(fd, deadline, busy)) {
+            ::close(fd);
+            return -1;
+        }
+        // The lock belongs to the file opened; the name may meanwhile have gone to the target
+        // (the run that held the lock renamed it) or to a new file: then the name is taken anew.
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && ::stat(tmp.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            if (S_ISREG(opened.st_mode) && ::ftruncate(fd, 0) == 0) return fd;
+            ::close(fd);
+            return -1;
+        }
+        ::close(fd);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            *busy = true;
+            return -1;
+        }
+    }
 }
 
 // Writes the bytes over an existing regular file in place, for a folder in which no file may be
-// created. Should the write fail, the old bytes are put back as far as possible.
+// created. The file is locked meanwhile, so that two runs do not write it at once. Should the
+// write fail, the old bytes are put back as far as possible.
 bool RewriteInPlace(const std::string& target, std::string_view bytes, ReplaceMode mode) {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     std::string old;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, old);
+    bool busy = false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              LockWithin(fd, std::chrono::steady_clock::now() + g_lockWait, &busy) &&
+              ReadAll(fd, old);
+    bool interrupted = false;
     if (ok) {
-        ok = OverwriteAll(fd, bytes, mode);
-        if (!ok) OverwriteAll(fd, old, mode);
+        ok = OverwriteAll(fd, bytes, mode, &interrupted);
+        if (!ok && !interrupted) {
+            bool ignored = false;
+            OverwriteAll(fd, old, mode, &ignored);
+        }
     }
     if (::close(fd) != 0) ok = false;
     return ok;
@@ -192,8 +273,10 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     // that grows meanwhile is read on to its end.
     struct stat st {};
     size_t size = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        size = static_cast<size_t>(st.st_size);
+    if (::fstat(fd, &st) == 0) {
+        g_readStamps[ToNative(path)] = StampOf(st);
+        if (S_ISREG(st.st_mode) && st.st_size > 0) size = static_cast<size_t>(st.st_size);
+    }
     std::string data(size, '\0');
     size_t got = 0;
     char more[65536];  // what follows the expected size: usually nothing, the end is seen here
@@ -229,7 +312,10 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, Replac
     if (path.empty() || g_failWrites) return false;
     const std::string target = ToNative(path);
     const std::string tmp = target + ".tmp";
-    int fd = CreateTemporary(tmp);
+    bool busy = false;
+    const int fd = TakeTemporary(tmp, &busy);
+    // Another run is replacing the target right now: its result stands, nothing is written.
+    if (busy) return false;
     if (fd < 0) return RewriteInPlace(target, bytes, replace);
     // Keep the mode of the file being replaced; a new file gets the usual mode.
     struct stat st {};
@@ -241,11 +327,19 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, Replac
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && FlushIfAsked(fd, replace);
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), target.c_str()) == 0) return true;
-    ::unlink(tmp.c_str());
-    return false;
+    bool interrupted = false;
+    bool ok =
+        ::fchmod(fd, mode) == 0 && WriteNew(fd, bytes, &interrupted) && FlushIfAsked(fd, replace);
+    if (interrupted) {
+        ::close(fd);
+        return false;
+    }
+    // Renamed, or removed after a failure, while the lock is still held: no other run can have
+    // taken the name over in between.
+    ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    ::close(fd);
+    return ok;
 }
 
 bool FileExists(const std::u16string& path) {
@@ -260,6 +354,16 @@ bool RemoveFilePath(const std::u16string& path) {
     struct stat st {};
     if (::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     return ::unlink(p.c_str()) == 0;
+}
+
+bool RemoveFileUnlessChanged(const std::u16string& path) {
+    if (path.empty()) return false;
+    const auto read = g_readStamps.find(ToNative(path));
+    if (read != g_readStamps.end()) {
+        struct stat st {};
+        if (::stat(read->first.c_str(), &st) == 0 && !(StampOf(st) == read->second)) return false;
+    }
+    return RemoveFilePath(path);
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {
@@ -347,5 +451,11 @@ void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 void SetTemporaryFileFailureForTests(bool fail) { g_failTemporaryFiles = fail; }
 
 unsigned FlushCountForTests() { return g_flushes; }
+
+void SetInterruptionForTests(std::optional<size_t> afterBytes) { g_interruptAfter = afterBytes; }
+
+void SetLockWaitForTests(std::optional<std::chrono::milliseconds> wait) {
+    g_lockWait = wait.value_or(kLockWait);
+}
 
 }  // namespace platform
