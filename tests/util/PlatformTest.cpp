@@ -325,6 +325,65 @@ TEST(Platform, WrittenInPlaceTheTargetIsHeldAgainstAnotherRun) {
     EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "exchange");
 }
 
+// Makes a file read-only as a user would: the read-only attribute on Windows, no write
+// permission elsewhere.
+void MakeReadOnly(const fs::path& p) {
+#if defined(_WIN32)
+    ASSERT_TRUE(::SetFileAttributesW(p.wstring().c_str(), FILE_ATTRIBUTE_READONLY));
+#else
+    fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+#endif
+}
+
+bool IsReadOnly(const fs::path& p) {
+#if defined(_WIN32)
+    const DWORD a = ::GetFileAttributesW(p.wstring().c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0;
+#else
+    return (fs::status(p).permissions() & fs::perms::owner_write) == fs::perms::none;
+#endif
+}
+
+TEST(Platform, AReadOnlyExchangeFileIsReplacedByTheReply) {
+    // The exchange file is the host's scratch file: made read-only or not, the reply replaces
+    // it, on Windows as natively.
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    MakeReadOnly(dir.path() / "JWC_TEMP.TXT");
+    EXPECT_TRUE(platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch));
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "reply");
+    EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+    // Written in place too.
+    MakeReadOnly(dir.path() / "JWC_TEMP.TXT");
+    {
+        NoNewFiles noNewFiles;
+        EXPECT_TRUE(platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "second reply",
+                                               platform::kScratch));
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "second reply");
+}
+
+TEST(Platform, AReadOnlySettingsFileKeepsTheRuleOfItsPlatform) {
+    // The user's own file made read-only is left as it is on Windows, which refuses to rename
+    // over it; natively the folder, not the file, decides, and it is replaced as before (its
+    // mode kept).
+    TempDir dir;
+    WriteBytes(dir.path() / "multiline.dat", "settings");
+    MakeReadOnly(dir.path() / "multiline.dat");
+    const bool replaced =
+        platform::ReplaceFileBytes(dir.File(u"multiline.dat"), "new settings", platform::kLasting);
+#if defined(_WIN32)
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat"), "settings");
+#else
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat"), "new settings");
+#endif
+    EXPECT_TRUE(IsReadOnly(dir.path() / "multiline.dat"));
+    EXPECT_EQ(FileNames(dir.path()), Names{u"multiline.dat"});
+}
+
 TEST(Platform, RemovingAfterAFailureSparesAFileAnotherRunHasWritten) {
     TempDir dir;
     const std::u16string path = dir.File(u"JWC_TEMP.TXT");

@@ -170,6 +170,12 @@ int TakeTemporary(const std::string& tmp, bool* busy) {
 // write fail, the old bytes are put back as far as possible.
 bool RewriteInPlace(const std::string& target, std::string_view bytes, ReplaceMode mode) {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    // A file without write permission is written when the mode replaces read-only targets; it
+    // keeps the permission given to it, as Windows keeps the read-only attribute cleared.
+    struct stat before {};
+    if (fd < 0 && errno == EACCES && mode.overReadOnly && ::stat(target.c_str(), &before) == 0 &&
+        S_ISREG(before.st_mode) && ::chmod(target.c_str(), (before.st_mode & 07777) | S_IWUSR) == 0)
+        fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     std::string old;
