@@ -3,8 +3,8 @@
 #               build/demo.png (the run) and build/table.png (its line table)
 #   make test   installs what is missing, checks the formatting, builds both targets, runs every
 #               test suite and gives every fuzz target a short run
-#   make package  builds the Windows program and assembles the release for Jw_cad users:
-#               build/package/multiline/ and build/package/multiline-<version>.zip
+#   make package  builds the Windows program and the manual and assembles the release for Jw_cad
+#               users: build/package/multiline/ and build/package/multiline-<version>.zip
 .PHONY: demo test package deps native native-asan windows test-native test-asan test-windows \
         test-format test-fuzz bench bench-wine fuzz clean
 
@@ -32,8 +32,10 @@ windows: deps
 demo: native
 	@bash scripts/demo build/native/multiline
 
-package: windows
-	cmake --build --preset windows --target release
+# Only what the release holds (the program and the manual), not the whole preset with its tests.
+package: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS) --target release
 
 test-native: native
 	ctest --preset native -j $(JOBS)

@@ -1,11 +1,13 @@
 // Timing of the multi-line construction at its largest size: 99 indicated points (98 base
-// segments) and all ten rows of the table drawn, every corner rounded.
+// segments) and all ten rows of the table drawn, every corner rounded; as the reply, and as the
+// geometry value alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "exchange/JwwGaibu.h"
 #include "multiline/Form.h"
+#include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
 
 namespace {
@@ -43,11 +45,25 @@ void BM_DrawMultiLine99Points10Rows(benchmark::State& state) {
         form->JG->S_Init();
         form->DrawMultiLine(98);
         lines = form->JG->t_MemN;
-        benchmark::DoNotOptimize(form->JG->t_Mem.data());
+        benchmark::DoNotOptimize(form->JG->t_Mem.Count());
     }
     state.counters["reply_lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_DrawMultiLine99Points10Rows)->Unit(benchmark::kMicrosecond);
+
+// The geometry alone, as the pictures use it: ten rows along the 99 points, no reply text.
+void BM_BuildMultiLine99Points10Rows(benchmark::State& state) {
+    auto form = MakeForm();
+    size_t elements = 0;
+    for (auto _ : state) {
+        const TMlGeometry g = BuildMultiLine(form->LinTbl[1], form->JG->IPoints.data(), 1.0, 98);
+        elements = 0;
+        for (const TMlRow& row : g.Rows) elements += row.Elements.size();
+        benchmark::DoNotOptimize(g.Rows.data());
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_BuildMultiLine99Points10Rows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -123,7 +123,7 @@ void PrintMemory(const bench_support::RatioReporter&) {
                 static_cast<long long>(kLines), size / 1e6, baseSize / 1e6);
     std::printf(
         "  peak memory while writing: %.2fx the reply size (baseline %.2fx its file);"
-        " target <= 3x\n",
+        " target <= 1.5x\n",
         static_cast<double>(peak) / size, static_cast<double>(basePeak) / baseSize);
     std::printf(
         "  (growth of the peak resident set, in a fresh process; the 32 MB of input"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "codec/TextCodec.h"
 #include "multiline/Form.h"
 #include "platform/platform.h"
-#include "codec/TextCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::u16string path =

@@ -8,7 +8,6 @@
 #include "exchange/CommandText.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/platform.h"
-#include "util/LineFile.h"
 #include "util/MyFunc.h"
 
 void TJGdata::S_Init() {
@@ -30,9 +29,10 @@ void TJGdata::S_Init() {
     w_SlCol = 0;
 }
 
-void TJGdata::SendMem(const std::u16string& s) { GrowAppend(t_Mem, t_MemN) = s; }
-
-void TJGdata::SendMem(std::u16string&& s) { GrowAppend(t_Mem, t_MemN) = std::move(s); }
+void TJGdata::SendMem(std::u16string_view s) {
+    t_Mem.Append(s);
+    ++t_MemN;
+}
 
 void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + command_text::OneLine(s)); }
 
@@ -43,19 +43,22 @@ void TJGdata::S_Area() {
 
 void TJGdata::StopJwwGaibu() {
     t_MemN = 0;
-    std::vector<std::u16string>().swap(t_Mem);
+    t_Mem.Clear();
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     bool ok = false;
     try {
-        // The lines are encoded straight from the buffer into the one byte string the file is
-        // written from. The host reads the reply at once: it is not flushed to disk, and it
-        // replaces the host's scratch file even when that is read-only.
-        static const std::u16string kEmptyReply = u"hq";
-        const size_t n = t_MemN <= 0 ? 0 : std::min(static_cast<size_t>(t_MemN), t_Mem.size());
-        ok = n == 0 ? SaveLines(fn, &kEmptyReply, 1, MojiCode, platform::kScratch)
-                    : SaveLines(fn, t_Mem.data(), n, MojiCode, platform::kScratch);
+        // The buffer holds the lines as the file's bytes: they are written as they are. The host
+        // reads the reply at once: it is not flushed to disk, and it replaces the host's scratch
+        // file even when that is read-only.
+        if (t_MemN <= 0) {
+            TReplyLines empty;
+            empty.Append(u"hq");
+            ok = empty.Save(fn, MojiCode, platform::kScratch);
+        } else {
+            ok = t_Mem.Save(fn, MojiCode, platform::kScratch);
+        }
     } catch (...) {
         ok = false;
     }

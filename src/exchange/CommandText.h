@@ -48,18 +48,22 @@ inline void AppendFloats(std::u16string& line, std::initializer_list<double> val
     }
 }
 
-// A command line composed in a buffer that is reused from line to line and returned as a string
-// of exactly its length, so that a line costs one allocation, the one the reply buffer keeps:
-// keyword, then every value preceded by one space (without a keyword, the values separated by
-// single spaces).
-inline std::u16string Command(std::u16string_view keyword, std::initializer_list<double> values) {
+// A command line composed in a buffer that is reused from line to line: keyword, then every
+// value preceded by one space (without a keyword, the values separated by single spaces). The
+// text is valid until the next line is composed; the reply buffer encodes it straight from there,
+// so a line costs no allocation.
+inline std::u16string_view Command(std::u16string_view keyword,
+                                   std::initializer_list<double> values) {
     thread_local std::u16string scratch;
     scratch.assign(keyword);
     AppendFloats(scratch, values);
-    return keyword.empty() && !scratch.empty() ? scratch.substr(1) : std::u16string(scratch);
+    const std::u16string_view line(scratch);
+    return keyword.empty() && !line.empty() ? line.substr(1) : line;
 }
 
-// The values separated by single spaces, without a leading space.
-inline std::u16string Floats(std::initializer_list<double> values) { return Command({}, values); }
+// The values separated by single spaces, without a leading space (valid as Command's text is).
+inline std::u16string_view Floats(std::initializer_list<double> values) {
+    return Command({}, values);
+}
 
 }  // namespace command_text

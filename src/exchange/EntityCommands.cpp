@@ -62,7 +62,10 @@ void TJGdata::S_Ten(double x, double y) { SendMem(Command(u"pt", {x, y})); }
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
     if (cod < -7 || cod > 11) cod = -3;
     if (IsZero(bai)) bai = 1.0;
-    SendMem(u"pt " + Floats({x, y, bai, ang}) + u" " + IntToText(cod));
+    std::u16string line(Command(u"pt", {x, y, bai, ang}));
+    line += u' ';
+    line += IntToText(cod);
+    SendMem(line);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {

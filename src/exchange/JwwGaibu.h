@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/ReplyLines.h"
+
 // Entity kind codes as recorded in TJwwEntNo::yn.
 enum : int32_t {
     kEntLine = 1,
@@ -233,8 +235,8 @@ struct TJwwMojisyu {
     bool operator==(const TJwwMojisyu&) const = default;
 };
 
-// Growth policy shared by every entity array, EntNo and t_Mem: the count is incremented; when
-// the new count n has n mod 1000 = 1 the array's length becomes n + 999 (new elements
+// Growth policy shared by every entity array, EntNo and t_Mem's slots: the count is incremented;
+// when the new count n has n mod 1000 = 1 the array's length becomes n + 999 (new elements
 // cleared); the new element n - 1 is returned for filling.
 template <class T>
 T& GrowAppend(std::vector<T>& arr, int32_t& count) {
@@ -341,7 +343,7 @@ class TJGdata {
 
     // ---- Writer buffers ----
     int32_t t_MemN = 0;
-    std::vector<std::u16string> t_Mem;
+    TReplyLines t_Mem;  // the lines as the reply file's bytes; t_Mem[i] reads line i + 1
     int32_t t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
 
@@ -377,8 +379,7 @@ class TJGdata {
 
     // ---- Reply buffer and file (Buffer.cpp) ----
     void S_Init();
-    void SendMem(const std::u16string& s);
-    void SendMem(std::u16string&& s);  // the line is moved into the buffer, not copied
+    void SendMem(std::u16string_view s);
     void S_Comment(const std::u16string& s);
     void S_Area();
     void StopJwwGaibu();
@@ -503,6 +504,8 @@ class TJGdata {
                   double asa, double ada, double ari);
 
   private:
+    friend class TempLineSteps;  // the reader's steps (Reader.cpp) fill texts as the appenders do
+
     // The re-emitters: the entity of that kind at index, with the overrides that apply to it.
     void S_EntOne(TJwwEntNo n, const TJwwEntAllArgs& a);
     void S_EntLayer(const TJwwEntAttr& att, const TJwwEntAllArgs& a);

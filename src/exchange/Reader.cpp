@@ -131,30 +131,539 @@ bool SameCorner(double x1, double y1, double x2, double y2) {
     return std::fabs(x1 - x2) <= kSameCorner && std::fabs(y1 - y2) <= kSameCorner;
 }
 
+// Every keyword that a step below takes, each once. A line whose first field begins with none of
+// their first letters can only be a plain segment.
+constexpr std::u16string_view kKeywords[] = {
+    // environment
+    u"hk", u"hs", u"hzs", u"hcw", u"hch", u"hcd", u"hcc", u"bz", u"hn", u"hrgb",
+    // layers and the attributes in force
+    u"lgn", u"lyn", u"lg", u"ly", u"lc", u"lt", u"lw", u"pn", u"z1", u"z2", u"z3", u"z4", u"z5",
+    u"cn$", u"cn", u"cc",
+    // polyline groups and dimensions
+    u"pl", u"msg", u"#",
+    // indicated points
+    u"hp", u"hhp",
+    // entities
+    u"ci", u"pt", u"BL", u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2",
+    // solids
+    u"sl", u"sc", u"se", u"so", u"sg"};
+
+// A keyword of kKeywords. A text that is not in the list does not compile, so that the
+// first-letter filter, which is derived from the list, knows every keyword a step takes.
+class Keyword {
+  public:
+    consteval Keyword(const char16_t* text) : text_(text) {
+        bool listed = false;
+        for (const std::u16string_view k : kKeywords) listed = listed || k == text_;
+        if (!listed) throw "the reader takes a keyword that kKeywords does not list";
+    }
+    std::u16string_view Text() const { return text_; }
+
+  private:
+    std::u16string_view text_;
+};
+
+// The first letters of the keywords (all of them ASCII).
+constexpr std::array<bool, 128> kKeywordFirstLetters = [] {
+    std::array<bool, 128> first{};
+    for (const std::u16string_view k : kKeywords) first[static_cast<size_t>(k[0])] = true;
+    return first;
+}();
+
+bool MayBeKeyword(std::u16string_view f0) {
+    return !f0.empty() && f0[0] < kKeywordFirstLetters.size() &&
+           kKeywordFirstLetters[static_cast<size_t>(f0[0])];
+}
+
+bool Is(std::u16string_view f0, Keyword k) { return f0 == k.Text(); }
+
+bool Begins(std::u16string_view f0, Keyword k) { return StartsWith(f0, k.Text()); }
+
 // Text command kind of a keyword: "ch" 0 ... "c2" 9; -1 for any other keyword.
 int TextKind(std::u16string_view f0) {
-    static constexpr std::u16string_view kKinds[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                     u"cp", u"ct", u"ck", u"cz", u"c2"};
+    static constexpr Keyword kKinds[] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                         u"cp", u"ct", u"ck", u"cz", u"c2"};
     for (int k = 0; k < 10; ++k) {
-        if (f0 == kKinds[k]) return k;
+        if (Is(f0, kKinds[k])) return k;
     }
     return -1;
 }
 
 // "z1" ... "z5": the bit of the flag; 0 for any other keyword.
 int32_t AttrBit(std::u16string_view f0) {
-    if (f0.size() != 2 || f0[0] != u'z' || f0[1] < u'1' || f0[1] > u'5') return 0;
-    return int32_t{1} << (f0[1] - u'1');
+    static constexpr Keyword kFlags[] = {u"z1", u"z2", u"z3", u"z4", u"z5"};
+    for (int k = 0; k < 5; ++k) {
+        if (Is(f0, kFlags[k])) return int32_t{1} << k;
+    }
+    return 0;
 }
 
 struct Pt {
     double x, y;
 };
 
+bool Same(Pt a, Pt b) { return SameCorner(a.x, a.y, b.x, b.y); }
+
 // The field characters of the line being applied, reused from line to line.
 thread_local std::u16string g_fieldBuffer;
 
 }  // namespace
+
+// One line of the exchange file and the steps that read it into the store, in the order in which
+// they are tried. Each step returns whether it took the line; a line that no step takes is a
+// plain segment when it has four fields, and is ignored otherwise.
+class TempLineSteps {
+  public:
+    TempLineSteps(TJGdata& g, const LineFields& f) : g_(g), f_(f), n_(f.Count()), f0_(f[0]) {}
+
+    void Read() {
+        if (DrawingFile()) return;
+        if (MayBeKeyword(f0_) &&
+            (Environment() || Layers() || LineAttributes() || TextAttributes() || GroupMarks() ||
+             IndicatedPoints() || Entities() || TextsAndDimensions() || Solids())) {
+            return;
+        }
+        PlainSegment();
+    }
+
+  private:
+    double Num(int k) const { return TextToFloat(f_[k]); }
+    int32_t Int(int k) const { return TextToInt(f_[k]); }
+
+    // "file=" anywhere in the first field: the drawing's file name, the first field without its
+    // first five characters.
+    bool DrawingFile() {
+        if (f0_.find(u"file=") == std::u16string_view::npos) return false;
+        g_.ZumenFile = std::u16string(Rest(f0_, 5));
+        return true;
+    }
+
+    // Axis angle, scales, paper size, text size kinds, drawing size, area and colour values.
+    bool Environment() {
+        if (Is(f0_, u"hk") && n_ >= 2) {
+            g_.Jikukaku = Num(1);
+        } else if (Is(f0_, u"hs") && n_ >= 17) {
+            for (int k = 0; k < 16; ++k) g_.LGrpScale[static_cast<size_t>(k)] = Num(k + 1);
+        } else if (Is(f0_, u"hzs") && n_ >= 3) {
+            g_.ZumenXsize = Num(1);
+            g_.ZumenYsize = Num(2);
+        } else if ((Is(f0_, u"hcw") || Is(f0_, u"hch") || Is(f0_, u"hcd") || Is(f0_, u"hcc")) &&
+                   n_ >= 11) {
+            TextSizeKinds(f0_[2]);
+        } else if (Is(f0_, u"bz")) {
+            g_.Zusun = true;
+        } else if (Is(f0_, u"hn") && n_ >= 5) {
+            g_.AreaX1 = Num(1);
+            g_.AreaY1 = Num(2);
+            g_.AreaX2 = Num(3);
+            g_.AreaY2 = Num(4);
+        } else if (Is(f0_, u"hrgb") && n_ >= 9) {
+            // Values beyond the 356th have no slot and are dropped.
+            for (int k = 1; k <= n_ - 1 && k <= kMaxRgb; ++k) {
+                g_.RGB[static_cast<size_t>(k - 1)] = Int(k);
+            }
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // One of the four "hc" lines: the widths, heights, spacings or colours of the ten text size
+    // kinds.
+    void TextSizeKinds(char16_t which) {
+        for (int k = 1; k <= 10; ++k) {
+            TJwwMojisyu& m = g_.Mojisyu[static_cast<size_t>(k)];
+            switch (which) {
+                case u'w':
+                    m.W = Num(k);
+                    break;
+                case u'h':
+                    m.H = Num(k);
+                    break;
+                case u'd':
+                    m.D = Num(k);
+                    break;
+                default:
+                    m.C = Int(k);
+                    break;
+            }
+        }
+    }
+
+    // Layer group and layer names, then the layer group and layer in force with their states.
+    bool Layers() {
+        const bool groupOk = g_.w_LGrp >= 0 && g_.w_LGrp <= 15;
+        if (Begins(f0_, u"lgn")) {
+            if (groupOk) g_.LGrpName[static_cast<size_t>(g_.w_LGrp)] = JoinName();
+        } else if (Begins(f0_, u"lyn")) {
+            if (groupOk && g_.w_Lay >= 0 && g_.w_Lay <= 15) {
+                g_.LayName[static_cast<size_t>(g_.w_LGrp * 16 + g_.w_Lay)] = JoinName();
+            }
+        } else if (Begins(f0_, u"lg")) {
+            const int32_t grp = HexDigitNumber(f0_, 2);
+            TakeFirst(g_.w_FlgLGrp, g_.CurLGrp, grp);
+            g_.w_LGrp = grp;
+            if (n_ >= 2) g_.LGrpStat[static_cast<size_t>(grp)] = Int(1);
+            g_.w_CrvFl = false;
+        } else if (Begins(f0_, u"ly")) {
+            const int32_t lay = HexDigitNumber(f0_, 2);
+            TakeFirst(g_.w_FlgLay, g_.CurLay, lay);
+            g_.w_Lay = lay;
+            if (n_ >= 2 && groupOk) {
+                g_.LayStat[static_cast<size_t>(g_.w_LGrp * 16 + lay)] = Int(1);
+            }
+            g_.w_CrvFl = false;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // The name of a layer group or layer: the first field after its three letters, then each
+    // further field after a blank.
+    std::u16string JoinName() const {
+        std::u16string name(Rest(f0_, 3));
+        for (int k = 1; k < n_; ++k) {
+            name += u' ';
+            name += f_[k];
+        }
+        return name;
+    }
+
+    // Colour (with the solid colour value after "lc10"), line type, width, point colour and the
+    // attribute flags "z1" ... "z5" in force.
+    bool LineAttributes() {
+        if (Begins(f0_, u"lc")) {
+            const int32_t col = TextToInt(Rest(f0_, 2));
+            TakeFirst(g_.w_FlgCol, g_.CurCol, col);
+            g_.w_Col = col;
+            if (col == 10 && n_ >= 2) g_.w_SlCol = Int(1);
+        } else if (Begins(f0_, u"lt")) {
+            const int32_t ltp = TextToInt(Rest(f0_, 2));
+            TakeFirst(g_.w_FlgLtp, g_.CurLtp, ltp);
+            g_.w_Ltp = ltp;
+        } else if (Begins(f0_, u"lw")) {
+            const int32_t wid = TextToInt(Rest(f0_, 2));
+            TakeFirst(g_.w_FlgWid, g_.CurWid, wid);
+            g_.w_Wid = wid;
+            g_.WidF = true;
+        } else if (const int32_t bit = AttrBit(f0_); bit != 0) {
+            g_.w_Attr |= bit;
+            return true;  // the flags leave a polyline group open
+        } else if (Begins(f0_, u"pn")) {
+            g_.w_PtCol = TextToInt(Rest(f0_, 2));
+        } else {
+            return false;
+        }
+        g_.w_CrvFl = false;
+        return true;
+    }
+
+    // Font, text size kind (with the free size after "cn0") and text code in force.
+    bool TextAttributes() {
+        if (Begins(f0_, u"cn$")) {
+            const std::u16string font(Rest(f0_, 3));
+            if (g_.CurFont.empty()) g_.CurFont = font;
+            g_.w_Font = font;
+        } else if (Begins(f0_, u"cn")) {
+            TextSize(TextToInt(Rest(f0_, 2)));
+        } else if (Begins(f0_, u"cc")) {
+            int32_t mbs = TextToInt(OneChar(f0_, 2));
+            if (mbs < 0 || mbs > 8) mbs = 0;
+            g_.w_Mbs = mbs;
+        } else {
+            return false;
+        }
+        g_.w_CrvFl = false;
+        return true;
+    }
+
+    // "cn" with size kind kind; the first such line also gives the host's current text size.
+    void TextSize(int32_t kind) {
+        const bool sizes = kind == 0 && n_ >= 5;
+        if (g_.w_FlgMjs) {
+            g_.CurMjs = kind;
+            if (sizes) {
+                g_.CurMjsW = Num(1);
+                g_.CurMjsH = Num(2);
+                g_.CurMjsD = Num(3);
+                g_.CurMjsC = Int(4);
+            }
+            g_.w_FlgMjs = false;
+        }
+        g_.w_Mjs = kind;
+        if (sizes) {
+            g_.w_MjsW = Num(1);
+            g_.w_MjsH = Num(2);
+            g_.w_MjsD = Num(3);
+            g_.w_MjsC = Int(4);
+        }
+    }
+
+    // "pl" opens a polyline group, "msg" a dimension, "#" closes either.
+    bool GroupMarks() {
+        if (Is(f0_, u"pl")) {
+            g_.w_CrvNo = Increment(g_.w_CrvNo);
+            g_.w_CrvFl = true;
+            g_.w_DimFl = false;
+        } else if (Is(f0_, u"msg")) {
+            g_.w_DimFl = true;
+            g_.w_CrvFl = false;
+        } else if (Is(f0_, u"#")) {
+            g_.w_CrvFl = false;
+            g_.w_DimFl = false;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // "hp": an indicated point into its slot; "hhp": the point number of the next entity.
+    bool IndicatedPoints() {
+        if (Begins(f0_, u"hp") && n_ >= 3) {
+            IndicatedPoint();
+        } else if (Begins(f0_, u"hhp")) {
+            // The number ends before "ln", "ci" or "ch"; "ch" wins over "ci", "ci" over "ln".
+            size_t end = f0_.size();
+            for (const std::u16string_view suffix : {u"ln", u"ci", u"ch"}) {
+                const size_t p = f0_.find(suffix, 3);
+                if (p != std::u16string_view::npos) end = p;
+            }
+            g_.w_IPNo = TextToInt(f0_.substr(3, end - 3));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void IndicatedPoint() {
+        std::u16string_view numberText = Rest(f0_, 2);
+        int32_t status = 0;
+        // Suffixes in the order of their status codes 1 to 4; a later one that is found
+        // overrides an earlier one, wherever each stands.
+        static constexpr std::u16string_view kSuffixes[] = {u"-", u"ln", u"ci", u"ch"};
+        for (int k = 0; k < 4; ++k) {
+            const int p = TextPos(kSuffixes[k], f0_);
+            if (p < 0) continue;
+            // Positions 2 .. p - 1 ("hp" itself occupies 0 and 1, so p >= 2).
+            numberText = p > 2 ? f0_.substr(2, static_cast<size_t>(p) - 2) : std::u16string_view();
+            status = k + 1;
+        }
+        const int32_t slot = TextToInt(numberText);
+        if (slot < 1 || slot > 99) return;
+        TJwwIndPoint& ip = g_.IPoints[static_cast<size_t>(slot)];
+        ip.flg = true;
+        ip.x = Num(1);
+        ip.y = Num(2);
+        ip.sta = status;
+        g_.IPointN = Increment(g_.IPointN);
+    }
+
+    // Circles, arcs, points, marks and block placements.
+    bool Entities() {
+        if (Is(f0_, u"ci") && n_ == 4) {
+            TJwwEntCircle& e = g_.AppendEntity(kEntCircle, g_.EntCirc, g_.EntCircN);
+            e.cx = Num(1);
+            e.cy = Num(2);
+            e.cr = Num(3);
+        } else if (Is(f0_, u"ci") && n_ >= 8) {
+            TJwwEntArc& e = g_.AppendEntity(kEntArc, g_.EntArc, g_.EntArcN);
+            e.cx = Num(1);
+            e.cy = Num(2);
+            e.cr = Num(3);
+            e.sa = Num(4);
+            e.ea = Num(5);
+            e.he = Num(6);
+            e.ka = Num(7);
+        } else if (Is(f0_, u"pt") && n_ == 3) {
+            TJwwEntPnt& e = g_.AppendEntity(kEntPnt, g_.EntPnt, g_.EntPntN);
+            e.att.Col = g_.w_PtCol;
+            e.px = Num(1);
+            e.py = Num(2);
+        } else if (Is(f0_, u"pt") && n_ >= 6) {
+            TJwwEntMark& e = g_.AppendEntity(kEntMark, g_.EntMark, g_.EntMarkN);
+            e.att.Col = g_.w_PtCol;
+            e.px = Num(1);
+            e.py = Num(2);
+            e.bai = Num(3);
+            e.ang = Num(4);
+            e.cod = Int(5);
+        } else if (Is(f0_, u"BL") && n_ >= 4) {
+            TJwwEntBlk& e = g_.AppendEntity(kEntBlk, g_.EntBlk, g_.EntBlkN);
+            e.px = Num(1);
+            e.py = Num(2);
+            e.nam = std::u16string(f_[3]);
+        } else {
+            return false;
+        }
+        EntityDone();
+        return true;
+    }
+
+    // A text line; "cs" after "msg" is the text of a dimension whose line came before it.
+    bool TextsAndDimensions() {
+        const int kind = TextKind(f0_);
+        if (kind < 0 || n_ < 6) return false;
+        if (g_.w_DimFl && kind == 2) {
+            TJwwEntDim& e = g_.AppendEntity(kEntDim, g_.EntDim, g_.EntDimN);
+            e.lin = g_.EntSunLine;
+            e.lin.CrvNo = 0;
+            FillText(e.txt, 2);
+        } else {
+            FillText(g_.AppendEntity(kEntText, g_.EntText, g_.EntTextN), kind);
+        }
+        EntityDone();
+        return true;
+    }
+
+    void FillText(TJwwEntText& t, int kind) const {
+        g_.SetEntAttr(t.att);
+        t.no = kind;
+        g_.SetTextSizeFromWorking(t);
+        t.x1 = Num(1);
+        t.y1 = Num(2);
+        t.x2 = Num(3);
+        t.y2 = Num(4);
+        t.fo = g_.w_Font;
+        t.st = std::u16string(f_[5]);
+    }
+
+    // "sl" with two, three or four corners (coinciding corners make a solid of fewer), and the
+    // curved solids "sc", "se", "so", "sg".
+    bool Solids() {
+        if (Is(f0_, u"sl") && n_ == 5) {
+            AddSolid2({Num(1), Num(2)}, {Num(3), Num(4)});
+        } else if (Is(f0_, u"sl") && n_ == 7) {
+            SolidOfThree({Num(1), Num(2)}, {Num(3), Num(4)}, {Num(5), Num(6)});
+        } else if (Is(f0_, u"sl") && n_ >= 9) {
+            SolidOfFour({Num(1), Num(2)}, {Num(3), Num(4)}, {Num(5), Num(6)}, {Num(7), Num(8)});
+        } else if (n_ >= 9 && Is(f0_, u"sc")) {
+            FillCurvedSolid(g_.AppendEntity(kEntSldC, g_.EntSldC, g_.EntSldCN)).fl = Int(8);
+        } else if (n_ >= 9 && Is(f0_, u"se")) {
+            FillCurvedSolid(g_.AppendEntity(kEntSldE, g_.EntSldE, g_.EntSldEN)).fl = Int(8);
+        } else if (n_ >= 9 && Is(f0_, u"so")) {
+            FillCurvedSolid(g_.AppendEntity(kEntSldO, g_.EntSldO, g_.EntSldON)).ri = Num(8);
+        } else if (n_ >= 9 && Is(f0_, u"sg")) {
+            FillCurvedSolid(g_.AppendEntity(kEntSldG, g_.EntSldG, g_.EntSldGN)).ri = Num(8);
+        } else {
+            return false;
+        }
+        EntityDone();
+        return true;
+    }
+
+    void SolidOfThree(Pt p1, Pt p2, Pt p3) {
+        if (Same(p1, p2)) {
+            AddSolid2(p1, p3);
+        } else if (Same(p2, p3)) {
+            AddSolid2(p1, p2);
+        } else {
+            AddSolid3(p1, p2, p3);
+        }
+    }
+
+    void SolidOfFour(Pt p1, Pt p2, Pt p3, Pt p4) {
+        // The first case that holds decides; "all equal" means every pair of them is equal.
+        if (Same(p1, p2) && Same(p2, p3) && Same(p1, p3)) {
+            AddSolid2(p1, p4);
+        } else if (Same(p2, p3) && Same(p3, p4) && Same(p2, p4)) {
+            AddSolid2(p1, p2);
+        } else if (Same(p1, p2) && Same(p3, p4)) {
+            AddSolid2(p1, p3);
+        } else if (Same(p4, p1) || Same(p4, p2) || Same(p4, p3)) {
+            AddSolid3(p1, p2, p3);
+        } else if (Same(p3, p1) || Same(p3, p2)) {
+            AddSolid3(p1, p2, p4);
+        } else if (Same(p2, p1)) {
+            AddSolid3(p1, p3, p4);
+        } else {
+            TJwwEntSld4& e = g_.AppendEntity(kEntSld4, g_.EntSld4, g_.EntSld4N);
+            e.Color = g_.w_SlCol;
+            e.x1 = p1.x;
+            e.y1 = p1.y;
+            e.x2 = p2.x;
+            e.y2 = p2.y;
+            e.x3 = p3.x;
+            e.y3 = p3.y;
+            e.x4 = p4.x;
+            e.y4 = p4.y;
+        }
+    }
+
+    void AddSolid2(Pt a, Pt b) {
+        TJwwEntSld2& e = g_.AppendEntity(kEntSld2, g_.EntSld2, g_.EntSld2N);
+        e.Color = g_.w_SlCol;
+        e.x1 = a.x;
+        e.y1 = a.y;
+        e.x2 = b.x;
+        e.y2 = b.y;
+    }
+
+    void AddSolid3(Pt a, Pt b, Pt c) {
+        TJwwEntSld3& e = g_.AppendEntity(kEntSld3, g_.EntSld3, g_.EntSld3N);
+        e.Color = g_.w_SlCol;
+        e.x1 = a.x;
+        e.y1 = a.y;
+        e.x2 = b.x;
+        e.y2 = b.y;
+        e.x3 = c.x;
+        e.y3 = c.y;
+    }
+
+    // The fields the curved solids share, carried through as the host sent them; the caller sets
+    // the last one (the fill code of "sc" and "se", the inner radius of "so" and "sg").
+    template <class Solid>
+    Solid& FillCurvedSolid(Solid& e) const {
+        e.Color = g_.w_SlCol;
+        e.cx = Num(1);
+        e.cy = Num(2);
+        e.cr = Num(3);
+        e.he = Num(4);
+        e.ka = Num(5);
+        e.sa = Num(6);
+        e.da = Num(7);
+        return e;
+    }
+
+    // Any line of exactly four fields that no step took: a line segment, or the line of the
+    // dimension that "msg" opened (a later one replaces it).
+    void PlainSegment() {
+        if (n_ != 4) return;
+        if (g_.w_DimFl) {
+            TJwwEntLine& l = g_.EntSunLine;
+            g_.SetEntAttr(l.att);
+            l.CrvNo = 0;
+            l.x1 = Num(0);
+            l.y1 = Num(1);
+            l.x2 = Num(2);
+            l.y2 = Num(3);
+        } else {
+            TJwwEntLine& e = g_.AppendEntity(kEntLine, g_.EntLine, g_.EntLineN);
+            e.CrvNo = g_.w_CrvFl ? g_.w_CrvNo : 0;
+            e.x1 = Num(0);
+            e.y1 = Num(1);
+            e.x2 = Num(2);
+            e.y2 = Num(3);
+        }
+        // A segment leaves a polyline group and a dimension open.
+        g_.w_Attr = 0;
+        g_.w_IPNo = 0;
+    }
+
+    // After every entity but a plain segment, the flags, the point number and any open polyline
+    // group or dimension end.
+    void EntityDone() {
+        g_.w_Attr = 0;
+        g_.w_IPNo = 0;
+        g_.w_CrvFl = false;
+        g_.w_DimFl = false;
+    }
+
+    TJGdata& g_;
+    const LineFields& f_;
+    const int n_;
+    const std::u16string_view f0_;
+};
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
@@ -176,444 +685,6 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 
 void TJGdata::ReadTempLine(const std::u16string& s) {
     const LineFields f(s, g_fieldBuffer);
-    const int n = f.Count();
-    const std::u16string_view f0 = f[0];
-    if (n == 1 && f0.empty()) return;
-
-    auto num = [&f](int k) { return TextToFloat(f[k]); };
-    auto inum = [&f](int k) { return TextToInt(f[k]); };
-    const bool groupOk = w_LGrp >= 0 && w_LGrp <= 15;
-
-    // The name of a layer group or layer: the rest of f0, then each further field after a blank.
-    auto joinName = [&f, n](std::u16string_view rest) {
-        std::u16string name(rest);
-        for (int k = 1; k < n; ++k) {
-            name += u' ';
-            name += f[k];
-        }
-        return name;
-    };
-
-    // Resets after every entity except a plain line segment (which clears only w_Attr and
-    // w_IPNo).
-    auto entityDone = [this]() {
-        w_Attr = 0;
-        w_IPNo = 0;
-        w_CrvFl = false;
-        w_DimFl = false;
-    };
-
-    // The text record of a text line, also the text of a dimension.
-    auto buildText = [&](TJwwEntText& t, int kind) {
-        SetEntAttr(t.att);
-        t.no = kind;
-        SetTextSizeFromWorking(t);
-        t.x1 = num(1);
-        t.y1 = num(2);
-        t.x2 = num(3);
-        t.y2 = num(4);
-        t.fo = w_Font;
-        t.st = std::u16string(f[5]);
-    };
-
-    auto addSolid2 = [this](Pt a, Pt b) {
-        TJwwEntSld2& e = AppendEntity(kEntSld2, EntSld2, EntSld2N);
-        e.Color = w_SlCol;
-        e.x1 = a.x;
-        e.y1 = a.y;
-        e.x2 = b.x;
-        e.y2 = b.y;
-    };
-    auto addSolid3 = [this](Pt a, Pt b, Pt c) {
-        TJwwEntSld3& e = AppendEntity(kEntSld3, EntSld3, EntSld3N);
-        e.Color = w_SlCol;
-        e.x1 = a.x;
-        e.y1 = a.y;
-        e.x2 = b.x;
-        e.y2 = b.y;
-        e.x3 = c.x;
-        e.y3 = c.y;
-    };
-    auto same = [](Pt a, Pt b) { return SameCorner(a.x, a.y, b.x, b.y); };
-
-    // "sc" and "se" (with a fill code), "so" and "sg" (with an inner radius): the values are
-    // carried through as the host sent them.
-    auto fillCurvedSolid = [&](auto& e) {
-        e.Color = w_SlCol;
-        e.cx = num(1);
-        e.cy = num(2);
-        e.cr = num(3);
-        e.he = num(4);
-        e.ka = num(5);
-        e.sa = num(6);
-        e.da = num(7);
-    };
-    auto addSolidC = [&](int32_t kind, std::vector<TJwwEntSldC>& arr, int32_t& count) {
-        TJwwEntSldC& e = AppendEntity(kind, arr, count);
-        fillCurvedSolid(e);
-        e.fl = inum(8);
-        entityDone();
-    };
-    auto addSolidD = [&](int32_t kind, std::vector<TJwwEntSldD>& arr, int32_t& count) {
-        TJwwEntSldD& e = AppendEntity(kind, arr, count);
-        fillCurvedSolid(e);
-        e.ri = num(8);
-        entityDone();
-    };
-
-    // Rule 42, the plain line segment: any line of exactly four fields that no keyword took.
-    auto plainSegment = [&]() {
-        if (n != 4) return;
-        if (w_DimFl) {
-            // The line of the pending dimension; a later segment replaces it.
-            SetEntAttr(EntSunLine.att);
-            EntSunLine.CrvNo = 0;
-            EntSunLine.x1 = num(0);
-            EntSunLine.y1 = num(1);
-            EntSunLine.x2 = num(2);
-            EntSunLine.y2 = num(3);
-        } else {
-            TJwwEntLine& e = AppendEntity(kEntLine, EntLine, EntLineN);
-            e.CrvNo = w_CrvFl ? w_CrvNo : 0;
-            e.x1 = num(0);
-            e.y1 = num(1);
-            e.x2 = num(2);
-            e.y2 = num(3);
-        }
-        w_Attr = 0;
-        w_IPNo = 0;
-    };
-
-    // ---- Environment ----
-    if (f0.find(u"file=") != std::u16string_view::npos) {
-        ZumenFile = std::u16string(Rest(f0, 5));
-        return;
-    }
-    // Every keyword below begins with one of these characters; any other line, such as the
-    // four numbers of a segment, can only be a plain segment.
-    if (std::u16string_view(u"hblczpm#Bs").find(f0.empty() ? u'\0' : f0[0]) ==
-        std::u16string_view::npos) {
-        plainSegment();
-        return;
-    }
-    if (f0 == u"hk" && n >= 2) {
-        Jikukaku = num(1);
-        return;
-    }
-    if (f0 == u"hs" && n >= 17) {
-        for (int k = 0; k < 16; ++k) LGrpScale[static_cast<size_t>(k)] = num(k + 1);
-        return;
-    }
-    if (f0 == u"hzs" && n >= 3) {
-        ZumenXsize = num(1);
-        ZumenYsize = num(2);
-        return;
-    }
-    if ((f0 == u"hcw" || f0 == u"hch" || f0 == u"hcd" || f0 == u"hcc") && n >= 11) {
-        const char16_t which = f0[2];
-        for (int k = 1; k <= 10; ++k) {
-            TJwwMojisyu& m = Mojisyu[static_cast<size_t>(k)];
-            switch (which) {
-                case u'w':
-                    m.W = num(k);
-                    break;
-                case u'h':
-                    m.H = num(k);
-                    break;
-                case u'd':
-                    m.D = num(k);
-                    break;
-                default:
-                    m.C = inum(k);
-                    break;
-            }
-        }
-        return;
-    }
-    if (f0 == u"bz") {
-        Zusun = true;
-        return;
-    }
-    if (f0 == u"hn" && n >= 5) {
-        AreaX1 = num(1);
-        AreaY1 = num(2);
-        AreaX2 = num(3);
-        AreaY2 = num(4);
-        return;
-    }
-    if (f0 == u"hrgb" && n >= 9) {
-        // Values beyond the 356th have no slot and are dropped.
-        for (int k = 1; k <= n - 1 && k <= kMaxRgb; ++k) RGB[static_cast<size_t>(k - 1)] = inum(k);
-        return;
-    }
-
-    // ---- Layer names ----
-    if (StartsWith(f0, u"lgn")) {
-        if (groupOk) LGrpName[static_cast<size_t>(w_LGrp)] = joinName(Rest(f0, 3));
-        return;
-    }
-    if (StartsWith(f0, u"lyn")) {
-        if (groupOk && w_Lay >= 0 && w_Lay <= 15) {
-            LayName[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = joinName(Rest(f0, 3));
-        }
-        return;
-    }
-
-    // ---- Attributes in force ----
-    if (StartsWith(f0, u"lg")) {
-        const int32_t g = HexDigitNumber(f0, 2);
-        TakeFirst(w_FlgLGrp, CurLGrp, g);
-        w_LGrp = g;
-        if (n >= 2) LGrpStat[static_cast<size_t>(g)] = inum(1);
-        w_CrvFl = false;
-        return;
-    }
-    if (StartsWith(f0, u"ly")) {
-        const int32_t l = HexDigitNumber(f0, 2);
-        TakeFirst(w_FlgLay, CurLay, l);
-        w_Lay = l;
-        if (n >= 2 && groupOk) LayStat[static_cast<size_t>(w_LGrp * 16 + l)] = inum(1);
-        w_CrvFl = false;
-        return;
-    }
-    if (StartsWith(f0, u"lc")) {
-        const int32_t c = TextToInt(Rest(f0, 2));
-        TakeFirst(w_FlgCol, CurCol, c);
-        w_Col = c;
-        if (c == 10 && n >= 2) w_SlCol = inum(1);
-        w_CrvFl = false;
-        return;
-    }
-    if (StartsWith(f0, u"lt")) {
-        const int32_t v = TextToInt(Rest(f0, 2));
-        TakeFirst(w_FlgLtp, CurLtp, v);
-        w_Ltp = v;
-        w_CrvFl = false;
-        return;
-    }
-    if (StartsWith(f0, u"lw")) {
-        const int32_t v = TextToInt(Rest(f0, 2));
-        TakeFirst(w_FlgWid, CurWid, v);
-        w_Wid = v;
-        WidF = true;
-        w_CrvFl = false;
-        return;
-    }
-    if (StartsWith(f0, u"cn$")) {
-        const std::u16string font(Rest(f0, 3));
-        if (CurFont.empty()) CurFont = font;
-        w_Font = font;
-        w_CrvFl = false;
-        return;
-    }
-    if (StartsWith(f0, u"cn")) {
-        const int32_t m = TextToInt(Rest(f0, 2));
-        const bool sizes = m == 0 && n >= 5;
-        if (w_FlgMjs) {
-            CurMjs = m;
-            if (sizes) {
-                CurMjsW = num(1);
-                CurMjsH = num(2);
-                CurMjsD = num(3);
-                CurMjsC = inum(4);
-            }
-            w_FlgMjs = false;
-        }
-        w_Mjs = m;
-        if (sizes) {
-            w_MjsW = num(1);
-            w_MjsH = num(2);
-            w_MjsD = num(3);
-            w_MjsC = inum(4);
-        }
-        w_CrvFl = false;
-        return;
-    }
-    if (StartsWith(f0, u"cc")) {
-        int32_t v = TextToInt(OneChar(f0, 2));
-        if (v < 0 || v > 8) v = 0;
-        w_Mbs = v;
-        w_CrvFl = false;
-        return;
-    }
-    if (const int32_t bit = AttrBit(f0); bit != 0) {
-        w_Attr |= bit;
-        return;
-    }
-    if (StartsWith(f0, u"pn")) {
-        w_PtCol = TextToInt(Rest(f0, 2));
-        w_CrvFl = false;
-        return;
-    }
-
-    // ---- Polyline groups and dimensions ----
-    if (f0 == u"pl") {
-        w_CrvNo = Increment(w_CrvNo);
-        w_CrvFl = true;
-        w_DimFl = false;
-        return;
-    }
-    if (f0 == u"msg") {
-        w_DimFl = true;
-        w_CrvFl = false;
-        return;
-    }
-    if (f0 == u"#") {
-        w_CrvFl = false;
-        w_DimFl = false;
-        return;
-    }
-
-    // ---- Indicated points ----
-    if (StartsWith(f0, u"hp") && n >= 3) {
-        std::u16string_view numberText = Rest(f0, 2);
-        int32_t status = 0;
-        // Suffixes in the order of their status codes 1 to 4; a later one that is found
-        // overrides an earlier one, wherever each stands.
-        static constexpr std::u16string_view kSuffixes[] = {u"-", u"ln", u"ci", u"ch"};
-        for (int k = 0; k < 4; ++k) {
-            const int p = TextPos(kSuffixes[k], f0);
-            if (p < 0) continue;
-            // Positions 2 .. p - 1 ("hp" itself occupies 0 and 1, so p >= 2).
-            numberText = p > 2 ? f0.substr(2, static_cast<size_t>(p) - 2) : std::u16string_view();
-            status = k + 1;
-        }
-        const int32_t slot = TextToInt(numberText);
-        if (slot >= 1 && slot <= 99) {
-            TJwwIndPoint& ip = IPoints[static_cast<size_t>(slot)];
-            ip.flg = true;
-            ip.x = num(1);
-            ip.y = num(2);
-            ip.sta = status;
-            IPointN = Increment(IPointN);
-        }
-        return;
-    }
-    if (StartsWith(f0, u"hhp")) {
-        // The number ends before "ln", "ci" or "ch"; "ch" wins over "ci", "ci" over "ln".
-        size_t end = f0.size();
-        for (const std::u16string_view suffix : {u"ln", u"ci", u"ch"}) {
-            const size_t p = f0.find(suffix, 3);
-            if (p != std::u16string_view::npos) end = p;
-        }
-        w_IPNo = TextToInt(f0.substr(3, end - 3));
-        return;
-    }
-
-    // ---- Entities ----
-    if (f0 == u"ci" && n == 4) {
-        TJwwEntCircle& e = AppendEntity(kEntCircle, EntCirc, EntCircN);
-        e.cx = num(1);
-        e.cy = num(2);
-        e.cr = num(3);
-        entityDone();
-        return;
-    }
-    if (f0 == u"ci" && n >= 8) {
-        TJwwEntArc& e = AppendEntity(kEntArc, EntArc, EntArcN);
-        e.cx = num(1);
-        e.cy = num(2);
-        e.cr = num(3);
-        e.sa = num(4);
-        e.ea = num(5);
-        e.he = num(6);
-        e.ka = num(7);
-        entityDone();
-        return;
-    }
-    if (const int kind = TextKind(f0); kind >= 0 && n >= 6) {
-        if (w_DimFl && kind == 2) {
-            TJwwEntDim& e = AppendEntity(kEntDim, EntDim, EntDimN);
-            e.lin = EntSunLine;
-            e.lin.CrvNo = 0;
-            buildText(e.txt, 2);
-        } else {
-            buildText(AppendEntity(kEntText, EntText, EntTextN), kind);
-        }
-        entityDone();
-        return;
-    }
-    if (f0 == u"pt" && n == 3) {
-        TJwwEntPnt& e = AppendEntity(kEntPnt, EntPnt, EntPntN);
-        e.att.Col = w_PtCol;
-        e.px = num(1);
-        e.py = num(2);
-        entityDone();
-        return;
-    }
-    if (f0 == u"pt" && n >= 6) {
-        TJwwEntMark& e = AppendEntity(kEntMark, EntMark, EntMarkN);
-        e.att.Col = w_PtCol;
-        e.px = num(1);
-        e.py = num(2);
-        e.bai = num(3);
-        e.ang = num(4);
-        e.cod = inum(5);
-        entityDone();
-        return;
-    }
-    if (f0 == u"BL" && n >= 4) {
-        TJwwEntBlk& e = AppendEntity(kEntBlk, EntBlk, EntBlkN);
-        e.px = num(1);
-        e.py = num(2);
-        e.nam = std::u16string(f[3]);
-        entityDone();
-        return;
-    }
-    if (f0 == u"sl" && n == 5) {
-        addSolid2({num(1), num(2)}, {num(3), num(4)});
-        entityDone();
-        return;
-    }
-    if (f0 == u"sl" && n == 7) {
-        const Pt p1{num(1), num(2)}, p2{num(3), num(4)}, p3{num(5), num(6)};
-        if (same(p1, p2)) {
-            addSolid2(p1, p3);
-        } else if (same(p2, p3)) {
-            addSolid2(p1, p2);
-        } else {
-            addSolid3(p1, p2, p3);
-        }
-        entityDone();
-        return;
-    }
-    if (f0 == u"sl" && n >= 9) {
-        const Pt p1{num(1), num(2)}, p2{num(3), num(4)}, p3{num(5), num(6)}, p4{num(7), num(8)};
-        // The first case that holds decides; "all equal" means every pair of them is equal.
-        if (same(p1, p2) && same(p2, p3) && same(p1, p3)) {
-            addSolid2(p1, p4);
-        } else if (same(p2, p3) && same(p3, p4) && same(p2, p4)) {
-            addSolid2(p1, p2);
-        } else if (same(p1, p2) && same(p3, p4)) {
-            addSolid2(p1, p3);
-        } else if (same(p4, p1) || same(p4, p2) || same(p4, p3)) {
-            addSolid3(p1, p2, p3);
-        } else if (same(p3, p1) || same(p3, p2)) {
-            addSolid3(p1, p2, p4);
-        } else if (same(p2, p1)) {
-            addSolid3(p1, p3, p4);
-        } else {
-            TJwwEntSld4& e = AppendEntity(kEntSld4, EntSld4, EntSld4N);
-            e.Color = w_SlCol;
-            e.x1 = p1.x;
-            e.y1 = p1.y;
-            e.x2 = p2.x;
-            e.y2 = p2.y;
-            e.x3 = p3.x;
-            e.y3 = p3.y;
-            e.x4 = p4.x;
-            e.y4 = p4.y;
-        }
-        entityDone();
-        return;
-    }
-    if (n >= 9) {
-        if (f0 == u"sc") return addSolidC(kEntSldC, EntSldC, EntSldCN);
-        if (f0 == u"se") return addSolidC(kEntSldE, EntSldE, EntSldEN);
-        if (f0 == u"so") return addSolidD(kEntSldO, EntSldO, EntSldON);
-        if (f0 == u"sg") return addSolidD(kEntSldG, EntSldG, EntSldGN);
-    }
-
-    // ---- Plain line segment: any other line of exactly four fields ----
-    plainSegment();
+    if (f.Count() == 1 && f[0].empty()) return;
+    TempLineSteps(*this, f).Read();
 }

@@ -54,7 +54,7 @@ void TJGdata::DataInit() {
     EntSunLine.x2 = 1.0;
 
     t_MemN = 0;
-    t_Mem.clear();
+    t_Mem.Clear();
     t_PLineN = 0;
     t_PLine.clear();
     aCol = 0;
@@ -76,7 +76,7 @@ void TJGdata::DataFree() {
     Release(IPoints);
     Release(EntNo);
     ForEachEntKind(*this, [](auto, auto& arr, int32_t) { Release(arr); });
-    Release(t_Mem);
+    t_Mem.Clear();
     Release(t_PLine);
 }
 

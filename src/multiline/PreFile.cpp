@@ -1,9 +1,11 @@
 // The repeat snapshot: the table number, that table's 81-line block and the indicated points
-// 1 to 99 of the last mode-2 run, one value per line (379 lines).
+// 1 to 99 of the last mode-2 run, one value per line (379 lines), then the table's caps in the
+// block of added settings when it has any.
 #include <vector>
 
 #include "multiline/Form.h"
 #include "settings/LineTables.h"
+#include "settings/SettingsBlock.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
 
@@ -32,6 +34,9 @@ void TForm1::SavePreFile(const std::u16string& path) {
         lines.push_back(FloatToText(pt.x));
         lines.push_back(FloatToText(pt.y));
     }
+    // A table without caps leaves the snapshot exactly as earlier builds wrote it.
+    const TLineTable& table = LinTbl[static_cast<size_t>(n)];
+    if (TableHasCaps(table)) AppendCapsBlock(lines, &table, 1);
     // A lost snapshot only means nothing to repeat: it is not flushed to disk.
     if (!SaveLines(path, lines, true, platform::kTransient)) {
         // No partial or stale snapshot may remain for a later mode-4 run.
@@ -73,5 +78,11 @@ void TForm1::OpenPreFile(const std::u16string& path) {
                     break;
             }
         }
+    }
+    // The caps are those the snapshot's run drew with: none where it holds no block (a snapshot
+    // of an earlier build, or one cut short), whatever the settings file says for the table.
+    if (!lines.empty()) {
+        ApplyCapsBlock(lines, static_cast<size_t>(kPreFileLines),
+                       &LinTbl[static_cast<size_t>(LinN)], 1);
     }
 }

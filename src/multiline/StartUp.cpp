@@ -2,29 +2,24 @@
 // close event of the main form.
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 
 #include "multiline/Form.h"
+#include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-// The number of base points a drawing along indicated points 1, 2, ... has: the consecutive set
-// points from 1, at most maxSeg + 1 of them, where consecutive points that coincide (both
-// coordinate differences below 1e-10) count as one, as the construction counts them.
-int CountBasePoints(const std::vector<TJwwIndPoint>& points, int maxSeg) {
-    int n = 0;
-    const TJwwIndPoint* last = nullptr;
-    for (size_t i = 1; i < points.size() && static_cast<int64_t>(i) <= int64_t{maxSeg} + 1; ++i) {
-        const TJwwIndPoint& p = points[i];
-        if (!p.flg) break;
-        if (last == nullptr ||
-            !(std::fabs(p.x - last->x) < 1e-10 && std::fabs(p.y - last->y) < 1e-10))
-            ++n;
-        last = &p;
+// True when the construction has a path to draw along: two base points at least that do not
+// coincide, consecutive points within 1e-10 in x and in y counting as one.
+bool HasPath(const TJGdata& jg, int maxSeg) {
+    const TMlBasePath base = BasePoints(jg.IPoints.data(), jg.IPoints.size(), maxSeg);
+    for (size_t i = 1; i < base.P.size(); ++i) {
+        const TMlPoint& a = base.P[i - 1];
+        const TMlPoint& b = base.P[i];
+        if (!(std::fabs(b.x - a.x) < 1e-10 && std::fabs(b.y - a.y) < 1e-10)) return true;
     }
-    return n;
+    return false;
 }
 
 }  // namespace
@@ -87,7 +82,7 @@ void TForm1::RunGaibuProc(int pa) {
             DrawMultiLine(98);
             // A run without a path to draw along keeps the snapshot of the last one that had
             // a path, so that a repeat still draws that.
-            if (CountBasePoints(JG->IPoints, 98) >= 2) SavePreFile(PreFile());
+            if (HasPath(*JG, 98)) SavePreFile(PreFile());
             break;
         case 4:
             if (ExistsFile(PreFile())) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,10 @@ inline constexpr ReplaceMode kScratch{false, true};
 // into it in place, so that a run killed meanwhile leaves a prefix of them; should that write
 // fail, the old bytes are put back as far as possible.
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes,
+                      ReplaceMode mode = kLasting);
+// The same for bytes given in pieces, which the file holds one after the other (a large text
+// kept in blocks is written without being joined first).
+bool ReplaceFileBytes(const std::u16string& path, std::span<const std::string_view> pieces,
                       ReplaceMode mode = kLasting);
 
 // Test seam: how many times this process has flushed a file to disk (ReplaceFileBytes).

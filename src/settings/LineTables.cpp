@@ -2,6 +2,7 @@
 // current table) followed by the 81-line block of each of the 40 tables.
 #include "settings/LineTables.h"
 
+#include "settings/SettingsBlock.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
 
@@ -95,12 +96,7 @@ void ApplyTableBlockLine(TLineTable& table, int pos, const std::u16string& line)
     }
 }
 
-void OpenDatFile(const std::u16string& path, TLineSettings& settings) {
-    settings = TLineSettings{};
-    if (!ExistsFile(path)) return;
-    std::vector<std::u16string> lines;
-    if (!LoadLines(path, lines)) return;
-
+void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings& settings) {
     // Lines are numbered from 1 here, as in the layout of the file.
     const size_t count = lines.size() < static_cast<size_t>(kDatFileLines)
                              ? lines.size()
@@ -123,15 +119,26 @@ void OpenDatFile(const std::u16string& path, TLineSettings& settings) {
     }
 }
 
+void OpenDatFile(const std::u16string& path, TLineSettings& settings) {
+    settings = TLineSettings{};
+    if (!ExistsFile(path)) return;
+    std::vector<std::u16string> lines;
+    if (!LoadLines(path, lines)) return;
+    ApplyDatFixedLines(lines, settings);
+    ApplyDatAddedBlock(lines, settings);
+}
+
 bool SaveDatFile(const std::u16string& path, const TLineSettings& settings) {
     std::vector<std::u16string> lines;
-    lines.reserve(static_cast<size_t>(kDatFileLines));
+    lines.reserve(static_cast<size_t>(kDatFileLines + kDatAddedBlockLines));
     lines.push_back(IntToText(settings.Fmx));
     lines.push_back(IntToText(settings.Fmy));
     lines.push_back(IntToText(settings.LinN));
     for (int t = 1; t <= kTableCount; ++t) {
         AppendTableBlock(lines, settings.LinTbl[static_cast<size_t>(t)]);
     }
+    // Without caps the file stays exactly what every earlier build wrote.
+    if (DatNeedsAddedBlock(settings)) AppendDatAddedBlock(lines, settings);
     // SaveLines replaces the file atomically: on failure the previous settings stay on disk, and
     // the user's tables are flushed to disk before they replace them.
     return SaveLines(path, lines, true, platform::kLasting);

@@ -20,10 +20,18 @@ struct TLineItem {
     int32_t Wid = -1;      // line width, -1: the host's current width
 };
 
-// One line table: a comment and rows pa[1..10] (pa[0] unused).
+// What closes an open end of a table's lines: nothing (today's drawing), one straight line
+// across all drawn lines, or a half circle joining the two outermost lines. The values are the
+// ones the settings file and the snapshot keep.
+enum class TCapKind : int32_t { None = 0, Line = 1, Arc = 2 };
+
+// One line table: a comment, rows pa[1..10] (pa[0] unused) and the caps of the path's start and
+// end. The caps are kept outside the 81-line block (see SettingsBlock.h).
 struct TLineTable {
     std::u16string Comment;
     std::array<TLineItem, 11> pa{};
+    TCapKind StartCap = TCapKind::None;
+    TCapKind EndCap = TCapKind::None;
 };
 
 inline constexpr int kTableCount = 40;
@@ -45,10 +53,17 @@ void AppendTableBlock(std::vector<std::u16string>& lines, const TLineTable& tabl
 // Applies one line of an 81-line block at block position pos (0..80) to the table.
 void ApplyTableBlockLine(TLineTable& table, int pos, const std::u16string& line);
 
+// Applies the fixed lines of a settings file (lines[0] is line 1) as a build without the block
+// of added settings reads them: header and 40 table blocks, lines after 3243 ignored. Fields
+// whose line is missing keep their value; the caps are not touched.
+void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings& settings);
+
 // Sets the defaults, then loads the settings file at path (missing, unreadable or short files
-// leave defaults; lines after 3243 are ignored; values are taken without range tests).
+// leave defaults; values are taken without range tests): the 3243 fixed lines, then the block
+// of added settings after them (the caps; none where the block does not give them).
 void OpenDatFile(const std::u16string& path, TLineSettings& settings);
 
-// Writes all 3243 lines in UTF-8 with mark, replacing the file atomically. On failure the
-// previous file stays as it was and the result is false.
+// Writes the 3243 fixed lines in UTF-8 with mark, followed by the block of added settings when
+// any table has a cap, replacing the file atomically. On failure the previous file stays as it
+// was and the result is false.
 bool SaveDatFile(const std::u16string& path, const TLineSettings& settings);

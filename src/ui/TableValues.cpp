@@ -1,6 +1,8 @@
 // The copy between a line table and the values of the settings window's controls.
 #include "ui/TableValues.h"
 
+#include <utility>
+
 #include "ui/ListTexts.h"
 #include "util/MyFunc.h"
 
@@ -77,7 +79,12 @@ TTableValues ShowLinTbl(const TLineSettings& settings, int n) {
 
 void ReadLinTbl(TLineSettings& settings, int n, const TTableValues& values) {
     if (n < 1 || n > kTableCount) return;
-    settings.LinTbl[static_cast<size_t>(n)] = ValuesToTable(values);
+    TLineTable& table = settings.LinTbl[static_cast<size_t>(n)];
+    TLineTable read = ValuesToTable(values);
+    // The caps have no controls among the rows: they stay as the table holds them.
+    read.StartCap = table.StartCap;
+    read.EndCap = table.EndCap;
+    table = std::move(read);
 }
 
 }  // namespace ui

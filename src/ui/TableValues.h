@@ -54,8 +54,8 @@ void ApplyRowLimits(TLineItem& row);
 // values of an empty table).
 TTableValues ShowLinTbl(const TLineSettings& settings, int n);
 
-// ReadLinTbl(n): LinTbl[n] := the table read from the controls' values, limits applied; n in
-// 1..40 (any other n changes nothing).
+// ReadLinTbl(n): LinTbl[n] := the table read from the controls' values, limits applied, its
+// caps kept; n in 1..40 (any other n changes nothing).
 void ReadLinTbl(TLineSettings& settings, int n, const TTableValues& values);
 
 }  // namespace ui

@@ -40,22 +40,36 @@ def block(comment="", rows=None):
     return lines
 
 
-def settings(fmx="50", fmy="50", linn="1", tables=None):
-    """A whole settings file: 3 header lines and 40 blocks, UTF-8 with mark."""
+# The marker line of the block of added settings after the fixed lines; then the start and
+# the end cap of each table ("0" none, "1" line, "2" arc).
+ADDED_BLOCK_MARKER = "[multiline extension 1]"
+
+
+def settings(fmx="50", fmy="50", linn="1", tables=None, caps=None):
+    """A whole settings file: 3 header lines and 40 blocks, UTF-8 with mark; with caps (table
+    number: (start, end)) the block of added settings follows with the caps of all 40 tables."""
     tables = tables or {}
     lines = [fmx, fmy, linn]
     for t in range(1, 41):
         lines += block(*tables.get(t, ("", {})))
     assert len(lines) == 3243
+    if caps:
+        lines.append(ADDED_BLOCK_MARKER)
+        for t in range(1, 41):
+            lines += list(caps.get(t, ("0", "0")))
+        assert len(lines) == 3243 + 81
     return text_bytes(lines, mark=True)
 
 
-def snapshot(linn, comment, rows, points):
-    """A repeat snapshot: table number, block, points 1..99 (flg, x, y), UTF-8 with mark."""
+def snapshot(linn, comment, rows, points, caps=None):
+    """A repeat snapshot: table number, block, points 1..99 (flg, x, y), UTF-8 with mark; with
+    caps (start, end) the block of added settings follows with the table's caps."""
     lines = [linn] + block(comment, rows)
     for p in range(1, 100):
         lines += list(points.get(p, ("0", "0", "0")))
     assert len(lines) == 379
+    if caps:
+        lines += [ADDED_BLOCK_MARKER] + list(caps)
     return text_bytes(lines, mark=True)
 
 
@@ -464,6 +478,53 @@ def main():
             "0 10 70 10", "ci 70 30 20 270 0 1 0", "90 30 90 100",
         ], mark=mark))
         write(os.path.join(s3, "expect", "multiline.pre"), bz_pre)
+
+    # ---- end caps: mode 2 with a table whose start is closed by a line and its end by an arc,
+    # then mode 4 repeating it byte for byte from the snapshot ----
+    # The caps follow the rows, in the colour and line type of the row farthest to the left
+    # (row 1, interval 10): the line from its start (0, 10) to the start of row 2 (0, -10)
+    # through row 3's (0, 0); the half circle on the ends (90, 100) and (110, 100), centre
+    # (100, 100), counterclockwise from 0 to 180 degrees, bulging beyond the path's end.
+    d = case("mode2_caps_then_mode4")
+    cap_rows = {
+        1: ("1", "10", "20", "0", "0", "2", "0", "-1"),
+        2: ("1", "-10", "20", "0", "0", "3", "0", "-1"),
+        3: ("1", "0", "0", "0", "0", "5", "2", "-1"),
+    }
+    cap_points = {1: ("1", "0", "0"), 2: ("1", "100", "0"), 3: ("1", "100", "100")}
+    cap_reply = [
+        "lg1", "ly2",
+        "lc2", "lt1", "0 10 70 10", "ci 70 30 20 270 0 1 0", "90 30 90 100",
+        "lc3", "0 -10 90 -10", "ci 90 10 20 270 0 1 0", "110 10 110 100",
+        "lc5", "lt2", "0 0 100 0", "100 0 100 100",
+        "lc2", "lt1", "0 10 0 -10", "ci 100 100 10 0 180 1 0",
+    ]
+    # Rows 1 and 2 (row 3's sharp corner writes no arc).
+    check_offset_geometry([(0, 0), (100, 0), (100, 100)], [(10, 20, 0), (-10, 20, 0)],
+                          cap_reply[:11])
+    cap_pre = snapshot("2", "端部", cap_rows, cap_points, caps=("1", "2"))
+    s1 = os.path.join(d, "step1")
+    write(os.path.join(s1, "args"), b"2\n")
+    write(os.path.join(s1, "multiline.dat"), settings(
+        linn="2", tables={2: ("端部", cap_rows)}, caps={2: ("1", "2"), 5: ("2", "2")}))
+    write(os.path.join(s1, "JWC_TEMP.TXT"), text_bytes([
+        "hk 0", HS1, "lg1", "ly2", "lc4", "lt1",
+        "hp1 0 0", "hp2 100 0", "hp3 100 100",
+    ]))
+    write(os.path.join(s1, "expect", "JWC_TEMP.TXT"), text_bytes(cap_reply))
+    write(os.path.join(s1, "expect", "multiline.pre"), cap_pre)
+    # Mode 4 with other points and a settings file whose table 2 has other rows and no caps:
+    # the snapshot's table, caps and points draw the same reply again.
+    s2 = os.path.join(d, "step2")
+    write(os.path.join(s2, "args"), b"4\n")
+    write(os.path.join(s2, "multiline.dat"), settings(linn="1", tables={
+        2: ("端部 changed", {1: ("1", "50", "0", "0", "0", "0", "0", "-1")}),
+    }))
+    write(os.path.join(s2, "JWC_TEMP.TXT"), text_bytes([
+        "hk 0", HS1, "lg1", "ly2", "lc4", "lt1", "hp1 5 5", "hp2 7 7",
+    ]))
+    write(os.path.join(s2, "expect", "JWC_TEMP.TXT"), text_bytes(cap_reply))
+    write(os.path.join(s2, "expect", "multiline.pre"), cap_pre)
 
     # ---- a folder in which files may be changed but not created ----
     # The reply and the snapshot cannot go through temporary files: both are written in place,

@@ -278,3 +278,116 @@ TEST(PreFile, FailedWriteLeavesNoSnapshot) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "m.pre"));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
+
+// ---- The caps in the block of added settings after the 379 fixed lines ----
+
+namespace {
+
+std::vector<std::string> SnapshotLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 3;
+    for (size_t e; (e = bytes.find("\r\n", start)) != std::string::npos; start = e + 2) {
+        lines.push_back(bytes.substr(start, e - start));
+    }
+    return lines;
+}
+
+std::string Utf8Lines(const std::vector<std::string>& lines) {
+    std::string s = "\xEF\xBB\xBF";
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+// The snapshot lines of table 6 with the given caps and points 1, 2.
+std::vector<std::string> SavedSnapshot(const TempDir& dir, TCapKind start, TCapKind end) {
+    auto f = NewForm();
+    f->LinN = 6;
+    FillTable(f->LinTbl[6], u"six", 6);
+    f->LinTbl[6].StartCap = start;
+    f->LinTbl[6].EndCap = end;
+    SetPoint(*f, 1, 0, 0);
+    SetPoint(*f, 2, 100, 0);
+    f->SavePreFile(dir.File(u"s.pre"));
+    return SnapshotLines(ReadBytes(dir.path() / "s.pre"));
+}
+
+// Reads the snapshot lines into a form whose table 6 has caps of its own (from the settings).
+std::unique_ptr<TForm1> ReadSnapshot(const TempDir& dir, const std::vector<std::string>& lines) {
+    WriteBytes(dir.path() / "r.pre", Utf8Lines(lines));
+    auto f = NewForm();
+    f->LinTbl[6].StartCap = TCapKind::Line;
+    f->LinTbl[6].EndCap = TCapKind::Arc;
+    f->LinTbl[1].StartCap = TCapKind::Arc;
+    f->OpenPreFile(dir.File(u"r.pre"));
+    return f;
+}
+
+}  // namespace
+
+TEST(PreFileCaps, RoundTripAndLayout) {
+    TempDir dir("pre");
+    const std::vector<std::pair<TCapKind, TCapKind>> cases = {
+        {TCapKind::Arc, TCapKind::Line},
+        {TCapKind::Line, TCapKind::None},
+        {TCapKind::None, TCapKind::Arc},
+    };
+    for (const auto& [start, end] : cases) {
+        const std::vector<std::string> lines = SavedSnapshot(dir, start, end);
+        ASSERT_EQ(lines.size(), 382u);
+        EXPECT_EQ(lines[379], "[multiline extension 1]");
+        EXPECT_EQ(lines[380], std::to_string(static_cast<int>(start)));
+        EXPECT_EQ(lines[381], std::to_string(static_cast<int>(end)));
+        auto f = ReadSnapshot(dir, lines);
+        EXPECT_EQ(f->LinN, 6);
+        EXPECT_EQ(f->LinTbl[6].StartCap, start);
+        EXPECT_EQ(f->LinTbl[6].EndCap, end);
+        EXPECT_EQ(f->LinTbl[1].StartCap, TCapKind::Arc);  // other tables keep theirs
+    }
+}
+
+TEST(PreFileCaps, FixedLinesAreThoseOfASnapshotWithoutCaps) {
+    TempDir dir("pre");
+    const std::vector<std::string> plain = SavedSnapshot(dir, TCapKind::None, TCapKind::None);
+    const std::vector<std::string> caps = SavedSnapshot(dir, TCapKind::Arc, TCapKind::Arc);
+    ASSERT_EQ(plain.size(), 379u);  // no caps: no block
+    ASSERT_EQ(caps.size(), 382u);
+    EXPECT_EQ(std::vector<std::string>(caps.begin(), caps.begin() + 379), plain);
+    // The same table and points as the snapshot without caps.
+    auto a = ReadSnapshot(dir, plain);
+    auto b = ReadSnapshot(dir, caps);
+    ExpectSameTable(a->LinTbl[6], b->LinTbl[6]);
+    EXPECT_EQ(a->JG->IPoints[2].x, b->JG->IPoints[2].x);
+    EXPECT_TRUE(b->JG->IPoints[2].flg);
+}
+
+TEST(PreFileCaps, MissingCutOrDamagedBlockGivesNoCapsForWhatIsMissing) {
+    TempDir dir("pre");
+    const std::vector<std::string> full = SavedSnapshot(dir, TCapKind::Arc, TCapKind::Line);
+    struct Case {
+        const char* what;
+        size_t keep;          // lines kept
+        int damaged;          // index of a line replaced by "x", or -1
+        TCapKind start, end;  // the caps read
+    };
+    const std::vector<Case> cases = {
+        {"no block: the table's caps from the settings do not stay", 379, -1, TCapKind::None,
+         TCapKind::None},
+        {"marker only", 380, -1, TCapKind::None, TCapKind::None},
+        {"marker and start", 381, -1, TCapKind::Arc, TCapKind::None},
+        {"damaged marker", 382, 379, TCapKind::None, TCapKind::None},
+        {"damaged start", 382, 380, TCapKind::None, TCapKind::Line},
+        {"damaged end", 382, 381, TCapKind::Arc, TCapKind::None},
+        {"cut inside the points", 100, -1, TCapKind::None, TCapKind::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines(full.begin(),
+                                       full.begin() + static_cast<std::ptrdiff_t>(c.keep));
+        if (c.damaged >= 0) lines[static_cast<size_t>(c.damaged)] = "x";
+        auto f = ReadSnapshot(dir, lines);
+        EXPECT_EQ(f->LinN, 6);
+        EXPECT_EQ(f->LinTbl[6].Comment, u"six");
+        EXPECT_EQ(f->LinTbl[6].StartCap, c.start);
+        EXPECT_EQ(f->LinTbl[6].EndCap, c.end);
+    }
+}

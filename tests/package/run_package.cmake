@@ -1,11 +1,13 @@
-# The release package as a Jw_cad user gets it: installed into a fresh folder, each batch file
-# run with Wine's cmd in that folder the way the host runs it, beside a prepared JWC_TEMP.TXT.
-#   BINARY_DIR  the Windows build to install from     EMULATOR  scripts/wine-run
-#   PROBE       package_probe.exe                      CASES     tests/e2e/cases
-#   README      packaging/README-ja.txt                VERSION   the project version
-#   WORK_DIR    scratch folder
+# The release package as a Jw_cad user gets it: the zip, unpacked into a fresh folder, each batch
+# file run with Wine's cmd in that folder the way the host runs it, beside a prepared
+# JWC_TEMP.TXT; the example tables taken into use; the manual loaded in Chromium.
+#   BINARY_DIR  the Windows build to package           EMULATOR  scripts/wine-run
+#   PROBE       package_probe.exe                       CASES     tests/e2e/cases
+#   README      packaging/README-ja.txt                 VERSION   the project version
+#   TEMPLATE    packaging/README-ja.html.in             CHROMIUM  the browser
+#   CURB        tests/package/curb                      WORK_DIR  scratch folder
 cmake_minimum_required(VERSION 3.25)
-foreach(v BINARY_DIR EMULATOR PROBE CASES README VERSION WORK_DIR)
+foreach(v BINARY_DIR EMULATOR PROBE CASES README VERSION TEMPLATE CHROMIUM CURB WORK_DIR)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "${v} not set")
   endif()
@@ -17,19 +19,33 @@ macro(fail text)
   math(EXPR failures "${failures} + 1")
 endmacro()
 
+# The release exactly as `make package` makes it, then its zip unpacked into a fresh folder.
 file(REMOVE_RECURSE "${WORK_DIR}")
-set(pkg "${WORK_DIR}/multiline")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BINARY_DIR}" --prefix "${pkg}"
+execute_process(COMMAND ${CMAKE_COMMAND} -DBINARY_DIR=${BINARY_DIR} -DOUT_DIR=${WORK_DIR}/release
+                        -DVERSION=${VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/../../packaging/release.cmake
                 RESULT_VARIABLE rc OUTPUT_QUIET)
-if(NOT rc STREQUAL "0")
-  message(FATAL_ERROR "installing the package failed: ${rc}")
+set(zip "${WORK_DIR}/release/multiline-${VERSION}.zip")
+if(NOT rc STREQUAL "0" OR NOT EXISTS "${zip}")
+  message(FATAL_ERROR "making the release failed: ${rc}")
 endif()
+function(unpack into)
+  file(MAKE_DIRECTORY "${into}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${zip}" WORKING_DIRECTORY "${into}"
+                  RESULT_VARIABLE rc)
+  if(NOT rc STREQUAL "0")
+    message(FATAL_ERROR "unpacking ${zip} failed: ${rc}")
+  endif()
+endfunction()
+unpack("${WORK_DIR}/user")
+set(pkg "${WORK_DIR}/user/multiline")
 
 # Exactly the files a user copies.
-file(GLOB files RELATIVE "${pkg}" "${pkg}/*")
+# Exactly the files a user copies; the example tables in their own folder, and no settings file
+# or repeat snapshot that could replace the user's when the zip is unpacked over an installation.
+file(GLOB_RECURSE files RELATIVE "${pkg}" "${pkg}/*")
 list(SORT files)
-set(want README-ja.txt multiline-0.bat multiline-1.bat multiline-2.bat multiline-4.bat
-    multiline.exe)
+set(want README-ja.html README-ja.txt examples/multiline.dat multiline-0.bat multiline-1.bat
+    multiline-2.bat multiline-4.bat multiline.exe)
 if(NOT files STREQUAL want)
   fail("package holds ${files}, not ${want}")
 endif()
@@ -79,6 +95,75 @@ function(run_batch bat case)
   endforeach()
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
+
+# The first run of a new user: a fresh folder draws nothing (every table is empty), then the
+# example tables are taken into use as the read-me says, and the same path draws table 1, the
+# sidewalk with curbs on both sides: four lines whose corners, a left turn of radius 3000 on the
+# path and then a right turn, are arcs about the same two centres (17000, 3000) and
+# (23000, 12000), as curb/expect/JWC_TEMP.TXT holds them.
+function(run_curb what)
+  file(COPY_FILE "${CURB}/JWC_TEMP.TXT" "${pkg}/JWC_TEMP.TXT")
+  execute_process(COMMAND ${EMULATOR} cmd /c multiline-2.bat WORKING_DIRECTORY "${pkg}"
+                  TIMEOUT 60 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "cmd /c multiline-2.bat, ${what} -> ${rc}")
+  if(NOT rc STREQUAL "0")
+    fail("multiline-2.bat (${what}) ended with ${rc}: ${out} ${err}")
+  endif()
+  # The bytes (file(READ) without HEX would drop the carriage returns) and the lines.
+  file(READ "${pkg}/JWC_TEMP.TXT" reply HEX)
+  file(STRINGS "${pkg}/JWC_TEMP.TXT" lines)
+  set(reply "${reply}" PARENT_SCOPE)
+  set(lines "${lines}" PARENT_SCOPE)
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+run_curb("fresh folder")
+string(HEX "lg0\r\nly3\r\n" nothing)
+if(NOT reply STREQUAL nothing)
+  fail("a fresh folder drew something: ${lines}")
+endif()
+
+file(COPY_FILE "${pkg}/examples/multiline.dat" "${pkg}/multiline.dat")
+run_curb("example tables")
+file(READ "${CURB}/expect/JWC_TEMP.TXT" want HEX)
+if(NOT reply STREQUAL want)
+  fail("multiline-2.bat with the example tables drew ${lines}, not ${CURB}/expect/JWC_TEMP.TXT")
+endif()
+list(FILTER lines INCLUDE REGEX "^ci ")
+list(LENGTH lines arc_count)
+if(NOT arc_count EQUAL 8)
+  fail("the sidewalk has ${arc_count} corner arcs, not two for each of its four lines")
+endif()
+
+# Unpacking the release again over the installation keeps the user's settings and snapshot.
+file(READ "${pkg}/multiline.dat" settings_before HEX)
+file(READ "${pkg}/multiline.pre" snapshot_before HEX)
+file(WRITE "${pkg}/examples/multiline.dat" "changed by the user")
+unpack("${WORK_DIR}/user")
+file(READ "${pkg}/multiline.dat" settings_after HEX)
+file(READ "${pkg}/multiline.pre" snapshot_after HEX)
+file(READ "${pkg}/examples/multiline.dat" examples_after HEX)
+file(READ "${CMAKE_CURRENT_LIST_DIR}/../../packaging/examples/multiline.dat" examples_want HEX)
+if(NOT settings_before STREQUAL settings_after OR NOT snapshot_before STREQUAL snapshot_after)
+  fail("unpacking the release over an installation changed multiline.dat or multiline.pre")
+endif()
+if(NOT examples_after STREQUAL examples_want)
+  fail("unpacking the release again did not renew examples/multiline.dat")
+endif()
+
+# The manual of the package loads in Chromium with every picture.
+file(READ "${TEMPLATE}" template)
+string(REGEX MATCHALL "@IMG:[^@]+@" pictures "${template}")
+list(LENGTH pictures images)
+execute_process(COMMAND ${CMAKE_COMMAND} -DCHROMIUM=${CHROMIUM} -DHTML=${pkg}/README-ja.html
+                        -DIMAGES=${images} -DWORK_DIR=${WORK_DIR}/chromium
+                        -DSHOT=${WORK_DIR}/README-ja.png
+                        -P ${CMAKE_CURRENT_LIST_DIR}/page_in_chromium.cmake
+                TIMEOUT 300 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "README-ja.html in Chromium -> ${rc}")
+if(NOT rc STREQUAL "0")
+  fail("README-ja.html: ${out} ${err}")
+endif()
 
 run_batch(multiline-1.bat "${CASES}/mode1_five_points")
 run_batch(multiline-2.bat "${CASES}/mode2_then_mode4/step1")

@@ -340,3 +340,22 @@ TEST(TableValues, ShowAndReadLinTblByTableNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableValues, ReadLinTblKeepsTheTablesCaps) {
+    TLineSettings s;
+    s.LinTbl[4].StartCap = TCapKind::Arc;
+    s.LinTbl[4].EndCap = TCapKind::Line;
+    ui::TTableValues v = ui::ShowLinTbl(s, 4);
+    v.rows[0].CH1 = true;
+    ui::ReadLinTbl(s, 4, v);
+    EXPECT_TRUE(s.LinTbl[4].pa[1].Flg);
+    EXPECT_EQ(s.LinTbl[4].StartCap, TCapKind::Arc);
+    EXPECT_EQ(s.LinTbl[4].EndCap, TCapKind::Line);
+    ui::ReadLinTbl(s, 5, v);  // the values of table 4 read into table 5: its own caps stay
+    EXPECT_EQ(s.LinTbl[5].StartCap, TCapKind::None);
+    EXPECT_EQ(s.LinTbl[5].EndCap, TCapKind::None);
+}
+
+}  // namespace

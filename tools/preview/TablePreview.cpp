@@ -10,11 +10,12 @@
 
 #include "ListNames.h"
 #include "SvgText.h"
+#include "codec/TextCodec.h"
 #include "exchange/JwwGaibu.h"
-#include "multiline/Form.h"
+#include "multiline/MultiLineGeometry.h"
+#include "ui/DashPatterns.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
-#include "codec/TextCodec.h"
 
 namespace {
 
@@ -81,42 +82,20 @@ bool ParseArgs(const std::vector<std::string>& args, TableArgs& out, std::string
     return true;
 }
 
-// ---- Drawing one row ----
+// ---- The geometry along a sample path ----
 
-// What one row draws along one path, read back from the reply lines the tool appended.
-struct RowShapes {
-    std::vector<TJwwEntLine> lines;
-    std::vector<TJwwEntArc> arcs;
-};
-
-// Runs the construction for row j of the table alone along the path, at layer group scale
-// `scale`, and reads the commands it appended back as entities, as the host would draw them.
-RowShapes DrawRow(const TLineTable& table, int j, const std::vector<TSamplePoint>& path,
-                  double scale) {
-    TForm1 form;
-    form.LinN = 1;
-    TLineTable& t = form.LinTbl[1];
-    t = table;
-    for (int r = 1; r <= kRowCount; ++r) t.pa[static_cast<size_t>(r)].Flg = r == j;
-    form.JG = std::make_unique<TJGdata>();
-    TJGdata& jg = *form.JG;
-    jg.CurLGrp = 0;
-    jg.LGrpScale[0] = scale;
-    for (size_t i = 0; i < path.size() && i + 1 < jg.IPoints.size(); ++i) {
-        TJwwIndPoint& p = jg.IPoints[i + 1];
+// What the table draws along the path, at layer group scale `scale`: the construction's own
+// geometry, the points set as the host would send them.
+TMlGeometry BuildAlong(const TLineTable& table, const std::vector<TSamplePoint>& path,
+                       double scale) {
+    std::vector<TJwwIndPoint> points(100);
+    for (size_t i = 0; i < path.size() && i + 1 < points.size(); ++i) {
+        TJwwIndPoint& p = points[i + 1];
         p.flg = true;
         p.x = path[i].x;
         p.y = path[i].y;
     }
-    jg.S_Init();
-    form.DrawMultiLine(98);
-
-    TJGdata reply;
-    for (int32_t i = 0; i < jg.t_MemN; ++i) reply.ReadTempLine(jg.t_Mem[static_cast<size_t>(i)]);
-    RowShapes shapes;
-    shapes.lines.assign(reply.EntLine.begin(), reply.EntLine.begin() + reply.EntLineN);
-    shapes.arcs.assign(reply.EntArc.begin(), reply.EntArc.begin() + reply.EntArcN);
-    return shapes;
+    return BuildMultiLine(table, points.data(), points.size(), scale, 98);
 }
 
 // ---- SVG text ----
@@ -132,42 +111,8 @@ std::string DisplayColour(int32_t hostCol) { return RgbHex(TJGdata::GetColorDisp
 
 // Dash pattern of a host line-type code, in steps of `step` drawing units; empty for solid.
 std::string DashArray(int32_t hostLtp, double step) {
-    std::vector<double> d;
-    switch (hostLtp) {
-        case 2:
-        case 32:
-            d = {6, 3};
-            break;
-        case 3:
-        case 33:
-            d = {10, 6};
-            break;
-        case 4:
-        case 37:
-            d = {2, 2};
-            break;
-        case 5:
-        case 38:
-            d = {10, 2, 2, 2};
-            break;
-        case 6:
-        case 34:
-            d = {16, 2, 2, 2};
-            break;
-        case 7:
-        case 39:
-            d = {10, 2, 2, 2, 2, 2};
-            break;
-        case 8:
-        case 35:
-            d = {16, 2, 2, 2, 2, 2};
-            break;
-        case 9:
-            d = {4, 2};
-            break;
-        default:
-            return {};
-    }
+    const auto d = ui::DashPattern(hostLtp);
+    if (d.empty()) return {};
     std::string s = " stroke-dasharray=\"";
     for (size_t i = 0; i < d.size(); ++i) s += (i ? " " : "") + Num(d[i] * step);
     return s + "\"";
@@ -255,45 +200,50 @@ int TablePreviewMain(const std::vector<std::string>& args, std::string& svg, std
                        "\" stroke-dasharray=\"" + Num(0.08 * u) + " " + Num(0.05 * u) + "\"/>");
     }
 
+    // Colour and line-type list positions become host codes as the reply writer maps them for
+    // a host that sent no current colour or line type.
+    const TJGdata host;
+    std::vector<TMlGeometry> drawn;
+    for (const auto& p : paths) drawn.push_back(BuildAlong(table, p, a.scale));
+
     std::vector<std::string> shapes;
-    std::vector<std::pair<int, std::string>> legendRows;  // row, the first line's style
-    for (int j = 1; j <= kRowCount; ++j) {
-        const TLineItem& row = table.pa[static_cast<size_t>(j)];
-        if (!row.Flg) continue;
-        std::string style;
-        for (size_t pi = 0; pi < paths.size(); ++pi) {
-            const RowShapes rs = DrawRow(table, j, paths[pi], a.scale);
-            auto styleOf = [&](const TJwwEntAttr& att) {
-                return " fill=\"none\" stroke=\"" + DisplayColour(att.Col) + "\" stroke-width=\"" +
-                       Num(0.02 * u) + "\"" + DashArray(att.Ltp, 0.02 * u);
-            };
-            const std::string tag = "data-row=\"" + std::to_string(j) + "\" data-path=\"" +
+    std::vector<std::pair<int, std::string>> legendRows;  // row, its line's style
+    for (size_t ri = 0; ri < drawn[0].Rows.size(); ++ri) {
+        const TMlRow& first = drawn[0].Rows[ri];
+        const std::string style = " fill=\"none\" stroke=\"" +
+                                  DisplayColour(host.GetColCode(first.Col)) + "\" stroke-width=\"" +
+                                  Num(0.02 * u) + "\"" +
+                                  DashArray(host.GetLtpCode(first.Ltp), 0.02 * u);
+        for (size_t pi = 0; pi < drawn.size(); ++pi) {
+            const TMlRow& row = drawn[pi].Rows[ri];
+            const std::string tag = "data-row=\"" + std::to_string(row.Row) + "\" data-path=\"" +
                                     (pi == 0 ? "open" : "square") + "\"";
-            for (const auto& l : rs.lines) {
-                box.Add(l.x1, l.y1), box.Add(l.x2, l.y2);
-                if (style.empty()) style = styleOf(l.att);
-                shapes.push_back("<line " + tag + " x1=\"" + Num(l.x1) + "\" y1=\"" + Num(l.y1) +
-                                 "\" x2=\"" + Num(l.x2) + "\" y2=\"" + Num(l.y2) + "\"" +
-                                 styleOf(l.att) + "/>");
-            }
-            for (const auto& c : rs.arcs) {
+            for (const TMlElement& e : row.Elements) {
+                if (!WriterDraws(e)) continue;  // the host never sees it
+                if (!e.IsArc) {
+                    const TMlLine& l = e.Line;
+                    box.Add(l.x1, l.y1), box.Add(l.x2, l.y2);
+                    shapes.push_back("<line " + tag + " x1=\"" + Num(l.x1) + "\" y1=\"" +
+                                     Num(l.y1) + "\" x2=\"" + Num(l.x2) + "\" y2=\"" + Num(l.y2) +
+                                     "\"" + style + "/>");
+                    continue;
+                }
+                const TMlArc& c = e.Arc;
                 const double sa = c.sa * kOneDegree, ea = c.ea * kOneDegree;
                 double sweep = c.ea - c.sa;
                 while (sweep <= 0) sweep += 360;
-                const double x1 = c.cx + c.cr * std::cos(sa), y1 = c.cy + c.cr * std::sin(sa);
-                const double x2 = c.cx + c.cr * std::cos(ea), y2 = c.cy + c.cr * std::sin(ea);
-                box.Add(c.cx - c.cr, c.cy - c.cr), box.Add(c.cx + c.cr, c.cy + c.cr);
-                if (style.empty()) style = styleOf(c.att);
+                const double x1 = c.cx + c.r * std::cos(sa), y1 = c.cy + c.r * std::sin(sa);
+                const double x2 = c.cx + c.r * std::cos(ea), y2 = c.cy + c.r * std::sin(ea);
+                box.Add(c.cx - c.r, c.cy - c.r), box.Add(c.cx + c.r, c.cy + c.r);
                 // Counterclockwise in drawing coordinates (y up): the positive sweep direction.
                 shapes.push_back("<path " + tag + " class=\"arc\" data-cx=\"" + Num(c.cx) +
-                                 "\" data-cy=\"" + Num(c.cy) + "\" data-r=\"" + Num(c.cr) +
-                                 "\" d=\"M" + Num(x1) + "," + Num(y1) + " A" + Num(c.cr) + "," +
-                                 Num(c.cr) + " 0 " + (sweep > 180 ? "1" : "0") + " 1 " + Num(x2) +
-                                 "," + Num(y2) + "\"" + styleOf(c.att) + "/>");
+                                 "\" data-cy=\"" + Num(c.cy) + "\" data-r=\"" + Num(c.r) +
+                                 "\" d=\"M" + Num(x1) + "," + Num(y1) + " A" + Num(c.r) + "," +
+                                 Num(c.r) + " 0 " + (sweep > 180 ? "1" : "0") + " 1 " + Num(x2) +
+                                 "," + Num(y2) + "\"" + style + "/>");
             }
         }
-        if (style.empty()) style = " stroke=\"#000000\" stroke-width=\"" + Num(0.02 * u) + "\"";
-        legendRows.emplace_back(j, style);
+        legendRows.emplace_back(first.Row, style);
     }
 
     // Layout: the drawing (y up, flipped into the picture), then the legend below it.

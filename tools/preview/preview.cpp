@@ -17,9 +17,10 @@
 
 #include "SvgText.h"
 #include "TablePreview.h"
-#include "exchange/JwwGaibu.h"
-#include "util/MyFunc.h"
 #include "codec/TextCodec.h"
+#include "exchange/JwwGaibu.h"
+#include "ui/DashPatterns.h"
+#include "util/MyFunc.h"
 
 namespace {
 
@@ -27,27 +28,17 @@ std::string Colour(int32_t col, int32_t solidColour) {
     return RgbHex(col == 10 ? solidColour : TJGdata::GetColorDisp(col));
 }
 
-const char* Dash(int32_t ltp) {
-    switch (ltp) {
-        case 2:
-            return "6 3";
-        case 3:
-            return "10 3";
-        case 4:
-            return "2 2";
-        case 5:
-            return "10 2 2 2";
-        case 6:
-            return "10 2 2 2 2 2";
-        case 7:
-            return "4 2";
-        case 8:
-            return "12 3 3 3";
-        case 9:
-            return "12 3 3 3 3 3";
-        default:
-            return nullptr;
-    }
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+// The dash pattern of a host line-type code in pixels (the strokes do not scale), empty for solid.
+std::string Dash(int32_t ltp) {
+    std::string s;
+    for (double d : ui::DashPattern(ltp)) s += (s.empty() ? "" : " ") + Num(d);
+    return s;
 }
 
 // Points of an arc (degrees, counterclockwise), flattened by he and tilted by ka.
@@ -66,12 +57,6 @@ std::vector<std::pair<double, double>> ArcPoints(double cx, double cy, double r,
                          cy + lx * std::sin(tilt) + ly * std::cos(tilt));
     }
     return pts;
-}
-
-std::string Num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
 }
 
 std::string Polyline(const std::vector<std::pair<double, double>>& pts, bool closed = false) {
@@ -117,7 +102,7 @@ int main(int argc, char** argv) {
     const std::string vec = " vector-effect=\"non-scaling-stroke\"";
     auto attrs = [&](const TJwwEntAttr& att, int32_t sc) {
         std::string s = " fill=\"none\" stroke=\"" + Colour(att.Col, sc) + "\"" + vec;
-        if (const char* d = Dash(att.Ltp)) s += " stroke-dasharray=\"" + std::string(d) + "\"";
+        if (const std::string d = Dash(att.Ltp); !d.empty()) s += " stroke-dasharray=\"" + d + "\"";
         return s;
     };
     auto fillOf = [&](const TJwwEntAttr& att, int32_t sc) {

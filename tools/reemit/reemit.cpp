@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "codec/TextCodec.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/platform.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
-#include "codec/TextCodec.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     if (jg.t_MemN <= 0) {
         lines.emplace_back(u"hq");
     } else {
-        lines.assign(jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN);
+        for (int32_t i = 0; i < jg.t_MemN; ++i) lines.push_back(jg.t_Mem[static_cast<size_t>(i)]);
     }
     if (!platform::WriteStandardOutput(EncodeLines(lines, jg.MojiCode))) {
         return Fail("cannot write to standard output", 1);

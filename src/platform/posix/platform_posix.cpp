@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <map>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -77,16 +78,27 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+using Pieces = std::span<const std::string_view>;
+
+bool WriteAll(int fd, Pieces pieces) {
+    for (const std::string_view bytes : pieces) {
+        if (!WriteAll(fd, bytes)) return false;
+    }
+    return true;
+}
+
 // Writes the new content of a replacement. With the interruption seam set it stops after that
 // many bytes, as a process killed there would: *interrupted is set and nothing else happens.
-bool WriteNew(int fd, std::string_view bytes, bool* interrupted) {
-    if (g_interruptAfter && *g_interruptAfter < bytes.size()) {
-        WriteAll(fd, bytes.substr(0, *g_interruptAfter));
-        *interrupted = true;
-        return false;
+bool WriteNew(int fd, Pieces pieces, bool* interrupted) {
+    if (!g_interruptAfter) return WriteAll(fd, pieces);
+    *interrupted = true;
+    size_t left = *g_interruptAfter;
+    for (const std::string_view bytes : pieces) {
+        const std::string_view part = bytes.substr(0, std::min(left, bytes.size()));
+        if (!WriteAll(fd, part)) return false;
+        left -= part.size();
     }
-    if (g_interruptAfter) *interrupted = true;
-    return WriteAll(fd, bytes) && !*interrupted;
+    return false;
 }
 
 // Flushes an open file to the disk when the mode asks for it.
@@ -98,9 +110,9 @@ bool FlushIfAsked(int fd, ReplaceMode mode) {
 
 // Empties an open file and writes all bytes into it from its start: a process killed on the
 // way leaves a prefix of the bytes, never the bytes followed by what the file held before.
-bool OverwriteAll(int fd, std::string_view bytes, ReplaceMode mode, bool* interrupted) {
+bool OverwriteAll(int fd, Pieces pieces, ReplaceMode mode, bool* interrupted) {
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
-    return WriteNew(fd, bytes, interrupted) && FlushIfAsked(fd, mode);
+    return WriteNew(fd, pieces, interrupted) && FlushIfAsked(fd, mode);
 }
 
 // Reads the rest of an open file.
@@ -168,7 +180,7 @@ int TakeTemporary(const std::string& tmp, bool* busy) {
 // Writes the bytes over an existing regular file in place, for a folder in which no file may be
 // created. The file is locked meanwhile, so that two runs do not write it at once. Should the
 // write fail, the old bytes are put back as far as possible.
-bool RewriteInPlace(const std::string& target, std::string_view bytes, ReplaceMode mode) {
+bool RewriteInPlace(const std::string& target, Pieces pieces, ReplaceMode mode) {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     // A file without write permission is written when the mode replaces read-only targets; it
     // keeps the permission given to it, as Windows keeps the read-only attribute cleared.
@@ -185,10 +197,11 @@ bool RewriteInPlace(const std::string& target, std::string_view bytes, ReplaceMo
               ReadAll(fd, old);
     bool interrupted = false;
     if (ok) {
-        ok = OverwriteAll(fd, bytes, mode, &interrupted);
+        ok = OverwriteAll(fd, pieces, mode, &interrupted);
         if (!ok && !interrupted) {
             bool ignored = false;
-            OverwriteAll(fd, old, mode, &ignored);
+            const std::string_view previous(old);
+            OverwriteAll(fd, Pieces(&previous, 1), mode, &ignored);
         }
     }
     if (::close(fd) != 0) ok = false;
@@ -315,6 +328,10 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
 }
 
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, ReplaceMode replace) {
+    return ReplaceFileBytes(path, Pieces(&bytes, 1), replace);
+}
+
+bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode replace) {
     if (path.empty() || g_failWrites) return false;
     const std::string target = ToNative(path);
     const std::string tmp = target + ".tmp";
@@ -322,7 +339,7 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, Replac
     const int fd = TakeTemporary(tmp, &busy);
     // Another run is replacing the target right now: its result stands, nothing is written.
     if (busy) return false;
-    if (fd < 0) return RewriteInPlace(target, bytes, replace);
+    if (fd < 0) return RewriteInPlace(target, pieces, replace);
     // Keep the mode of the file being replaced; a new file gets the usual mode.
     struct stat st {};
     mode_t mode;
@@ -335,7 +352,7 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, Replac
     }
     bool interrupted = false;
     bool ok =
-        ::fchmod(fd, mode) == 0 && WriteNew(fd, bytes, &interrupted) && FlushIfAsked(fd, replace);
+        ::fchmod(fd, mode) == 0 && WriteNew(fd, pieces, &interrupted) && FlushIfAsked(fd, replace);
     if (interrupted) {
         ::close(fd);
         return false;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -88,16 +89,27 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
     return true;
 }
 
+using Pieces = std::span<const std::string_view>;
+
+bool WriteAll(HANDLE h, Pieces pieces) {
+    for (const std::string_view bytes : pieces) {
+        if (!WriteAll(h, bytes)) return false;
+    }
+    return true;
+}
+
 // Writes the new content of a replacement. With the interruption seam set it stops after that
 // many bytes, as a process killed there would: *interrupted is set and nothing else happens.
-bool WriteNew(HANDLE h, std::string_view bytes, bool* interrupted) {
-    if (g_interruptAfter && *g_interruptAfter < bytes.size()) {
-        WriteAll(h, bytes.substr(0, *g_interruptAfter));
-        *interrupted = true;
-        return false;
+bool WriteNew(HANDLE h, Pieces pieces, bool* interrupted) {
+    if (!g_interruptAfter) return WriteAll(h, pieces);
+    *interrupted = true;
+    size_t left = *g_interruptAfter;
+    for (const std::string_view bytes : pieces) {
+        const std::string_view part = bytes.substr(0, std::min(left, bytes.size()));
+        if (!WriteAll(h, part)) return false;
+        left -= part.size();
     }
-    if (g_interruptAfter) *interrupted = true;
-    return WriteAll(h, bytes) && !*interrupted;
+    return false;
 }
 
 // Flushes an open file to the disk when the mode asks for it.
@@ -109,10 +121,10 @@ bool FlushIfAsked(HANDLE h, ReplaceMode mode) {
 
 // Empties an open file and writes all bytes into it from its start: a process killed on the
 // way leaves a prefix of the bytes, never the bytes followed by what the file held before.
-bool OverwriteAll(HANDLE h, std::string_view bytes, ReplaceMode mode, bool* interrupted) {
+bool OverwriteAll(HANDLE h, Pieces pieces, ReplaceMode mode, bool* interrupted) {
     LARGE_INTEGER zero{};
     return ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && ::SetEndOfFile(h) &&
-           WriteNew(h, bytes, interrupted) && FlushIfAsked(h, mode);
+           WriteNew(h, pieces, interrupted) && FlushIfAsked(h, mode);
 }
 
 // Reads the rest of an open file.
@@ -170,7 +182,7 @@ HANDLE TakeTemporary(const std::u16string& tmp, bool* busy) {
 // Writes the bytes over an existing file in place, for a folder in which no file may be
 // created. The file is held without sharing meanwhile, so that two runs do not write it at
 // once. Should the write fail, the old bytes are put back as far as possible.
-bool RewriteInPlace(const std::u16string& path, std::string_view bytes, ReplaceMode mode) {
+bool RewriteInPlace(const std::u16string& path, Pieces pieces, ReplaceMode mode) {
     bool busy = false;
     Handle h(OpenWaiting(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, &busy));
     if (!h.Valid()) return false;
@@ -178,10 +190,11 @@ bool RewriteInPlace(const std::u16string& path, std::string_view bytes, ReplaceM
     bool ok = ReadAll(h.Get(), old);
     bool interrupted = false;
     if (ok) {
-        ok = OverwriteAll(h.Get(), bytes, mode, &interrupted);
+        ok = OverwriteAll(h.Get(), pieces, mode, &interrupted);
         if (!ok && !interrupted) {
             bool ignored = false;
-            OverwriteAll(h.Get(), old, mode, &ignored);
+            const std::string_view previous(old);
+            OverwriteAll(h.Get(), Pieces(&previous, 1), mode, &ignored);
         }
     }
     return h.Close() && ok;
@@ -261,6 +274,10 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
 }
 
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, ReplaceMode mode) {
+    return ReplaceFileBytes(path, Pieces(&bytes, 1), mode);
+}
+
+bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode mode) {
     if (path.empty() || g_failWrites) return false;
     // A read-only target is replaced only when the mode says so (Windows refuses the rename
     // otherwise; Wine would replace it).
@@ -277,9 +294,9 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, Replac
     Handle h(TakeTemporary(tmp, &busy));
     // Another run is replacing the target right now: its result stands, nothing is written.
     if (busy) return false;
-    if (!h.Valid()) return RewriteInPlace(path, bytes, mode);
+    if (!h.Valid()) return RewriteInPlace(path, pieces, mode);
     bool interrupted = false;
-    bool ok = WriteNew(h.Get(), bytes, &interrupted) && FlushIfAsked(h.Get(), mode);
+    bool ok = WriteNew(h.Get(), pieces, &interrupted) && FlushIfAsked(h.Get(), mode);
     if (interrupted) return false;
     // Renamed, or deleted after a failure, while the handle is still open: no other run can
     // have taken the name over in between.

@@ -1,0 +1,28 @@
+// The caps of a line table: what closes the open ends of the drawn lines, built on the
+// construction's geometry after the rows.
+//
+// At each end of an open path the drawn rows end on one straight line across the path (each
+// row's end is the base point moved by its interval along the end segment's normal). A line cap
+// joins the end of the outermost row on the left (the largest interval) to the end of the
+// outermost row on the right (the smallest interval), through the ends of the rows between. An
+// arc cap is the half circle on the same two ends, bulging away from the path: backwards at the
+// start, forwards at the end. Both take the colour, line type and width of the outermost row on
+// the left (the first such row in row order when several share the largest interval).
+//
+// Nothing is capped on a closed path (it has no ends), with fewer than two rows' worth of width
+// (every drawn row at one interval, a single row included), or where the rows have nothing
+// drawn. Rows in drawing-size millimetres cap where they are drawn, at their scaled intervals.
+#pragma once
+
+#include "multiline/MultiLineGeometry.h"
+#include "settings/LineTables.h"
+
+struct TMlCaps {
+    // The row whose attributes the caps take (Row 0 when there is no cap). Its Elements are the
+    // caps in the order the reply writes them: the start cap, then the end cap.
+    TMlRow Row;
+    bool Start = false;  // Row.Elements begins with a start cap
+    bool End = false;    // Row.Elements ends with an end cap
+};
+
+TMlCaps BuildCaps(const TMlGeometry& geometry, TCapKind start, TCapKind end);

@@ -1,0 +1,125 @@
+// The multi-line construction as a value: the rows of parallel lines with their lines and
+// corner arcs, built from a line table and the indicated points. The reply writer
+// (DrawMultiLine), the SVG preview and the settings window's pane all draw from it.
+//
+// The construction runs as the steps declared below, in this order, for every drawn row:
+// base points (once per path), offset vertices, corner radii, charging the corners, keeping the
+// arcs that fit, and the row's elements. A closed path has one wrap-around corner index: its
+// closing corner is corner 0, the corner before corner 0 is the last one.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"    // TJwwIndPoint
+#include "settings/LineTables.h"  // TLineTable, TLineItem
+
+struct TMlLine {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+// Counterclockwise from sa to ea, angles in degrees, exactly as the reply's arc command gets them.
+struct TMlArc {
+    double cx = 0, cy = 0, r = 0, sa = 0, ea = 0;
+};
+struct TMlElement {
+    bool IsArc = false;
+    TMlLine Line;  // when !IsArc
+    TMlArc Arc;    // when IsArc
+};
+// One drawn row (Flg set) of the table, in row order; a row with nothing to draw still has an
+// entry (the reply still sends its attribute commands).
+struct TMlRow {
+    int Row = 0;                       // 1..10
+    int Col = 0;                       // colour list index as stored in the row
+    int Ltp = 0;                       // line-type list index as stored
+    int Wid = -1;                      // width as stored
+    double Kankaku = 0;                // interval actually used (after drawing-size scaling)
+    double MaruR = 0, GyakuR = 0;      // radii actually used
+    std::vector<TMlElement> Elements;  // in path order: what the reply draws, same values
+};
+struct TMlGeometry {
+    bool Closed = false;
+    std::vector<TMlRow> Rows;
+};
+
+// The whole construction: base points 1.. from points[0..99] (slot 0 unused), at most maxSeg
+// segments, lengths of rows with Zusun multiplied by scale.
+TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, double scale,
+                           int maxSeg);
+// The same with the number of point slots given (points may hold fewer than 100; nullptr or 0
+// slots mean no points).
+TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
+                           double scale, int maxSeg);
+
+// True for an element the reply writer writes: a line whose ends do not coincide (a coordinate
+// difference of at least 1e-10), an arc whose radius exceeds 1e-10. Pictures drawn from the
+// geometry leave the others out, as the host never sees them.
+bool WriterDraws(const TMlElement& e);
+
+// ---- The steps, for tests and for pictures that need the base path ----
+
+struct TMlPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// The base path: P[0..N-1], the indicated points 1..N. Closed when N > 3 and the last point is
+// the first within 1e-10 in x and in y; P[N-1] then stands for P[0].
+struct TMlBasePath {
+    std::vector<TMlPoint> P;
+    bool Closed = false;
+};
+
+// Base points: the consecutive set points from slot 1, at most maxSeg + 1 of them.
+TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg);
+
+// A corner's fillet: centre, tangent point on the segment before the corner (t1) and on the
+// segment after it (t2); found is false when no fillet could be built.
+struct TMlFillet {
+    double cx = 0, cy = 0;
+    double t1x = 0, t1y = 0;
+    double t2x = 0, t2y = 0;
+    bool found = false;
+};
+
+// One row's offset path: vertices V[0..h-1], segment s from V[s] to V[s+1]. Per corner k
+// (vertex k; open paths have corners 1..h-2, closed ones 0..h-2 with corner 0 the closing
+// corner): its radius, whether it is rounded, and its fillet once it has been kept.
+struct TMlOffsetPath {
+    std::vector<TMlPoint> V;
+    bool Closed = false;
+    std::vector<double> Radius;     // per vertex; 0 where there is no corner
+    std::vector<bool> Rounded;      // per vertex
+    std::vector<TMlFillet> Fillet;  // per vertex, valid where Rounded
+
+    int Segments() const { return static_cast<int>(V.size()) - 1; }
+    // The corner at the start of segment s and at its end (-1: the path's open end).
+    int StartCorner(int s) const;
+    int EndCorner(int s) const;
+    // The segment before corner k and the segment after it.
+    int SegmentBefore(int k) const { return k > 0 ? k - 1 : Segments() - 1; }
+    int SegmentAfter(int k) const { return k; }
+    // Corners in the order the construction visits them: 1 .. h-2, then the closing corner.
+    std::vector<int> Corners() const;
+};
+
+// Offset vertices at interval k: each base segment's offset start, moved to the corner where it
+// meets the offset line of the base segment before it (the closing segment for the first one
+// of a closed path); base segments that nearly reverse leave their offset lines unjoined.
+TMlOffsetPath OffsetVertices(const TMlBasePath& base, double k);
+
+// Corner radii: the first corner takes r1 and sets the reference turn; later corners (the
+// closing corner last) take r1 when they turn the same way, else r2.
+void AssignCornerRadii(TMlOffsetPath& path, double r1, double r2);
+
+// Charging the corners: a corner is rounded when its radius fits into what is left of both
+// neighbouring segments, and is then charged against both; the closing corner comes last.
+void ChargeCorners(TMlOffsetPath& path);
+
+// Keeping the arcs that fit: a rounded corner's fillet is computed once; the corner stays
+// rounded when the fillet exists and touches both segments between their ends.
+void KeepArcsThatFit(TMlOffsetPath& path);
+
+// One row's elements: each segment trimmed at its rounded corners, followed by its end arc;
+// elements with a number that is not finite are left out.
+std::vector<TMlElement> RowElements(const TMlOffsetPath& path);

@@ -1,0 +1,213 @@
+// The construction's geometry value: the rows with their attributes and elements, the steps'
+// wrap-around corner index for closed paths, and the writer drawing exactly the elements.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/TestSupport.h"
+#include "multiline/Form.h"
+#include "multiline/MultiLineGeometry.h"
+#include "util/MyFunc.h"
+
+using testing_support::U8;
+
+namespace {
+
+using Path = std::vector<std::pair<double, double>>;
+
+constexpr double kEps = 1e-9;
+
+std::vector<TJwwIndPoint> Points(const Path& path) {
+    std::vector<TJwwIndPoint> pts(100);
+    for (size_t i = 0; i < path.size(); ++i) {
+        pts[i + 1].flg = true;
+        pts[i + 1].x = path[i].first;
+        pts[i + 1].y = path[i].second;
+    }
+    return pts;
+}
+
+TLineTable OneRow(double k, double r1, double r2 = 0) {
+    TLineTable t;
+    t.pa[1] = {true, k, r1, r2, false, 2, 3, 40};
+    return t;
+}
+
+void ExpectLine(const TMlElement& e, double x1, double y1, double x2, double y2) {
+    ASSERT_FALSE(e.IsArc);
+    EXPECT_NEAR(e.Line.x1, x1, kEps);
+    EXPECT_NEAR(e.Line.y1, y1, kEps);
+    EXPECT_NEAR(e.Line.x2, x2, kEps);
+    EXPECT_NEAR(e.Line.y2, y2, kEps);
+}
+
+void ExpectArc(const TMlElement& e, double cx, double cy, double r, double sa, double ea) {
+    ASSERT_TRUE(e.IsArc);
+    EXPECT_NEAR(e.Arc.cx, cx, kEps);
+    EXPECT_NEAR(e.Arc.cy, cy, kEps);
+    EXPECT_DOUBLE_EQ(e.Arc.r, r);
+    EXPECT_NEAR(e.Arc.sa, sa, kEps);
+    EXPECT_NEAR(e.Arc.ea, ea, kEps);
+}
+
+TEST(MultiLineGeometry, RoundedCornerGivesLineArcLine) {
+    const auto pts = Points({{0, 0}, {100, 0}, {100, 100}});
+    const TMlGeometry g = BuildMultiLine(OneRow(10, 20), pts.data(), 1.0, 98);
+    EXPECT_FALSE(g.Closed);
+    ASSERT_EQ(g.Rows.size(), 1u);
+    const TMlRow& row = g.Rows[0];
+    EXPECT_EQ(row.Row, 1);
+    EXPECT_EQ(row.Col, 2);
+    EXPECT_EQ(row.Ltp, 3);
+    EXPECT_EQ(row.Wid, 40);
+    ASSERT_EQ(row.Elements.size(), 3u);
+    ExpectLine(row.Elements[0], 0, 10, 70, 10);
+    ExpectArc(row.Elements[1], 70, 30, 20, 270, 0);
+    ExpectLine(row.Elements[2], 90, 30, 90, 100);
+}
+
+TEST(MultiLineGeometry, RowsInOrderWithTheirScaledLengthsAlsoWithNothingToDraw) {
+    TLineTable t;
+    t.pa[2] = {true, 2, 0.5, 0.25, true, 0, 0, -1};
+    t.pa[5] = {false, 9, 9, 9, false, 0, 0, -1};
+    t.pa[7] = {true, -3, 1, 2, false, 4, 5, 6};
+    for (const Path& path : {Path{}, Path{{5, 5}}, Path{{0, 0}, {100, 0}}}) {
+        const auto pts = Points(path);
+        const TMlGeometry g = BuildMultiLine(t, pts.data(), pts.size(), 10.0, 98);
+        ASSERT_EQ(g.Rows.size(), 2u);
+        EXPECT_EQ(g.Rows[0].Row, 2);
+        EXPECT_DOUBLE_EQ(g.Rows[0].Kankaku, 20);
+        EXPECT_DOUBLE_EQ(g.Rows[0].MaruR, 5);
+        EXPECT_DOUBLE_EQ(g.Rows[0].GyakuR, 2.5);
+        EXPECT_EQ(g.Rows[1].Row, 7);
+        EXPECT_DOUBLE_EQ(g.Rows[1].Kankaku, -3);  // not drawing size: unscaled
+        EXPECT_EQ(g.Rows[1].Wid, 6);
+        const size_t lines = path.size() >= 2 ? 1 : 0;
+        EXPECT_EQ(g.Rows[0].Elements.size(), lines);
+        EXPECT_EQ(g.Rows[1].Elements.size(), lines);
+    }
+    EXPECT_TRUE(BuildMultiLine(t, nullptr, 1.0, 98).Rows[0].Elements.empty());
+}
+
+TEST(MultiLineGeometry, BasePointsStopAtTheFirstUnsetPointAndAtMaxSeg) {
+    auto pts = Points({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+    EXPECT_EQ(BasePoints(pts.data(), pts.size(), 98).P.size(), 5u);
+    EXPECT_EQ(BasePoints(pts.data(), pts.size(), 2).P.size(), 3u);
+    EXPECT_EQ(BasePoints(pts.data(), pts.size(), 0).P.size(), 1u);
+    EXPECT_EQ(BasePoints(pts.data(), 3, 98).P.size(), 2u);  // slots 1 and 2 only
+    EXPECT_TRUE(BasePoints(nullptr, 100, 98).P.empty());
+    pts[4].flg = false;
+    EXPECT_EQ(BasePoints(pts.data(), pts.size(), 98).P.size(), 3u);
+}
+
+TEST(MultiLineGeometry, ClosedPathWrapsItsCornerIndexAroundToTheClosingCorner) {
+    const TMlBasePath base =
+        BasePoints(Points({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}).data(), 100, 98);
+    ASSERT_TRUE(base.Closed);
+    TMlOffsetPath path = OffsetVertices(base, 10);
+    ASSERT_EQ(path.V.size(), 5u);
+    EXPECT_EQ(path.Segments(), 4);
+    EXPECT_EQ(path.Corners(), (std::vector<int>{1, 2, 3, 0}));
+    // The closing corner is corner 0: the end of the last segment and the start of the first.
+    EXPECT_EQ(path.EndCorner(3), 0);
+    EXPECT_EQ(path.StartCorner(0), 0);
+    EXPECT_EQ(path.SegmentBefore(0), 3);
+    EXPECT_EQ(path.SegmentAfter(0), 0);
+    // The last vertex is the closing corner itself.
+    EXPECT_NEAR(path.V[0].x, 10, kEps);
+    EXPECT_NEAR(path.V[0].y, 10, kEps);
+    EXPECT_EQ(path.V[4].x, path.V[0].x);
+    EXPECT_EQ(path.V[4].y, path.V[0].y);
+
+    AssignCornerRadii(path, 5, 3);
+    EXPECT_EQ(path.Radius, (std::vector<double>{5, 5, 5, 5, 0}));
+    ChargeCorners(path);
+    KeepArcsThatFit(path);
+    EXPECT_EQ(path.Rounded, (std::vector<bool>{true, true, true, true, false}));
+    const TMlFillet& closing = path.Fillet[0];
+    EXPECT_NEAR(closing.cx, 15, kEps);
+    EXPECT_NEAR(closing.cy, 15, kEps);
+    const std::vector<TMlElement> e = RowElements(path);
+    ASSERT_EQ(e.size(), 8u);
+    ExpectLine(e[0], 15, 10, 85, 10);  // the first line starts after the closing corner's arc
+    ExpectLine(e[6], 10, 85, 10, 15);
+    ExpectArc(e[7], 15, 15, 5, 180, 270);  // and the closing corner's arc comes last
+}
+
+TEST(MultiLineGeometry, OpenPathHasNoCornerAtItsEnds) {
+    const TMlBasePath base =
+        BasePoints(Points({{0, 0}, {100, 0}, {100, 100}, {200, 100}}).data(), 100, 98);
+    const TMlOffsetPath path = OffsetVertices(base, 10);
+    EXPECT_EQ(path.Corners(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(path.StartCorner(0), -1);
+    EXPECT_EQ(path.EndCorner(2), -1);
+    EXPECT_EQ(path.EndCorner(0), 1);
+}
+
+TEST(MultiLineGeometry, WriterDrawsLinesLongerThanTheToleranceAndArcsOfPositiveRadius) {
+    TMlElement line;
+    line.Line = {0, 0, 5e-11, -5e-11};
+    EXPECT_FALSE(WriterDraws(line));
+    line.Line = {0, 0, 0, 1e-10};
+    EXPECT_TRUE(WriterDraws(line));
+    TMlElement arc;
+    arc.IsArc = true;
+    arc.Arc = {0, 0, 1e-10, 0, 90};
+    EXPECT_FALSE(WriterDraws(arc));
+    arc.Arc.r = 2e-10;
+    EXPECT_TRUE(WriterDraws(arc));
+}
+
+// The reply is the geometry written: per row the attribute commands, then every element the
+// writer draws, as its number text.
+TEST(MultiLineGeometry, DrawMultiLineWritesExactlyTheGeometry) {
+    const Path paths[] = {
+        {{0, 0}, {37.5, 12.25}, {80.125, -20.5}, {130, 45.75}, {95.5, 90}, {20, 60.5}},
+        {{0, 0}, {100, 0}, {100, 100}, {-50, 100}, {-50, -50}, {0, -50}, {0, 0}},
+        {{0, 0}, {100, 0}, {0, 1}, {100, 2}},
+        {{0, 0}, {100, 0}, {100, 100}},
+    };
+    TLineTable t;
+    t.pa[1] = {true, 5, 4, 9, false, 2, 1, -1};
+    t.pa[3] = {true, -7.5, 0, 2.5, false, 3, 2, -1};
+    t.pa[4] = {true, 0, 1, 0, false, 4, 5, -1};
+    for (const Path& path : paths) {
+        TForm1 form;
+        form.LinN = 1;
+        form.LinTbl[1] = t;
+        form.JG = std::make_unique<TJGdata>();
+        form.JG->S_Init();
+        form.JG->IPoints = Points(path);
+        form.DrawMultiLine(98);
+        std::vector<std::string> expected;
+        const TMlGeometry g = BuildMultiLine(t, form.JG->IPoints.data(), 1.0, 98);
+        for (const TMlRow& row : g.Rows) {
+            expected.push_back("lc" + std::to_string(row.Col));
+            expected.push_back("lt" + std::to_string(row.Ltp));
+            for (const TMlElement& e : row.Elements) {
+                if (!WriterDraws(e)) continue;
+                std::u16string s;
+                if (e.IsArc) {
+                    s = u"ci";
+                    for (double v : {e.Arc.cx, e.Arc.cy, e.Arc.r, e.Arc.sa, e.Arc.ea})
+                        s += u" " + FloatToText(v);
+                    s += u" 1 0";
+                } else {
+                    for (double v : {e.Line.x1, e.Line.y1, e.Line.x2, e.Line.y2})
+                        s += (s.empty() ? u"" : u" ") + FloatToText(v);
+                }
+                expected.push_back(U8(s));
+            }
+        }
+        std::vector<std::string> actual;
+        for (int32_t i = 0; i < form.JG->t_MemN; ++i)
+            actual.push_back(U8(form.JG->t_Mem[static_cast<size_t>(i)]));
+        EXPECT_EQ(actual, expected) << path.size() << " points";
+    }
+}
+
+}  // namespace
