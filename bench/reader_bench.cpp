@@ -218,21 +218,34 @@ void BM_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// Bytes held by the store's arrays after reading n entities (capacity, not only count).
-size_t StoreBytes(const TJGdata& g) {
-    size_t b = g.EntNo.capacity() * sizeof(TJwwEntNo);
-    b += g.EntLine.capacity() * sizeof(TJwwEntLine) + g.EntCirc.capacity() * sizeof(TJwwEntCircle);
-    b += g.EntArc.capacity() * sizeof(TJwwEntArc) + g.EntText.capacity() * sizeof(TJwwEntText);
-    b += g.EntDim.capacity() * sizeof(TJwwEntDim) + g.EntSld2.capacity() * sizeof(TJwwEntSld2);
-    b += g.EntSld3.capacity() * sizeof(TJwwEntSld3) + g.EntSld4.capacity() * sizeof(TJwwEntSld4);
+// Heap bytes of a text beyond the string object itself (none while it fits the string's own
+// room).
+size_t TextBytes(const std::u16string& t) {
+    return t.capacity() > std::u16string().capacity() ? (t.capacity() + 1) * sizeof(char16_t) : 0;
+}
+
+// The records' own bytes: every entity array and EntNo at the length the store's growth rule
+// gives them (the records the store holds), and the texts' characters.
+size_t RecordBytes(const TJGdata& g) {
+    size_t b = g.EntNo.size() * sizeof(TJwwEntNo);
+    ForEachEntKind(g, [&b](auto, const auto& arr, int32_t) { b += arr.size() * sizeof(arr[0]); });
+    for (int32_t i = 0; i < g.EntTextN; ++i) {
+        b += TextBytes(g.EntText[static_cast<size_t>(i)].st) +
+             TextBytes(g.EntText[static_cast<size_t>(i)].fo);
+    }
+    for (int32_t i = 0; i < g.EntDimN; ++i) {
+        b += TextBytes(g.EntDim[static_cast<size_t>(i)].txt.st) +
+             TextBytes(g.EntDim[static_cast<size_t>(i)].txt.fo);
+    }
+    for (int32_t i = 0; i < g.EntBlkN; ++i) b += TextBytes(g.EntBlk[static_cast<size_t>(i)].nam);
     return b;
 }
 
 void PrintReaderFigures(const bench_support::RatioReporter& reporter) {
     std::printf("\nReader per size (same file for both):\n");
-    std::printf("  %9s %9s | %9s %9s %8s | %9s %9s | %6s | %9s %9s %9s\n", "entities", "file MB",
-                "MB/s", "ns/ent", "ratio", "base MB/s", "base ns", "", "peak/file", "base/file",
-                "store/file");
+    std::printf("  %9s %9s | %9s %9s %8s | %9s %9s | %10s %9s %9s %9s\n", "entities", "file MB",
+                "MB/s", "ns/ent", "ratio", "base MB/s", "base ns", "records MB", "peak/rec",
+                "peak/file", "base/file");
     for (const int64_t n : {10'000, 100'000, 1'000'000}) {
         const std::string fn = fs::path(ExchangeFile(n)).string();
         std::error_code ec;
@@ -244,16 +257,18 @@ void PrintReaderFigures(const bench_support::RatioReporter& reporter) {
         const long basePeak = bench_support::PeakGrowthOf("baseline", fn);
         TJGdata g;
         g.OpenTempFile(ExchangeFile(n));
-        std::printf("  %9lld %9.2f | %9.1f %9.1f %7.2fx | %9.1f %9.1f | %6s | %9.2f %9.2f %9.2f\n",
-                    static_cast<long long>(n), bytes / 1e6, bytes / a / 1e6,
-                    a / static_cast<double>(n) * 1e9, a / b, bytes / b / 1e6,
-                    b / static_cast<double>(n) * 1e9, "", static_cast<double>(peak) / bytes,
-                    static_cast<double>(basePeak) / bytes,
-                    static_cast<double>(StoreBytes(g)) / bytes);
+        const double records = static_cast<double>(RecordBytes(g));
+        std::printf(
+            "  %9lld %9.2f | %9.1f %9.1f %7.2fx | %9.1f %9.1f | %10.2f %8.2fx %8.2fx %8.2fx\n",
+            static_cast<long long>(n), bytes / 1e6, bytes / a / 1e6,
+            a / static_cast<double>(n) * 1e9, a / b, bytes / b / 1e6,
+            b / static_cast<double>(n) * 1e9, records / 1e6, static_cast<double>(peak) / records,
+            static_cast<double>(peak) / bytes, static_cast<double>(basePeak) / bytes);
     }
     std::printf(
-        "  (peak: growth of the peak resident set while reading, in a fresh process;\n"
-        "   store: bytes of the store's entity arrays, which the reader must fill)\n");
+        "  (peak: growth of the peak resident set while reading, in a fresh process; records:\n"
+        "   the store's arrays at the length its growth rule gives them, and the texts'\n"
+        "   characters; target: peak <= 1.25x the records)\n");
 }
 
 // A text line whose tail is n characters long.

@@ -16,11 +16,17 @@ using command_text::IsZero;
 using command_text::OneLine;
 using writer_rules::BadCurve;
 using writer_rules::BadRing;
+using writer_rules::FlatTriangle;
 using writer_rules::FontName;
+using writer_rules::MarkValues;
+using writer_rules::ReduceSolid4;
 using writer_rules::ResolveTextSize;
+using writer_rules::SolidCCode;
 using writer_rules::SolidColourRGB;
 using writer_rules::SolidColourValue;
+using writer_rules::SolidDCode;
 using writer_rules::TextCodeValue;
+using writer_rules::TSolidShape;
 using writer_rules::WidthValue;
 
 // ---- Setters ----
@@ -106,8 +112,7 @@ void TJGdata::A_Ten(double ax, double ay) {
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-    if (acod < -7 || acod > 11) acod = -3;
-    if (IsZero(abai)) abai = 1.0;
+    MarkValues(abai, acod);
     TJwwEntMark& e = AppendEntity<kEntMark>();
     e.att.Col = w_PtCol;
     e.px = ax;
@@ -209,10 +214,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-    if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax1, ay1, ax3, ay3) ||
-        Coincide(ax2, ay2, ax3, ay3)) {
-        return;
-    }
+    if (FlatTriangle({ax1, ay1}, {ax2, ay2}, {ax3, ay3})) return;
     TJwwEntSld3& e = AppendEntity<kEntSld3>();
     e.Color = w_SlCol;
     e.x1 = ax1;
@@ -223,16 +225,11 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
     e.y3 = ay3;
 }
 
-// A quadrilateral with a repeated corner becomes a triangle, or nothing where the outline
-// folds back onto a corner; the triangle then applies its own test.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-    if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-    if (Coincide(ax1, ay1, ax3, ay3)) return;
-    if (Coincide(ax1, ay1, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    if (Coincide(ax2, ay2, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-    if (Coincide(ax2, ay2, ax4, ay4)) return;
-    if (Coincide(ax3, ay3, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+    const TSolidShape s = ReduceSolid4({ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4});
+    if (s.count == 3) A_Solid3(s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y, s.p[2].x, s.p[2].y);
+    if (s.count != 4) return;
     TJwwEntSld4& e = AppendEntity<kEntSld4>();
     e.Color = w_SlCol;
     e.x1 = ax1;
@@ -246,9 +243,8 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 }
 
 namespace {
-template <class R>
-void FillCurve(R& e, int32_t color, double ax, double ay, double ar, double ah, double aka,
-               double asa, double ada) {
+void FillCurve(TJwwEntSldCurve& e, int32_t color, double ax, double ay, double ar, double ah,
+               double aka, double asa, double ada) {
     e.Color = color;
     e.cx = ax;
     e.cy = ay;
@@ -263,7 +259,7 @@ void FillCurve(R& e, int32_t color, double ax, double ay, double ar, double ah, 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
     if (BadCurve(ar, ah)) return;
-    if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
+    if (!SolidCCode(acod)) return;
     TJwwEntSldC& e = AppendEntity<kEntSldC>();
     FillCurve(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.fl = acod;
@@ -272,7 +268,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
     if (BadCurve(ar, ah)) return;
-    if (acod != 0 && acod != 100) return;
+    if (!SolidDCode(acod)) return;
     TJwwEntSldC& e = AppendEntity<kEntSldE>();
     FillCurve(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.fl = acod;

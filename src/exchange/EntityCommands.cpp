@@ -7,6 +7,7 @@
 
 #include "exchange/CommandText.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/WriterRules.h"
 #include "util/MyFunc.h"
 
 using command_text::AppendFloats;
@@ -60,8 +61,7 @@ void TJGdata::S_PLine() {
 void TJGdata::S_Ten(double x, double y) { SendMem(Command(u"pt", {x, y})); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-    if (cod < -7 || cod > 11) cod = -3;
-    if (IsZero(bai)) bai = 1.0;
+    writer_rules::MarkValues(bai, cod);
     std::u16string line(Command(u"pt", {x, y, bai, ang}));
     line += u' ';
     line += IntToText(cod);
@@ -82,7 +82,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      const std::u16string& m) {
     if (IsZero(x2) && IsZero(y2)) return;
     if (RemoveSpaces(m).empty()) return;
-    std::u16string line = TextKeyword(no);
+    std::u16string line(TextKeyword(no));
     AppendFloats(line, {x1, y1, x2, y2});
     line += u" \"";
     line += OneLine(m);

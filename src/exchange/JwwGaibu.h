@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -182,8 +183,9 @@ struct TJwwEntSld4 {
     bool operator==(const TJwwEntSld4&) const = default;
 };
 
-// "sc" and "se" solids.
-struct TJwwEntSldC {
+// The curved solids up to their last field, which is the fill code of "sc" and "se"
+// (TJwwEntSldC) and the inner radius of "so" and "sg" (TJwwEntSldD).
+struct TJwwEntSldCurve {
     TJwwEntAttr att;
     int32_t Color = 0;
     double cx = 0.0, cy = 0.0;
@@ -192,21 +194,17 @@ struct TJwwEntSldC {
     double ka = 0.0;
     double sa = 0.0;
     double da = 0.0;
+
+    bool operator==(const TJwwEntSldCurve&) const = default;
+};
+
+struct TJwwEntSldC : TJwwEntSldCurve {
     int32_t fl = 0;
 
     bool operator==(const TJwwEntSldC&) const = default;
 };
 
-// "so" and "sg" solids.
-struct TJwwEntSldD {
-    TJwwEntAttr att;
-    int32_t Color = 0;
-    double cx = 0.0, cy = 0.0;
-    double cr = 0.0;
-    double he = 0.0;
-    double ka = 0.0;
-    double sa = 0.0;
-    double da = 0.0;
+struct TJwwEntSldD : TJwwEntSldCurve {
     double ri = 0.0;
 
     bool operator==(const TJwwEntSldD&) const = default;
@@ -245,20 +243,22 @@ T& GrowAppend(std::vector<T>& arr, int32_t& count) {
     return arr[static_cast<size_t>(count) - 1];
 }
 
-class TJGdata {
-  public:
-    TJGdata();   // Create: builds the object and calls DataInit
-    ~TJGdata();  // Destroy: DataFree
-    TJGdata(const TJGdata&) = default;
-    TJGdata& operator=(const TJGdata&) = default;
+// The store's fixed sizes: layer groups and the layers of each, the slots of the indicated
+// points (slot 0 unused), the host's preset text size kinds.
+inline constexpr int32_t kLayerGroups = 16;
+inline constexpr int32_t kLayers = 16;
+inline constexpr int32_t kIPointSlots = 100;
+inline constexpr int32_t kLastIPoint = kIPointSlots - 1;
 
-    // ---- Working attributes and flags ----
-    // The reader keeps the attributes in force here, the writer the last values sent. They are
-    // public so that tests and the construction can look at them; callers outside the exchange
-    // unit only read them.
+// The font of the writer's attribute state until a font is sent: <ＭＳ ゴシック>.
+inline constexpr char16_t kDefaultFont[] = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
+
+// The writer's attribute state: the last value each attribute command sent and its force flag.
+// The reader keeps the attributes in force in the same fields, the in-memory setters set them.
+// These initialisers are the store's defaults and what S_Init resets the state to.
+struct TJwwWriterState {
     bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
          w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
-    int32_t w_IPNo = 0;
     int32_t w_LGrp = 0;
     int32_t w_Lay = 0;
     int32_t w_Col = 1;
@@ -270,19 +270,45 @@ class TJGdata {
     double w_MjsD = 0.0;
     int32_t w_MjsC = 1;
     int32_t w_Mbs = 0;
-    std::u16string w_Font;
+    std::u16string w_Font = kDefaultFont;
+    int32_t w_PtCol = 1;
+    int32_t w_SlCol = 0;
+};
+
+namespace jww_detail {
+template <class T, size_t N>
+constexpr std::array<T, N> Filled(T v) {
+    std::array<T, N> a{};
+    a.fill(v);
+    return a;
+}
+}  // namespace jww_detail
+
+// Every field's initialiser is its default: Create builds the store with them and DataInit
+// restores them.
+class TJGdata : public TJwwWriterState {
+  public:
+    TJGdata() = default;  // Create
+    ~TJGdata();           // Destroy: DataFree
+    TJGdata(const TJGdata&) = default;
+    TJGdata& operator=(const TJGdata&) = default;
+    TJGdata(TJGdata&&) = default;
+    TJGdata& operator=(TJGdata&&) = default;
+
+    // ---- Working attributes besides the writer's state ----
+    // Public so that tests and the construction can look at them; callers outside the exchange
+    // unit only read them.
+    int32_t w_IPNo = 0;
     int32_t w_Attr = 0;
     int32_t w_CrvNo = 0;
     bool w_CrvFl = false;
     bool w_DimFl = false;
-    int32_t w_PtCol = 1;
-    int32_t w_SlCol = 0;
 
     // ---- Environment and current attributes ----
     bool MojiCode = false;
     double Jikukaku = 0.0;
     std::u16string ZumenFile;
-    std::array<double, 16> LGrpScale{};
+    std::array<double, kLayerGroups> LGrpScale = jww_detail::Filled<double, kLayerGroups>(1.0);
     double ZumenXsize = 1189.0;
     double ZumenYsize = 841.0;
     std::array<TJwwMojisyu, 11> Mojisyu{};  // [1..10]; index 0 unused
@@ -298,20 +324,22 @@ class TJGdata {
     double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
     int32_t CurMjsC = 1;
     std::u16string CurFont;
-    std::vector<TJwwIndPoint> IPoints;  // length 100, slots 1..99 used
+    std::vector<TJwwIndPoint> IPoints = std::vector<TJwwIndPoint>(kIPointSlots);  // slots 1..99
     int32_t IPointN = 0;
     bool WidF = false;
-    std::vector<int32_t> LGrpStat;         // 16
-    std::vector<std::u16string> LGrpName;  // 16
-    std::vector<int32_t> LayStat;          // 256, index LGrp * 16 + Lay
-    std::vector<std::u16string> LayName;   // 256
+    std::vector<int32_t> LGrpStat = std::vector<int32_t>(kLayerGroups);
+    std::vector<std::u16string> LGrpName = std::vector<std::u16string>(kLayerGroups);
+    // Index LGrp * kLayers + Lay.
+    std::vector<int32_t> LayStat = std::vector<int32_t>(kLayerGroups * kLayers);
+    std::vector<std::u16string> LayName = std::vector<std::u16string>(kLayerGroups * kLayers);
 
     // ---- Entities ----
     int32_t EntN = 0;
     std::vector<TJwwEntNo> EntNo;
     int32_t EntLineN = 0;
     std::vector<TJwwEntLine> EntLine;
-    TJwwEntLine EntSunLine;  // the line of the dimension being read
+    // The line of the dimension being read.
+    TJwwEntLine EntSunLine{.att = {.Col = 1, .Ltp = 1}, .x2 = 1.0};
     int32_t EntCircN = 0;
     std::vector<TJwwEntCircle> EntCirc;
     int32_t EntArcN = 0;
@@ -504,29 +532,33 @@ class TJGdata {
                   double asa, double ada, double ari);
 
   private:
-    friend class TempLineSteps;  // the reader's steps (Reader.cpp) fill texts as the appenders do
+    friend class TempLineSteps;
 
-    // The re-emitters: the entity of that kind at index, with the overrides that apply to it.
+    // A file marked UTF-16, read whole and applied line by line.
+    bool ReadWholeTempFile(const std::u16string& fn);  // the reader's steps (Reader.cpp) fill texts
+                                                       // as the appenders do
+
+    // The re-emitters: one stored entity, with the overrides that apply to its kind.
     void S_EntOne(TJwwEntNo n, const TJwwEntAllArgs& a);
     void S_EntLayer(const TJwwEntAttr& att, const TJwwEntAllArgs& a);
     void S_EntLineAttr(const TJwwEntAttr& att, const TJwwEntAllArgs& a);
     void S_EntTextAttr(const TJwwEntText& t, const TJwwEntAllArgs& a);
     void S_EntSolidColour(const TJwwEntAttr& att, int32_t color, const TJwwEntAllArgs& a);
-    void S_EntLine(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntPLine(int32_t index, const TJwwEntAllArgs& a, int32_t pos, int32_t& cur);
-    void S_EntCircle(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntArc(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntText(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntPnt(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntMark(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntDim(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSld2(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSld3(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSld4(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSldC(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSldE(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSldO(int32_t index, const TJwwEntAllArgs& a);
-    void S_EntSldG(int32_t index, const TJwwEntAllArgs& a);
+    void S_EntLine(const TJwwEntLine& e, const TJwwEntAllArgs& a);
+    void S_EntPLine(const TJwwEntLine& e, const TJwwEntAllArgs& a, bool first, bool last);
+    void S_EntCircle(const TJwwEntCircle& e, const TJwwEntAllArgs& a);
+    void S_EntArc(const TJwwEntArc& e, const TJwwEntAllArgs& a);
+    void S_EntText(const TJwwEntText& e, const TJwwEntAllArgs& a);
+    void S_EntPnt(const TJwwEntPnt& e, const TJwwEntAllArgs& a);
+    void S_EntMark(const TJwwEntMark& e, const TJwwEntAllArgs& a);
+    void S_EntDim(const TJwwEntDim& e, const TJwwEntAllArgs& a);
+    void S_EntSld2(const TJwwEntSld2& e, const TJwwEntAllArgs& a);
+    void S_EntSld3(const TJwwEntSld3& e, const TJwwEntAllArgs& a);
+    void S_EntSld4(const TJwwEntSld4& e, const TJwwEntAllArgs& a);
+    void S_EntSldC(const TJwwEntSldC& e, const TJwwEntAllArgs& a);
+    void S_EntSldE(const TJwwEntSldC& e, const TJwwEntAllArgs& a);
+    void S_EntSldO(const TJwwEntSldD& e, const TJwwEntAllArgs& a);
+    void S_EntSldG(const TJwwEntSldD& e, const TJwwEntAllArgs& a);
     // The second form of an appender: when append added an entity of kind K, its attributes
     // become at.
     template <int32_t K, class Append>
@@ -603,5 +635,12 @@ typename EntKind<K>::Record& TJGdata::AppendEntity() {
     return AppendEntity(K, this->*EntKind<K>::array, this->*EntKind<K>::count);
 }
 
-// The text command keyword of a text kind: 0 "ch" ... 9 "c2", any other value "ch".
-const char16_t* TextKeyword(int32_t no);
+// The text command keywords in the order of their text kinds, 0 "ch" ... 9 "c2".
+inline constexpr std::array<std::u16string_view, 10> kTextKeywords = {
+    u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
+
+// The text command keyword of a text kind: any kind outside 0 ... 9 writes "ch".
+std::u16string_view TextKeyword(int32_t no);
+
+// The text kind of a keyword; -1 for any keyword that is not a text command.
+int TextKind(std::u16string_view keyword);

@@ -133,7 +133,7 @@ bool SameCorner(double x1, double y1, double x2, double y2) {
 
 // Every keyword that a step below takes, each once. A line whose first field begins with none of
 // their first letters can only be a plain segment.
-constexpr std::u16string_view kKeywords[] = {
+constexpr std::u16string_view kOtherKeywords[] = {
     // environment
     u"hk", u"hs", u"hzs", u"hcw", u"hch", u"hcd", u"hcc", u"bz", u"hn", u"hrgb",
     // layers and the attributes in force
@@ -143,10 +143,19 @@ constexpr std::u16string_view kKeywords[] = {
     u"pl", u"msg", u"#",
     // indicated points
     u"hp", u"hhp",
-    // entities
-    u"ci", u"pt", u"BL", u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2",
+    // entities besides the texts
+    u"ci", u"pt", u"BL",
     // solids
     u"sl", u"sc", u"se", u"so", u"sg"};
+
+// The keywords above and the text keywords of the store (kTextKeywords).
+constexpr auto kKeywords = [] {
+    std::array<std::u16string_view, std::size(kOtherKeywords) + kTextKeywords.size()> all{};
+    size_t n = 0;
+    for (const std::u16string_view k : kOtherKeywords) all[n++] = k;
+    for (const std::u16string_view k : kTextKeywords) all[n++] = k;
+    return all;
+}();
 
 // A keyword of kKeywords. A text that is not in the list does not compile, so that the
 // first-letter filter, which is derived from the list, knows every keyword a step takes.
@@ -178,16 +187,6 @@ bool MayBeKeyword(std::u16string_view f0) {
 bool Is(std::u16string_view f0, Keyword k) { return f0 == k.Text(); }
 
 bool Begins(std::u16string_view f0, Keyword k) { return StartsWith(f0, k.Text()); }
-
-// Text command kind of a keyword: "ch" 0 ... "c2" 9; -1 for any other keyword.
-int TextKind(std::u16string_view f0) {
-    static constexpr Keyword kKinds[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                         u"cp", u"ct", u"ck", u"cz", u"c2"};
-    for (int k = 0; k < 10; ++k) {
-        if (Is(f0, kKinds[k])) return k;
-    }
-    return -1;
-}
 
 // "z1" ... "z5": the bit of the flag; 0 for any other keyword.
 int32_t AttrBit(std::u16string_view f0) {
@@ -665,21 +664,188 @@ class TempLineSteps {
     const std::u16string_view f0_;
 };
 
+namespace {
+
+// The exchange file is read in pieces of this size, twice: once to check and count, once to
+// apply.
+constexpr size_t kPieceSize = size_t{1} << 16;
+
+// The first field of a line's bytes (as far as a keyword of two letters needs it) and the number
+// of fields, split as LineFields splits the decoded line; fields from the tenth on are not
+// counted.
+struct LineShape {
+    std::array<char, 3> f0{};  // the first two characters, then 0 when the field is longer
+    int n = 0;
+};
+
+LineShape ShapeOf(std::string_view bytes) {
+    LineShape shape;
+    int done = 0;    // fields ended so far
+    size_t cur = 0;  // characters of the current field
+    bool tail = false;
+    for (const char c : bytes) {
+        if (!tail) {
+            if (c == ' ' || c == '\t') {
+                if (cur > 0) {
+                    ++done;
+                    cur = 0;
+                    if (done >= 9) break;
+                }
+                continue;
+            }
+            if (c == '"') {
+                tail = true;
+                continue;
+            }
+            if (c == '=') tail = true;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        if (done == 0 && cur < shape.f0.size()) shape.f0[cur] = c;
+        ++cur;
+    }
+    shape.n = done + 1;
+    return shape;
+}
+
+bool IsTwoLetters(const LineShape& s, std::u16string_view keyword) {
+    return s.f0[2] == 0 && keyword.size() == 2 && s.f0[0] == keyword[0] && s.f0[1] == keyword[1];
+}
+
+// At most how many records of each kind the steps add for the lines of a file, counted from the
+// lines' shapes in a first pass, so that every entity array is sized once before the second
+// pass. A bound, not the count: a line whose kind depends on what came before or on its numbers
+// (a segment after "msg", "cs" after "msg", a solid whose corners coincide) counts for each kind
+// it can add. Room beyond the count is never written, so it costs address space, not memory.
+class RecordBounds {
+  public:
+    void Count(std::string_view lineBytes) {
+        const LineShape s = ShapeOf(lineBytes);
+        const int n = s.n;
+        bool any = false;
+        auto add = [&](int32_t kind) {
+            ++kinds_[static_cast<size_t>(kind)];
+            any = true;
+        };
+        if (n == 4) add(kEntLine);
+        if (IsTwoLetters(s, u"ci")) {
+            if (n == 4) add(kEntCircle);
+            if (n >= 8) add(kEntArc);
+        } else if (IsTwoLetters(s, u"pt")) {
+            if (n == 3) add(kEntPnt);
+            if (n >= 6) add(kEntMark);
+        } else if (IsTwoLetters(s, u"BL")) {
+            if (n >= 4) add(kEntBlk);
+        } else if (IsTwoLetters(s, u"sl")) {
+            if (n == 5 || n == 7 || n >= 9) add(kEntSld2);
+            if (n == 7 || n >= 9) add(kEntSld3);
+            if (n >= 9) add(kEntSld4);
+        } else if (n >= 9 && IsTwoLetters(s, u"sc")) {
+            add(kEntSldC);
+        } else if (n >= 9 && IsTwoLetters(s, u"se")) {
+            add(kEntSldE);
+        } else if (n >= 9 && IsTwoLetters(s, u"so")) {
+            add(kEntSldO);
+        } else if (n >= 9 && IsTwoLetters(s, u"sg")) {
+            add(kEntSldG);
+        } else if (n >= 6) {
+            for (size_t k = 0; k < kTextKeywords.size(); ++k) {
+                if (!IsTwoLetters(s, kTextKeywords[k])) continue;
+                add(kEntText);
+                if (k == 2) add(kEntDim);  // "cs" after "msg"
+            }
+        }
+        if (any) ++entities_;
+    }
+
+    // Room for the counted records beside those the store holds, in whole thousands as the
+    // store's growth rule sizes its arrays.
+    void Reserve(TJGdata& g) const {
+        auto room = [](size_t n) { return (n + 999) / 1000 * 1000; };
+        ForEachEntKind(g, [&](auto kind, auto& arr, int32_t count) {
+            arr.reserve(room(static_cast<size_t>(count) + kinds_[static_cast<size_t>(kind())]));
+        });
+        g.EntNo.reserve(room(static_cast<size_t>(g.EntN) + entities_));
+    }
+
+  private:
+    std::array<size_t, kEntKindLast + 1> kinds_{};
+    size_t entities_ = 0;
+};
+
+const std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool IsUtf16Mark(std::string_view bytes) {
+    return bytes.size() >= 2 &&
+           (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF");
+}
+
+}  // namespace
+
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!ExistsFile(fn)) return false;
+    // First pass: the encoding by the mark, whether the whole file decodes (a file that does not
+    // applies nothing), and at most how many records each kind gets. A file marked UTF-16 (which
+    // the host does not write) is read whole instead.
+    TextEncoding encoding = TextEncoding::Ansi;
+    bool first = true;
+    bool utf16 = false;
+    Utf8Checker utf8;
+    LineCutter cutter;
+    RecordBounds bounds;
+    auto count = [&bounds](std::string_view line) { bounds.Count(line); };
+    const bool read = platform::ReadFilePieces(fn, kPieceSize, [&](std::string_view piece) {
+        if (first) {
+            first = false;
+            if (IsUtf16Mark(piece)) {
+                utf16 = true;
+                return false;
+            }
+            if (piece.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+                encoding = TextEncoding::Utf8;
+                piece.remove_prefix(kUtf8Mark.size());
+            }
+        }
+        if (encoding == TextEncoding::Utf8) utf8.Feed(piece);
+        cutter.Feed(piece, count);
+        return true;
+    });
+    if (!read) return false;
+    if (utf16) return ReadWholeTempFile(fn);
+    cutter.Finish(count);
+    // The UTF-8 mark alone says that the host reads UTF-8, so the reply keeps to it.
+    MojiCode = encoding == TextEncoding::Utf8;
+    if (MojiCode && !utf8.Finish()) return false;
+    bounds.Reserve(*this);
+
+    // Second pass: each line decoded into one reused buffer and applied.
+    std::u16string line;
+    LineCutter lines;
+    first = true;
+    auto apply = [&](std::string_view bytes) {
+        DecodeLineBytes(bytes, encoding, line);
+        ReadTempLine(line);
+    };
+    platform::ReadFilePieces(fn, kPieceSize, [&](std::string_view piece) {
+        if (first && encoding == TextEncoding::Utf8) piece.remove_prefix(kUtf8Mark.size());
+        first = false;
+        lines.Feed(piece, apply);
+        return !lines.Ended();
+    });
+    lines.Finish(apply);
+    std::u16string().swap(g_fieldBuffer);  // a very long line's storage is not kept
+    return true;
+}
+
+bool TJGdata::ReadWholeTempFile(const std::u16string& fn) {
     const std::optional<std::string> bytes = platform::ReadFileBytes(fn);
     if (!bytes) return false;
-    // One pass over the bytes: each line is decoded into one reused buffer and applied. The
-    // reader checks the whole file before the first line, so a file that cannot be decoded
-    // applies nothing. The UTF-8 mark alone still says that the host reads UTF-8, so the reply
-    // keeps to it.
     LineReader lines(*bytes);
     MojiCode = lines.Encoding() == TextEncoding::Utf8;
     if (!lines.Decodable()) return false;
     std::u16string line;
     while (lines.Next(line)) ReadTempLine(line);
-    std::u16string().swap(g_fieldBuffer);  // a very long line's storage is not kept
+    std::u16string().swap(g_fieldBuffer);
     return true;
 }
 

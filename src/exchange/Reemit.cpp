@@ -65,65 +65,46 @@ void TJGdata::S_EntSolidColour(const TJwwEntAttr& att, int32_t color, const TJww
 
 // ---- The re-emitters ----
 
-void TJGdata::S_EntLine(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntLine& e = EntLine[static_cast<size_t>(index)];
+void TJGdata::S_EntLine(const TJwwEntLine& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntLineAttr(e.att, a);
     S_Attr(e.att.Attr);
     S_Line(e.x1, e.y1, e.x2, e.y2);
 }
 
-// A line inside a polyline pass: "pl" before the first segment of a curve, "#" after its last.
-// The block goes on when the entry after pos is a line of the current curve.
-void TJGdata::S_EntPLine(int32_t index, const TJwwEntAllArgs& a, int32_t pos, int32_t& cur) {
-    const TJwwEntLine& e = EntLine[static_cast<size_t>(index)];
+// A segment of a polyline block: "pl" after the attribute lines of the curve's first segment,
+// "#" after its last.
+void TJGdata::S_EntPLine(const TJwwEntLine& e, const TJwwEntAllArgs& a, bool first, bool last) {
     S_EntLayer(e.att, a);
     S_EntLineAttr(e.att, a);
-    if (e.CrvNo > 0 && e.CrvNo != cur) {
-        S_PLineStart();
-        cur = e.CrvNo;
-    }
+    if (first) S_PLineStart();
     S_Attr(e.att.Attr);
     S_Line(e.x1, e.y1, e.x2, e.y2);
-    bool goesOn = false;
-    if (cur > 0 && pos >= -1 && pos + 1 <= EntN - 1 &&
-        static_cast<size_t>(pos + 1) < EntNo.size()) {
-        const TJwwEntNo& next = EntNo[static_cast<size_t>(pos + 1)];
-        goesOn = next.yn == kEntLine && next.no >= 0 && next.no < EntLineN &&
-                 EntLine[static_cast<size_t>(next.no)].CrvNo == cur;
-    }
-    if (!goesOn) {
-        if (cur > 0) S_PLineEnd();
-        cur = 0;
-    }
+    if (last) S_PLineEnd();
 }
 
-void TJGdata::S_EntCircle(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntCircle& e = EntCirc[static_cast<size_t>(index)];
+void TJGdata::S_EntCircle(const TJwwEntCircle& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntLineAttr(e.att, a);
     S_Attr(e.att.Attr);
     S_Circle(e.cx, e.cy, e.cr);
 }
 
-void TJGdata::S_EntArc(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntArc& e = EntArc[static_cast<size_t>(index)];
+void TJGdata::S_EntArc(const TJwwEntArc& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntLineAttr(e.att, a);
     S_Attr(e.att.Attr);
     S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
 }
 
-void TJGdata::S_EntText(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntText& e = EntText[static_cast<size_t>(index)];
+void TJGdata::S_EntText(const TJwwEntText& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntTextAttr(e, a);
     S_Attr(e.att.Attr);
     S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
 }
 
-void TJGdata::S_EntPnt(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntPnt& e = EntPnt[static_cast<size_t>(index)];
+void TJGdata::S_EntPnt(const TJwwEntPnt& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_PCol(Or(a.a3, e.att.Col), 0);
     S_Wid(Or(a.a5, e.att.Wid));
@@ -131,8 +112,7 @@ void TJGdata::S_EntPnt(int32_t index, const TJwwEntAllArgs& a) {
     S_Ten(e.px, e.py);
 }
 
-void TJGdata::S_EntMark(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntMark& e = EntMark[static_cast<size_t>(index)];
+void TJGdata::S_EntMark(const TJwwEntMark& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_PCol(Or(a.a3, e.att.Col), 0);
     S_Wid(Or(a.a5, e.att.Wid));
@@ -143,8 +123,7 @@ void TJGdata::S_EntMark(int32_t index, const TJwwEntAllArgs& a) {
 // A dimension: layer of its own, colour, line type and width of its line, size, code and font
 // of its text. Its "z" flags are its own and its line's: the host writes them before "msg", so
 // the reader keeps them with the line, and the dimension record itself has none.
-void TJGdata::S_EntDim(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntDim& e = EntDim[static_cast<size_t>(index)];
+void TJGdata::S_EntDim(const TJwwEntDim& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntLineAttr(e.lin.att, a);
     S_EntTextAttr(e.txt, a);
@@ -152,8 +131,7 @@ void TJGdata::S_EntDim(int32_t index, const TJwwEntAllArgs& a) {
     S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
 }
 
-void TJGdata::S_EntSld2(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntSld2& e = EntSld2[static_cast<size_t>(index)];
+void TJGdata::S_EntSld2(const TJwwEntSld2& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntSolidColour(e.att, e.Color, a);
     S_Wid(Or(a.a5, e.att.Wid));
@@ -161,32 +139,28 @@ void TJGdata::S_EntSld2(int32_t index, const TJwwEntAllArgs& a) {
     S_Solid2(e.x1, e.y1, e.x2, e.y2);
 }
 
-void TJGdata::S_EntSld3(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntSld3& e = EntSld3[static_cast<size_t>(index)];
+void TJGdata::S_EntSld3(const TJwwEntSld3& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntSolidColour(e.att, e.Color, a);
     S_Attr(e.att.Attr);
     S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
 }
 
-void TJGdata::S_EntSld4(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntSld4& e = EntSld4[static_cast<size_t>(index)];
+void TJGdata::S_EntSld4(const TJwwEntSld4& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntSolidColour(e.att, e.Color, a);
     S_Attr(e.att.Attr);
     S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
 }
 
-void TJGdata::S_EntSldC(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntSldC& e = EntSldC[static_cast<size_t>(index)];
+void TJGdata::S_EntSldC(const TJwwEntSldC& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntSolidColour(e.att, e.Color, a);
     S_Attr(e.att.Attr);
     S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
-void TJGdata::S_EntSldE(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntSldC& e = EntSldE[static_cast<size_t>(index)];
+void TJGdata::S_EntSldE(const TJwwEntSldC& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntSolidColour(e.att, e.Color, a);
     S_Wid(Or(a.a5, e.att.Wid));
@@ -194,16 +168,14 @@ void TJGdata::S_EntSldE(int32_t index, const TJwwEntAllArgs& a) {
     S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
-void TJGdata::S_EntSldO(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntSldD& e = EntSldO[static_cast<size_t>(index)];
+void TJGdata::S_EntSldO(const TJwwEntSldD& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntSolidColour(e.att, e.Color, a);
     S_Attr(e.att.Attr);
     S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
 
-void TJGdata::S_EntSldG(int32_t index, const TJwwEntAllArgs& a) {
-    const TJwwEntSldD& e = EntSldG[static_cast<size_t>(index)];
+void TJGdata::S_EntSldG(const TJwwEntSldD& e, const TJwwEntAllArgs& a) {
     S_EntLayer(e.att, a);
     S_EntSolidColour(e.att, e.Color, a);
     S_Attr(e.att.Attr);
@@ -213,23 +185,22 @@ void TJGdata::S_EntSldG(int32_t index, const TJwwEntAllArgs& a) {
 // The re-emitter of the entity an order entry names; entries that name no stored entity, and
 // block placements, write nothing.
 void TJGdata::S_EntOne(TJwwEntNo n, const TJwwEntAllArgs& a) {
-    VisitEntity(*this, n, [&](auto kind, const auto&) {
+    VisitEntity(*this, n, [&](auto kind, const auto& e) {
         constexpr int32_t K = decltype(kind)::value;
-        if constexpr (K == kEntLine) S_EntLine(n.no, a);
-        if constexpr (K == kEntCircle) S_EntCircle(n.no, a);
-        if constexpr (K == kEntArc) S_EntArc(n.no, a);
-        if constexpr (K == kEntText) S_EntText(n.no, a);
-        if constexpr (K == kEntPnt) S_EntPnt(n.no, a);
-        if constexpr (K == kEntMark) S_EntMark(n.no, a);
-        if constexpr (K == kEntDim) S_EntDim(n.no, a);
-        if constexpr (K == kEntSld2) S_EntSld2(n.no, a);
-        if constexpr (K == kEntSld3) S_EntSld3(n.no, a);
-        if constexpr (K == kEntSld4) S_EntSld4(n.no, a);
-        if constexpr (K == kEntSldC) S_EntSldC(n.no, a);
-        if constexpr (K == kEntSldE) S_EntSldE(n.no, a);
-        if constexpr (K == kEntSldO) S_EntSldO(n.no, a);
-        if constexpr (K == kEntSldG) S_EntSldG(n.no, a);
-        // kEntBlk: block placements are never written
+        if constexpr (K == kEntLine) S_EntLine(e, a);
+        if constexpr (K == kEntCircle) S_EntCircle(e, a);
+        if constexpr (K == kEntArc) S_EntArc(e, a);
+        if constexpr (K == kEntText) S_EntText(e, a);
+        if constexpr (K == kEntPnt) S_EntPnt(e, a);
+        if constexpr (K == kEntMark) S_EntMark(e, a);
+        if constexpr (K == kEntDim) S_EntDim(e, a);
+        if constexpr (K == kEntSld2) S_EntSld2(e, a);
+        if constexpr (K == kEntSld3) S_EntSld3(e, a);
+        if constexpr (K == kEntSld4) S_EntSld4(e, a);
+        if constexpr (K == kEntSldC) S_EntSldC(e, a);
+        if constexpr (K == kEntSldE) S_EntSldE(e, a);
+        if constexpr (K == kEntSldO) S_EntSldO(e, a);
+        if constexpr (K == kEntSldG) S_EntSldG(e, a);
     });
 }
 
@@ -253,20 +224,28 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
 
 namespace {
 
+// Curve numbers up to this bound for n segments are few enough to visit one by one (a counting
+// sort over them, and the Escape key polled at each); above it only the numbers that have
+// segments are visited.
+bool DenseCurves(int32_t maxCurve, size_t segments) {
+    return static_cast<uint64_t>(maxCurve) <= 4 * static_cast<uint64_t>(segments) + 1024;
+}
+
 // The polyline segments of the store, grouped by curve number in ascending order, each group in
-// EntNo order: positions[begin[k] ... end[k]) of curve k. Built in one pass plus a counting
-// sort, so the second pass of S_EntAllp does not search the order list once per curve number.
+// EntNo order: lines[begin[k] ... begin[k + 1]) are the segments of curves[k]. Built in one pass
+// plus a counting sort, so the second pass of S_EntAllp does not search the order list once per
+// curve number.
 struct CurveBuckets {
-    std::vector<int32_t> curves;     // the curve numbers with segments, ascending
-    std::vector<size_t> begin;       // per entry of curves: first index into positions
-    std::vector<int32_t> positions;  // EntNo positions
+    std::vector<int32_t> curves;  // the curve numbers with segments, ascending
+    std::vector<size_t> begin;   // per entry of curves: first index into lines; one more at the end
+    std::vector<int32_t> lines;  // indices into EntLine
 };
 
+// segs: (curve number, index into EntLine) in EntNo order.
 CurveBuckets BucketCurves(const std::vector<std::pair<int32_t, int32_t>>& segs, int32_t maxCurve) {
-    // segs: (curve number, EntNo position) in position order.
     CurveBuckets b;
-    b.positions.resize(segs.size());
-    if (static_cast<uint64_t>(maxCurve) <= 4 * static_cast<uint64_t>(segs.size()) + 1024) {
+    b.lines.resize(segs.size());
+    if (DenseCurves(maxCurve, segs.size())) {
         // Counting sort over the curve numbers: stable, linear.
         std::vector<size_t> count(static_cast<size_t>(maxCurve) + 2, 0);
         for (const auto& s : segs) ++count[static_cast<size_t>(s.first) + 1];
@@ -277,21 +256,21 @@ CurveBuckets BucketCurves(const std::vector<std::pair<int32_t, int32_t>>& segs, 
                 b.begin.push_back(count[static_cast<size_t>(k)]);
             }
         }
-        for (const auto& s : segs) b.positions[count[static_cast<size_t>(s.first)]++] = s.second;
+        for (const auto& s : segs) b.lines[count[static_cast<size_t>(s.first)]++] = s.second;
     } else {
         // Few segments under very large curve numbers: sort the segments themselves.
         std::vector<std::pair<int32_t, int32_t>> sorted = segs;
         std::stable_sort(sorted.begin(), sorted.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
         for (size_t i = 0; i < sorted.size(); ++i) {
-            b.positions[i] = sorted[i].second;
+            b.lines[i] = sorted[i].second;
             if (i == 0 || sorted[i].first != sorted[i - 1].first) {
                 b.curves.push_back(sorted[i].first);
                 b.begin.push_back(i);
             }
         }
     }
-    b.begin.push_back(b.positions.size());
+    b.begin.push_back(b.lines.size());
     return b;
 }
 
@@ -303,9 +282,8 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
     if (Zusun) SendMem(u"bz");
     const int32_t n = std::min<int32_t>(EntN, static_cast<int32_t>(EntNo.size()));
     bool aborted = false;
-    int32_t cur = 0;
     int32_t maxCurve = 0;
-    std::vector<std::pair<int32_t, int32_t>> segs;  // polyline segments: (curve, position)
+    std::vector<std::pair<int32_t, int32_t>> segs;  // polyline segments: (curve, line index)
 
     // First pass: everything but the polyline segments, in order.
     for (int32_t i = 0; i < n; ++i) {
@@ -315,25 +293,24 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
         }
         const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
         if (e.yn == kEntLine && e.no >= 0 && e.no < EntLineN) {
-            const int32_t crv = EntLine[static_cast<size_t>(e.no)].CrvNo;
-            if (crv > 0) {
-                maxCurve = std::max(maxCurve, crv);
-                segs.emplace_back(crv, i);
+            const TJwwEntLine& line = EntLine[static_cast<size_t>(e.no)];
+            if (line.CrvNo > 0) {
+                maxCurve = std::max(maxCurve, line.CrvNo);
+                segs.emplace_back(line.CrvNo, e.no);
             } else {
-                S_EntPLine(e.no, a, i, cur);
+                S_EntLine(line, a);
             }
         } else {
             S_EntOne(e, a);
         }
     }
 
-    // Second pass: one block per curve number, ascending, its segments in order. Each segment
-    // is told where the next one of its curve stands, so the block closes after the last.
+    // Second pass: one block per curve number, ascending, its segments in order.
     if (!aborted && maxCurve > 0) {
         const CurveBuckets b = BucketCurves(segs, maxCurve);
         // The key is polled once per curve number; numbers without segments write nothing.
-        const bool everyNumber = b.curves.size() == static_cast<size_t>(maxCurve) ||
-                                 static_cast<uint64_t>(maxCurve) <= 4 * segs.size() + 1024;
+        const bool everyNumber =
+            b.curves.size() == static_cast<size_t>(maxCurve) || DenseCurves(maxCurve, segs.size());
         size_t c = 0;
         for (int32_t k = 1; k <= maxCurve && c < b.curves.size();) {
             if (!everyNumber) k = b.curves[c];
@@ -342,11 +319,9 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
                 break;
             }
             if (b.curves[c] == k) {
-                cur = 0;
                 for (size_t p = b.begin[c]; p < b.begin[c + 1]; ++p) {
-                    const int32_t pos = b.positions[p];
-                    const int32_t next = p + 1 < b.begin[c + 1] ? b.positions[p + 1] - 1 : n + 1;
-                    S_EntPLine(EntNo[static_cast<size_t>(pos)].no, a, next, cur);
+                    S_EntPLine(EntLine[static_cast<size_t>(b.lines[p])], a, p == b.begin[c],
+                               p + 1 == b.begin[c + 1]);
                 }
                 ++c;
             }

@@ -10,6 +10,11 @@ using command_text::AppendFloats;
 using command_text::Coincide;
 using writer_rules::BadCurve;
 using writer_rules::BadRing;
+using writer_rules::FlatTriangle;
+using writer_rules::ReduceSolid4;
+using writer_rules::SolidCCode;
+using writer_rules::SolidDCode;
+using writer_rules::TSolidShape;
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
@@ -19,7 +24,7 @@ void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (Coincide(x1, y1, x2, y2) || Coincide(x1, y1, x3, y3) || Coincide(x2, y2, x3, y3)) return;
+    if (FlatTriangle({x1, y1}, {x2, y2}, {x3, y3})) return;
     std::u16string line = u"sl";
     AppendFloats(line, {x1, y1, x2, y2, x3, y3});
     SendMem(line);
@@ -27,19 +32,10 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-    if (Coincide(x1, y1, x2, y2)) {
-        S_Solid3(x1, y1, x3, y3, x4, y4);
-    } else if (Coincide(x1, y1, x3, y3)) {
-        // the outline folds back onto its first corner: nothing to fill
-    } else if (Coincide(x1, y1, x4, y4)) {
-        S_Solid3(x1, y1, x2, y2, x3, y3);
-    } else if (Coincide(x2, y2, x3, y3)) {
-        S_Solid3(x1, y1, x2, y2, x4, y4);
-    } else if (Coincide(x2, y2, x4, y4)) {
-        // the outline folds back onto its second corner: nothing to fill
-    } else if (Coincide(x3, y3, x4, y4)) {
-        S_Solid3(x1, y1, x2, y2, x3, y3);
-    } else {
+    const TSolidShape s = ReduceSolid4({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4});
+    if (s.count == 3) {
+        S_Solid3(s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y, s.p[2].x, s.p[2].y);
+    } else if (s.count == 4) {
         std::u16string line = u"sl";
         AppendFloats(line, {x1, y1, x2, y2, x3, y3, x4, y4});
         SendMem(line);
@@ -49,7 +45,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
     if (BadCurve(r, h)) return;
-    if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+    if (!SolidCCode(cod)) return;
     std::u16string line = u"sc";
     AppendFloats(line, {x, y, r, h, ka, sa, da});
     line += u' ';
@@ -60,7 +56,7 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
     if (BadCurve(r, h)) return;
-    if (cod != 0 && cod != 100) return;
+    if (!SolidDCode(cod)) return;
     std::u16string line = u"se";
     AppendFloats(line, {x, y, r, h, ka, sa, da});
     line += u' ';

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr double kHalfPi = std::numbers::pi / 2.0;
-constexpr double kPi = std::numbers::pi;
-
 // Two base segments whose turn lies within this many radians of a half turn nearly double back:
 // their offset lines count as parallel.
 constexpr double kReversalBand = 0.001;
@@ -30,6 +27,14 @@ constexpr double kFitSlack = 1e-10;
 
 // A closed path's last point may miss its first by this much in x and in y.
 constexpr double kClosingTolerance = 1e-10;
+
+// Consecutive indicated points closer than this in x and in y count as one point.
+constexpr double kRepeatTolerance = 1e-10;
+
+// Slack of the corner distance limit per unit of the base vertex's coordinates: the rounding of
+// the lines' intersection grows with them, and a vertex of an ordinary path must never be taken
+// for one beyond the limit.
+constexpr double kLimitSlack = 1e-9;
 
 // Turn from the direction a0 -> a1 to the direction b0 -> b1, in degrees, 0 <= turn < 360
 // (below 180 a left turn, 180 or more a right turn).
@@ -43,8 +48,8 @@ double TurnDeg(const TMlPoint& a0, const TMlPoint& a1, const TMlPoint& b0, const
 // The plain offset of the base segment p -> q by k along its left normal.
 void OffsetSegment(const TMlPoint& p, const TMlPoint& q, double k, TMlPoint& s, TMlPoint& e) {
     const double theta = VectorAngle(q.x - p.x, q.y - p.y);
-    const double ux = CosOf(theta + kHalfPi);
-    const double uy = SinOf(theta + kHalfPi);
+    const double ux = CosOf(theta + std::numbers::pi / 2.0);
+    const double uy = SinOf(theta + std::numbers::pi / 2.0);
     s.x = p.x + k * ux;
     s.y = p.y + k * uy;
     e.x = q.x + k * ux;
@@ -55,13 +60,25 @@ void OffsetSegment(const TMlPoint& p, const TMlPoint& q, double k, TMlPoint& s, 
 // of a half turn (the difference of their directions taken in 0 ... 2 pi).
 bool NearlyReverses(const TMlPoint& a, const TMlPoint& b, const TMlPoint& c, const TMlPoint& d) {
     double turn = VectorAngle(d.x - c.x, d.y - c.y) - VectorAngle(b.x - a.x, b.y - a.y);
-    if (turn < 0.0) turn = turn + 2.0 * kPi;
-    return std::fabs(turn - kPi) <= kReversalBand;
+    if (turn < 0.0) turn = turn + 2.0 * std::numbers::pi;
+    return std::fabs(turn - std::numbers::pi) <= kReversalBand;
+}
+
+// True when the corner (px, py) of the offset lines at interval k lies no farther from its base
+// vertex p than a corner that just escapes the near-reversal rule: |k| / sin(half the band),
+// about 2000 |k|. Micro segments and the rounding of nearly parallel lines can put the
+// intersection much farther away; such a corner counts as parallel, as a near reversal does.
+bool WithinCornerLimit(const TMlPoint& p, double k, double px, double py) {
+    const double limit = std::fabs(k) / SinOf(kReversalBand / 2.0) +
+                         kLimitSlack * (1.0 + std::fabs(p.x) + std::fabs(p.y));
+    // A corner that is not a number stays as it is: the elements ending there are left out.
+    return !(PointDistance(p.x, p.y, px, py) > limit);
 }
 
 // Where the offset start s of the base segment leaving base point i is joined to the offset line
 // of the base segment arriving at i (from base point `before`): their intersection, or nothing
-// (false) when the two base segments nearly reverse or their offset lines are parallel.
+// (false) when the two base segments nearly reverse, their offset lines are parallel, or they
+// meet beyond the corner distance limit.
 bool JoinCorner(const TMlBasePath& base, size_t before, size_t i, double k, TMlPoint& s,
                 const TMlPoint& e) {
     const std::vector<TMlPoint>& P = base.P;
@@ -72,6 +89,7 @@ bool JoinCorner(const TMlBasePath& base, size_t before, size_t i, double k, TMlP
     double px = 0.0;
     double py = 0.0;
     if (IntersectLines(s.x, s.y, e.x, e.y, ps.x, ps.y, pe.x, pe.y, px, py) == 0) return false;
+    if (!WithinCornerLimit(P[i], k, px, py)) return false;
     s.x = px;
     s.y = py;
     return true;
@@ -146,6 +164,11 @@ TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
     for (int64_t i = 1; i <= maxPoints && i < static_cast<int64_t>(slots); ++i) {
         const TJwwIndPoint& p = points[static_cast<size_t>(i)];
         if (!p.flg) break;
+        // A point clicked twice: the segment between the two would have no direction.
+        if (!base.P.empty() && std::fabs(p.x - base.P.back().x) < kRepeatTolerance &&
+            std::fabs(p.y - base.P.back().y) < kRepeatTolerance) {
+            continue;
+        }
         base.P.push_back({p.x, p.y});
     }
     const std::vector<TMlPoint>& P = base.P;
@@ -254,6 +277,27 @@ void KeepArcsThatFit(TMlOffsetPath& path) {
     }
 }
 
+void SharpenCrossingCorners(TMlOffsetPath& path) {
+    for (int s = 0; s < path.Segments(); ++s) {
+        const int sc = path.StartCorner(s);
+        const int ec = path.EndCorner(s);
+        if (sc < 0 || ec < 0 || sc == ec) continue;
+        if (!path.Rounded[static_cast<size_t>(sc)] || !path.Rounded[static_cast<size_t>(ec)]) {
+            continue;
+        }
+        // The start corner's arc leaves the segment at t2, the end corner's arc joins it at t1;
+        // t1 lying behind t2 in the segment's direction means the two arcs overlap.
+        const TMlPoint& a = path.V[static_cast<size_t>(s)];
+        const TMlPoint& b = path.V[static_cast<size_t>(s + 1)];
+        const TMlFillet& start = path.Fillet[static_cast<size_t>(sc)];
+        const TMlFillet& end = path.Fillet[static_cast<size_t>(ec)];
+        const double length = PointDistance(a.x, a.y, b.x, b.y);
+        const double along =
+            ((end.t1x - start.t2x) * (b.x - a.x) + (end.t1y - start.t2y) * (b.y - a.y)) / length;
+        if (along < -kFitSlack) path.Rounded[static_cast<size_t>(ec)] = false;
+    }
+}
+
 std::vector<TMlElement> RowElements(const TMlOffsetPath& path) {
     std::vector<TMlElement> out;
     for (int s = 0; s < path.Segments(); ++s) {
@@ -315,6 +359,7 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
         AssignCornerRadii(path, row.MaruR, row.GyakuR);
         ChargeCorners(path);
         KeepArcsThatFit(path);
+        SharpenCrossingCorners(path);
         row.Elements = RowElements(path);
         g.Rows.push_back(std::move(row));
     }
@@ -324,6 +369,14 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, double scale,
                            int maxSeg) {
     return BuildMultiLine(table, points, points ? 100 : 0, scale, maxSeg);
+}
+
+int CountBasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
+    return static_cast<int>(BasePoints(points, slots, maxSeg).P.size());
+}
+
+int CountBasePoints(const TJwwIndPoint* points, int maxSeg) {
+    return CountBasePoints(points, points ? 100 : 0, maxSeg);
 }
 
 bool WriterDraws(const TMlElement& e) {

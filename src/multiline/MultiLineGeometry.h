@@ -4,8 +4,9 @@
 //
 // The construction runs as the steps declared below, in this order, for every drawn row:
 // base points (once per path), offset vertices, corner radii, charging the corners, keeping the
-// arcs that fit, and the row's elements. A closed path has one wrap-around corner index: its
-// closing corner is corner 0, the corner before corner 0 is the last one.
+// arcs that fit, keeping overlapping arcs apart, and the row's elements. A closed path has one
+// wrap-around corner index: its closing corner is corner 0, the corner before corner 0 is the last
+// one.
 #pragma once
 
 #include <cstddef>
@@ -70,8 +71,15 @@ struct TMlBasePath {
     bool Closed = false;
 };
 
-// Base points: the consecutive set points from slot 1, at most maxSeg + 1 of them.
+// Base points: the consecutive set points from slot 1, of the slots 1 .. maxSeg + 1; a point
+// that lies within 1e-10 in x and in y of the point kept before it (a point clicked twice) is
+// the same point and is left out.
 TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg);
+
+// The number of base points the construction draws along (BasePoints), for callers that only
+// need to know whether there is anything to draw (fewer than two: nothing).
+int CountBasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg);
+int CountBasePoints(const TJwwIndPoint* points, int maxSeg);  // 100 slots
 
 // A corner's fillet: centre, tangent point on the segment before the corner (t1) and on the
 // segment after it (t2); found is false when no fillet could be built.
@@ -105,7 +113,9 @@ struct TMlOffsetPath {
 
 // Offset vertices at interval k: each base segment's offset start, moved to the corner where it
 // meets the offset line of the base segment before it (the closing segment for the first one
-// of a closed path); base segments that nearly reverse leave their offset lines unjoined.
+// of a closed path). Base segments that nearly reverse leave their offset lines unjoined, and so
+// does a corner whose lines would meet farther from the base vertex than |k| / sin(0.0005)
+// (about 2000 |k|, where a corner just escaping the near-reversal rule lies).
 TMlOffsetPath OffsetVertices(const TMlBasePath& base, double k);
 
 // Corner radii: the first corner takes r1 and sets the reference turn; later corners (the
@@ -119,6 +129,10 @@ void ChargeCorners(TMlOffsetPath& path);
 // Keeping the arcs that fit: a rounded corner's fillet is computed once; the corner stays
 // rounded when the fillet exists and touches both segments between their ends.
 void KeepArcsThatFit(TMlOffsetPath& path);
+
+// Keeping overlapping arcs apart: where the tangent points of a segment's two rounded corners
+// would cross on it, the later corner (the one at the segment's end) stays sharp.
+void SharpenCrossingCorners(TMlOffsetPath& path);
 
 // One row's elements: each segment trimmed at its rounded corners, followed by its end arc;
 // elements with a number that is not finite are left out.

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,12 @@ void SetCommandLine(int argc, char** argv);
 
 // Reads a whole file. std::nullopt when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::u16string& path);
+
+// Reads a file in pieces of pieceSize bytes (the last one shorter), handing each to take in
+// order, so that a large file is never held whole; take returns false to stop reading. False
+// when the file cannot be opened or read.
+bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
+                    const std::function<bool(std::string_view)>& take);
 
 // Creates or truncates the file and writes all bytes. False on any failure.
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
@@ -96,9 +103,9 @@ bool FileExists(const std::u16string& path);
 bool RemoveFilePath(const std::u16string& path);
 
 // Deletes the file unless another process has replaced or changed it since this process last
-// read it with ReadFileBytes (a run that cleans up after its own failed write must not delete
-// what another run has written meanwhile). A file this process never read is deleted as by
-// RemoveFilePath. False when nothing was deleted.
+// read it with ReadFileBytes or ReadFilePieces (a run that cleans up after its own failed write
+// must not delete what another run has written meanwhile). A file this process never read is
+// deleted as by RemoveFilePath. False when nothing was deleted.
 bool RemoveFileUnlessChanged(const std::u16string& path);
 
 // Decodes bytes in the ANSI code page (CP_ACP on Windows, CP932 elsewhere). Undecodable bytes

@@ -25,38 +25,49 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
     return lines;
 }
 
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The encoding that the byte order mark at the start of bytes names, and the mark's length; no
+// mark means the ANSI code page.
+struct TMark {
+    TextEncoding encoding = TextEncoding::Ansi;
+    size_t length = 0;
+};
+
+TMark MarkOf(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Mark)) return {TextEncoding::Utf8, kUtf8Mark.size()};
+    if (bytes.starts_with("\xFF\xFE")) return {TextEncoding::Utf16LE, 2};
+    if (bytes.starts_with("\xFE\xFF")) return {TextEncoding::Utf16BE, 2};
+    return {};
+}
+
+}  // namespace
+
 bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& encoding) {
     text.clear();
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        encoding = TextEncoding::Utf8;
-        auto t = DecodeUtf8(bytes.substr(3));
-        if (!t) return false;
-        text = std::move(*t);
+    const TMark mark = MarkOf(bytes);
+    encoding = mark.encoding;
+    const std::string_view body = bytes.substr(mark.length);
+    if (encoding == TextEncoding::Ansi) {
+        text = platform::DecodeAnsi(body);
         return true;
     }
-    if (bytes.size() >= 2 &&
-        (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
-        const bool big = bytes[0] == '\xFE';
-        encoding = big ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-        auto t = DecodeUtf16(bytes.substr(2), big);
-        if (!t) return false;
-        text = std::move(*t);
-        return true;
-    }
-    encoding = TextEncoding::Ansi;
-    text = platform::DecodeAnsi(bytes);
+    auto t = encoding == TextEncoding::Utf8 ? DecodeUtf8(body)
+                                            : DecodeUtf16(body, encoding == TextEncoding::Utf16BE);
+    if (!t) return false;
+    text = std::move(*t);
     return true;
 }
 
 LineReader::LineReader(std::string_view bytes) {
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        encoding_ = TextEncoding::Utf8;
-        text_ = bytes.substr(3);
+    const TMark mark = MarkOf(bytes);
+    encoding_ = mark.encoding;
+    text_ = bytes.substr(mark.length);
+    if (encoding_ == TextEncoding::Utf8) {
         decodable_ = IsValidUtf8(text_);  // the whole file, also what follows a NUL
-    } else if (bytes.size() >= 2 &&
-               (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
-        encoding_ = bytes[0] == '\xFE' ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-        text_ = bytes.substr(2);
+    } else if (encoding_ != TextEncoding::Ansi) {
         decodable_ = text_.size() % 2 == 0;
         // A NUL code unit ends the text.
         for (size_t i = 0; decodable_ && i < text_.size(); i += 2) {
@@ -66,9 +77,6 @@ LineReader::LineReader(std::string_view bytes) {
             }
         }
         return;
-    } else {
-        encoding_ = TextEncoding::Ansi;
-        text_ = bytes;
     }
     // In UTF-8 and in the ANSI code pages a zero byte is always the character NUL (it is never
     // part of a longer sequence), and so are the bytes of CR and LF: lines can be cut on the
@@ -103,6 +111,11 @@ bool LineReader::NextBytes(std::u16string& line) {
     pos_ = end;
     if (pos_ < n) pos_ += (p[pos_] == '\r' && pos_ + 1 < n && p[pos_ + 1] == '\n') ? 2 : 1;
 
+    DecodeLineBytes(bytes, encoding_, line);
+    return true;
+}
+
+void DecodeLineBytes(std::string_view bytes, TextEncoding encoding, std::u16string& line) {
     // Plain ASCII, the usual content of a line, reads the same in every encoding here.
     line.resize(bytes.size());
     char16_t* o = line.data();
@@ -112,14 +125,37 @@ bool LineReader::NextBytes(std::u16string& line) {
         if (c >= 0x80) break;
         o[i] = c;
     }
-    if (i == bytes.size()) return true;
+    if (i == bytes.size()) return;
     line.resize(i);
-    if (encoding_ == TextEncoding::Utf8) {
-        AppendUtf8Decoded(bytes.substr(i), line);  // checked valid before the first line
+    if (encoding == TextEncoding::Utf8) {
+        AppendUtf8Decoded(bytes.substr(i), line);
     } else {
         line = platform::DecodeAnsi(bytes);
     }
-    return true;
+}
+
+void Utf8Checker::Feed(std::string_view piece) {
+    if (!valid_ || piece.empty()) return;
+    // The piece is checked up to its last ASCII byte, which no character spans; the rest waits
+    // for the next piece.
+    size_t cut = piece.size();
+    while (cut > 0 && static_cast<unsigned char>(piece[cut - 1]) >= 0x80) --cut;
+    if (!carry_.empty()) {
+        carry_.append(piece.substr(0, cut));
+        if (cut > 0) {
+            valid_ = IsValidUtf8(carry_);
+            carry_.clear();
+        }
+    } else {
+        valid_ = IsValidUtf8(piece.substr(0, cut));
+    }
+    carry_.append(piece.substr(cut));
+}
+
+bool Utf8Checker::Finish() {
+    if (valid_ && !carry_.empty()) valid_ = IsValidUtf8(carry_);
+    std::string().swap(carry_);
+    return valid_;
 }
 
 bool LineReader::NextUtf16(std::u16string& line) {
@@ -175,7 +211,7 @@ std::string EncodeLines(const std::u16string* first, size_t count, bool utf8) {
     }
     std::string out;
     out.reserve(total);
-    if (utf8) out = "\xEF\xBB\xBF";
+    if (utf8) out = kUtf8Mark;
     for (const std::u16string& l : lines) {
         if (utf8) {
             AppendUtf8Encoded(l, out);

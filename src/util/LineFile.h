@@ -49,6 +49,91 @@ class LineReader {
     bool decodable_ = true;
 };
 
+// Decodes the bytes of one line of a file in the ANSI code page or in UTF-8 (checked valid
+// before) into line, whose storage is reused.
+void DecodeLineBytes(std::string_view bytes, TextEncoding encoding, std::u16string& line);
+
+// The lines of bytes that arrive in pieces (a file in the ANSI code page or in UTF-8, after its
+// mark), cut as LineReader cuts them: CR LF, lone CR and lone LF end a line, a break at the very
+// end adds no line, a NUL ends the text. Each line's bytes go to take; a line that spans pieces
+// is joined in a buffer of its own, so no more than one line is ever copied.
+class LineCutter {
+  public:
+    // take is called with each line's bytes, valid during the call.
+    template <class Take>
+    void Feed(std::string_view piece, Take&& take);
+    // The end of the bytes: the last line, when it has no break after it.
+    template <class Take>
+    void Finish(Take&& take) {
+        if (!ended_ && !carry_.empty()) take(std::string_view(carry_));
+        std::string().swap(carry_);
+    }
+    // True after a NUL: the rest of the bytes holds no line.
+    bool Ended() const { return ended_; }
+
+  private:
+    std::string carry_;  // the start of a line that the next piece goes on with
+    bool pendingCr_ =
+        false;  // the last piece ended in CR: an LF at the next one's start goes with it
+    bool ended_ = false;
+};
+
+// Checks UTF-8 that arrives in pieces, which may cut a character apart.
+class Utf8Checker {
+  public:
+    void Feed(std::string_view piece);
+    // False when the bytes so far, with the end of the text after them, are not valid UTF-8.
+    bool Finish();
+
+  private:
+    std::string carry_;  // an unfinished character at the end of the last piece
+    bool valid_ = true;
+};
+
+template <class Take>
+void LineCutter::Feed(std::string_view piece, Take&& take) {
+    if (ended_ || piece.empty()) return;
+    size_t pos = 0;
+    if (pendingCr_) {
+        pendingCr_ = false;
+        if (piece[0] == '\n') pos = 1;
+    }
+    const size_t n = piece.size();
+    while (pos < n) {
+        size_t e = pos;
+        while (e < n && piece[e] != '\n' && piece[e] != '\r' && piece[e] != '\0') ++e;
+        if (e == n) {
+            carry_.append(piece.substr(pos));
+            return;
+        }
+        const char c = piece[e];
+        const std::string_view bytes = piece.substr(pos, e - pos);
+        if (c == '\0') {
+            // The text ends here: what stands before the NUL is its last line.
+            carry_.append(bytes);
+            ended_ = true;
+            if (!carry_.empty()) take(std::string_view(carry_));
+            std::string().swap(carry_);
+            return;
+        }
+        if (carry_.empty()) {
+            take(bytes);
+        } else {
+            carry_.append(bytes);
+            take(std::string_view(carry_));
+            carry_.clear();
+        }
+        pos = e + 1;
+        if (c == '\r') {
+            if (pos == n) {
+                pendingCr_ = true;
+            } else if (piece[pos] == '\n') {
+                ++pos;
+            }
+        }
+    }
+}
+
 // Reads a whole line-list file. False when it cannot be opened, read or decoded; lines is then
 // empty. *encoding is set whenever the file could be read, also when it could not be decoded.
 bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,

@@ -210,4 +210,65 @@ TEST(MultiLineGeometry, DrawMultiLineWritesExactlyTheGeometry) {
     }
 }
 
+TEST(MultiLineGeometry, CountBasePointsCountsAPointClickedTwiceOnce) {
+    struct Case {
+        Path path;
+        int maxSeg;
+        int count;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {0, 0}}, 98, 1},
+        {{{0, 0}, {1, 0}, {1, 0}, {2, 0}}, 98, 3},
+        {{{0, 0}, {1, 0}, {1 + 5e-11, 5e-11}, {2, 0}}, 98, 3},
+        {{{0, 0}, {1e-10, 0}}, 98, 2},
+        // Mode 1 takes the slots 1 and 2: the same point twice leaves nothing to draw.
+        {{{0, 0}, {0, 0}, {5, 0}}, 1, 1},
+        {{{0, 0}, {0, 0}, {5, 0}}, 2, 2},
+        {{}, 98, 0},
+    };
+    for (const Case& c : cases) {
+        const auto pts = Points(c.path);
+        EXPECT_EQ(CountBasePoints(pts.data(), c.maxSeg), c.count)
+            << c.path.size() << " " << c.maxSeg;
+        EXPECT_EQ(CountBasePoints(pts.data(), pts.size(), c.maxSeg), c.count);
+    }
+    EXPECT_EQ(CountBasePoints(nullptr, 98), 0);
+}
+
+TEST(MultiLineGeometry, CrossingTangentPointsLeaveTheLaterCornerSharp) {
+    const TMlBasePath base = BasePoints(
+        Points({{0, 0}, {100, 0}, {77.5, 38.971143}, {27.5, -47.631397}}).data(), 100, 98);
+    for (const auto& [r, rounded] : {std::pair{10.0, std::vector<bool>{false, true, false, false}},
+                                     std::pair{2.0, std::vector<bool>{false, true, true, false}}}) {
+        TMlOffsetPath path = OffsetVertices(base, 5);
+        AssignCornerRadii(path, r, r);
+        ChargeCorners(path);
+        KeepArcsThatFit(path);
+        EXPECT_EQ(path.Rounded, (std::vector<bool>{false, true, true, false})) << r;
+        SharpenCrossingCorners(path);
+        EXPECT_EQ(path.Rounded, rounded) << r;
+    }
+}
+
+TEST(MultiLineGeometry, CrossingOnTheLastSegmentOfAClosedPathSharpensTheClosingCorner) {
+    // A quadrilateral whose closing side (0, 10) -> (0, 0) is 10 long between two corners of
+    // 84.3 degrees: radius 4.8 passes the charging (4.8 twice is below 10), but each tangent
+    // point lies 4.8 / tan(42.15 degrees) = 5.3 from its corner. The short side (30, 3) ->
+    // (30, 7) leaves its corners sharp. On the closing side the closing corner is the later one.
+    const TMlBasePath base =
+        BasePoints(Points({{0, 0}, {30, 3}, {30, 7}, {0, 10}, {0, 0}}).data(), 100, 98);
+    ASSERT_TRUE(base.Closed);
+    TMlOffsetPath path = OffsetVertices(base, 0);
+    AssignCornerRadii(path, 4.8, 4.8);
+    ChargeCorners(path);
+    KeepArcsThatFit(path);
+    EXPECT_EQ(path.Rounded, (std::vector<bool>{true, false, false, true, false}));
+    SharpenCrossingCorners(path);
+    EXPECT_EQ(path.Rounded, (std::vector<bool>{false, false, false, true, false}));
+    // The first line then starts at the closing corner itself.
+    const std::vector<TMlElement> e = RowElements(path);
+    ASSERT_FALSE(e.empty());
+    ExpectLine(e[0], 0, 0, 30, 3);
+}
+
 }  // namespace

@@ -128,6 +128,17 @@ class MultiLineTest : public ::testing::Test {
         return it;
     }
 
+    // The example settings' three rows: intervals 5, -5 and 20, rounding radii 10, 2 and 25,
+    // reverse-direction radii 2, 10 and 0 (each in a colour of its own, so that every row
+    // begins with its colour command).
+    void DrawExampleRows() {
+        Draw(1, 5, 10, 2).Col = 2;
+        Draw(2, -5, 2, 10).Col = 3;
+        TLineItem& third = Draw(3, 20, 25, 0);
+        third.Col = 5;
+        third.Ltp = 2;
+    }
+
     void SetPoint(int i, double x, double y) {
         TJwwIndPoint& p = form->JG->IPoints[static_cast<size_t>(i)];
         p.flg = true;
@@ -822,6 +833,192 @@ TEST_F(MultiLineTest, WorkingListsCarryNothingFromRowToRow) {
     const Lines d = Drawn();
     ASSERT_EQ(d.size(), 5u);
     EXPECT_TRUE(MatchLines({d[3], d[4]}, {"0 10 90 10", "90 10 90 100"}));
+}
+
+// ---- Points clicked twice, micro segments and overlapping arcs ----
+
+// Each row's lines and arcs as numbers: line ends, arc centres widened by their radius.
+struct Extent {
+    double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+    void Add(double x, double y, double r = 0) {
+        x1 = std::fmin(x1, x - r), y1 = std::fmin(y1, y - r);
+        x2 = std::fmax(x2, x + r), y2 = std::fmax(y2, y + r);
+    }
+};
+
+// The extent of every drawn element (attribute lines skipped); false when a number is not one.
+bool ExtentOf(const Lines& drawn, Extent& e) {
+    for (const auto& l : drawn) {
+        const auto f = Fields(l);
+        std::vector<double> v;
+        for (const auto& x : f) {
+            double d = 0;
+            if (x == "ci") continue;
+            if (!ParseNumber(x, d) || !std::isfinite(d)) return false;
+            v.push_back(d);
+        }
+        if (f[0] == "ci") {
+            e.Add(v[0], v[1], std::fabs(v[2]));
+        } else {
+            e.Add(v[0], v[1]);
+            e.Add(v[2], v[3]);
+        }
+    }
+    return true;
+}
+
+TEST_F(MultiLineTest, PointsClickedTwiceCountAsOne) {
+    struct Case {
+        const char* name;
+        Path withRepeats;
+        Path without;
+    };
+    const Case cases[] = {
+        {"the turning point twice (the reported path)",
+         {{0, 100}, {50, 0}, {50, 0}, {50.001, 100}},
+         {{0, 100}, {50, 0}, {50.001, 100}}},
+        {"the second click within 1e-10",
+         {{0, 100}, {50, 0}, {50 + 9e-11, -9e-11}, {50.001, 100}},
+         {{0, 100}, {50, 0}, {50.001, 100}}},
+        {"three clicks on one point",
+         {{0, 0}, {100, 0}, {100, 0}, {100, 0}, {100, 100}},
+         {{0, 0}, {100, 0}, {100, 100}}},
+        {"first and last point twice",
+         {{0, 0}, {0, 0}, {100, 0}, {100, 100}, {100, 100}},
+         {{0, 0}, {100, 0}, {100, 100}}},
+        {"closed outline ending with its first point twice",
+         {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}, {0, 0}},
+         {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}},
+        {"a triangle with a repeated corner is still closed",
+         {{0, 0}, {100, 0}, {100, 0}, {0, 100}, {0, 0}},
+         {{0, 0}, {100, 0}, {0, 100}, {0, 0}}},
+        {"all points on one spot: nothing to draw", {{5, 5}, {5, 5}, {5, 5}}, {{5, 5}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPath(c.without);
+        DrawExampleRows();
+        form->DrawMultiLine(98);
+        const Lines expected = All();
+        SetUp();
+        SetPath(c.withRepeats);
+        DrawExampleRows();
+        form->DrawMultiLine(98);
+        EXPECT_EQ(All(), expected) << c.name;
+    }
+    // 1e-10 apart in x is two points.
+    SetUp();
+    SetPath({{0, 0}, {100, 0}, {100 + 1e-10, 0}, {100, 100}});
+    Draw(1, 10);
+    form->DrawMultiLine(98);
+    EXPECT_EQ(Drawn().size(), 3u);
+}
+
+TEST_F(MultiLineTest, CornerVertexNeverFartherThanTheNearReversalLimit) {
+    // Paths about 100 across with a micro segment at the turn. Without the limit the offset
+    // lines of the micro segment's neighbours met 500000 (interval 5) and 2000000 (interval 20)
+    // away. No corner may lie farther from its base vertex than |interval| / sin(0.0005); the
+    // arcs add at most twice their radius.
+    const Path paths[] = {
+        {{0, 100}, {50, 0}, {50 + 1e-9, 0}, {50.001, 100}},
+        {{0, 100}, {50, 0}, {50 + 2e-10, 1e-9}, {50.001, 100}},
+        {{0, 0}, {100, 0}, {100, 1e-9}, {0, 1e-9 + 0.01}},
+        {{0, 0}, {100, 0}, {100 + 3e-10, 3e-10}, {0, 50}, {-5e-10, 50}, {100, 100}},
+    };
+    const double limit = 1 / std::sin(0.0005);
+    for (const Path& path : paths) {
+        Extent box;
+        for (const auto& [x, y] : path) box.Add(x, y);
+        struct RowCase {
+            double k, r1, r2;
+        };
+        for (const RowCase rc : {RowCase{5, 10, 2}, RowCase{-5, 2, 10}, RowCase{20, 25, 0},
+                                 RowCase{0, 5, 5}, RowCase{1, 0, 0}}) {
+            SetUp();
+            SetPath(path);
+            Draw(1, rc.k, rc.r1, rc.r2);
+            form->DrawMultiLine(98);
+            Extent drawn;
+            const std::string name =
+                std::to_string(path[2].first) + " interval " + std::to_string(rc.k);
+            ASSERT_TRUE(ExtentOf(Drawn(), drawn)) << name << "\n" << Join(Drawn());
+            const double widen = std::fabs(rc.k) * limit + 2 * std::fmax(rc.r1, rc.r2) + 1e-6;
+            EXPECT_GE(drawn.x1, box.x1 - widen) << name << "\n" << Join(Drawn());
+            EXPECT_GE(drawn.y1, box.y1 - widen) << name << "\n" << Join(Drawn());
+            EXPECT_LE(drawn.x2, box.x2 + widen) << name << "\n" << Join(Drawn());
+            EXPECT_LE(drawn.y2, box.y2 + widen) << name << "\n" << Join(Drawn());
+        }
+    }
+}
+
+TEST_F(MultiLineTest, CornerBeyondTheLimitIsLeftUnjoinedLikeANearReversal) {
+    // A micro segment 1e-9 long between two long ones: the offset line of the micro segment and
+    // that of the steep segment after it met 2000000 up (interval 20). That corner counts as
+    // parallel: the last line starts at the plain offset start of its base segment, and the
+    // line before it runs there.
+    const Path path = {{0, 100}, {50, 0}, {50 + 1e-9, 0}, {50.001, 100}};
+    SetPath(path);
+    Draw(1, 20);
+    form->DrawMultiLine(98);
+    const Lines d = Drawn();
+    ASSERT_EQ(d.size(), 3u) << Join(d);
+    const double a3 = std::atan2(100.0, 50.001 - (50 + 1e-9));
+    EXPECT_TRUE(SameLine(StartOf(d[2]), Offset(50 + 1e-9, 0, a3, 20))) << Join(d);
+    EXPECT_EQ(EndOf(d[1]), StartOf(d[2]));
+    EXPECT_TRUE(AllNumbersWithin(d, 120)) << Join(d);
+}
+
+TEST_F(MultiLineTest, OverlappingArcsLeaveTheLaterCornerSharp) {
+    // The reported path: the middle segment is short for its two sharp corners. With interval 5
+    // and radius 10 the tangent points of the two arcs would cross on it (the line between them
+    // was drawn backwards); the second corner stays sharp. With interval -5 and radii 2 the
+    // arcs fit and both are drawn.
+    const Path path = {{0, 0}, {100, 0}, {77.5, 38.971143}, {27.5, -47.631397}};
+    SetPath(path);
+    DrawExampleRows();
+    form->DrawMultiLine(98);
+    Lines rows[3];
+    int row = -1;
+    for (const auto& l : All()) {
+        if (l.rfind("lc", 0) == 0) ++row;
+        if (!IsAttributeLine(l)) rows[row].push_back(l);
+    }
+    // Every line of the rounded rows runs the way of its base segment. (At interval 20 the
+    // offset of the middle segment itself is turned round by its two sharp corners, 2 * 20 *
+    // tan(60 degrees) longer than the segment; no corner of that row is rounded.)
+    for (const Lines& r : {rows[0], rows[1]}) {
+        size_t seg = 0;
+        for (const auto& l : r) {
+            if (l.rfind("ci", 0) == 0) continue;
+            const auto f = Fields(l);
+            double v[4];
+            for (int i = 0; i < 4; ++i) ASSERT_TRUE(ParseNumber(f[static_cast<size_t>(i)], v[i]));
+            const double bx = path[seg + 1].first - path[seg].first;
+            const double by = path[seg + 1].second - path[seg].second;
+            EXPECT_GT((v[2] - v[0]) * bx + (v[3] - v[1]) * by, 0) << l;
+            ++seg;
+        }
+        EXPECT_EQ(seg, 3u);
+    }
+    // Interval 5: one arc (the first corner), then a sharp corner where the offset lines of
+    // segments 2 and 3 meet.
+    ASSERT_EQ(rows[0].size(), 4u) << Join(rows[0]);
+    EXPECT_EQ(rows[0][1].rfind("ci ", 0), 0u);
+    EXPECT_EQ(EndOf(rows[0][2]), StartOf(rows[0][3]));
+    const double a2 = std::atan2(path[2].second - path[1].second, path[2].first - path[1].first);
+    const double a3 = std::atan2(path[3].second - path[2].second, path[3].first - path[2].first);
+    // Offset line of segment 2 (point q2, direction a2) meets that of segment 3 (q3, a3).
+    const double q2x = path[1].first - 5 * std::sin(a2), q2y = path[1].second + 5 * std::cos(a2);
+    const double q3x = path[2].first - 5 * std::sin(a3), q3y = path[2].second + 5 * std::cos(a3);
+    const double t = ((q3x - q2x) * std::sin(a3) - (q3y - q2y) * std::cos(a3)) /
+                     (std::cos(a2) * std::sin(a3) - std::sin(a2) * std::cos(a3));
+    EXPECT_TRUE(SameLine(EndOf(rows[0][2]),
+                         Num(q2x + t * std::cos(a2)) + " " + Num(q2y + t * std::sin(a2))))
+        << Join(rows[0]);
+    // Interval -5, radii 2: both arcs fit, nothing changes.
+    ASSERT_EQ(rows[1].size(), 5u) << Join(rows[1]);
+    EXPECT_EQ(rows[1][1].rfind("ci ", 0), 0u);
+    EXPECT_EQ(rows[1][3].rfind("ci ", 0), 0u);
 }
 
 }  // namespace

@@ -366,3 +366,62 @@ TEST(SampleUnit, RoundNumberAtLeastTwoAndAHalfTimesTheFarthestReach) {
 }
 
 }  // namespace
+
+// ---- Caps ----
+
+TEST_F(TablePreviewTest, CapsCloseTheOpenPathAndAreNamed) {
+    Row(2, 1) = {true, 10, 0, 0, false, 11, 20, 35};  // left: the caps take its red dashes
+    Row(2, 3) = {true, -10, 0, 0, false, 1, 1, -1};
+    settings.LinTbl[2].StartCap = TCapKind::Line;
+    settings.LinTbl[2].EndCap = TCapKind::Arc;
+    const auto svg = Run({"2", Save()});
+    std::vector<Element> start, end;
+    std::string named;
+    for (const auto& e : svg) {
+        if (e.attr.count("data-cap")) {
+            EXPECT_EQ(e.attr.at("data-path"), "open") << "the square is closed";
+            EXPECT_EQ(e.attr.at("data-from-row"), "1");
+            EXPECT_EQ(e.attr.at("stroke"), "#ff0000");
+            EXPECT_TRUE(e.attr.count("stroke-dasharray"));
+            (e.attr.at("data-cap") == "start" ? start : end).push_back(e);
+        }
+        if (e.tag == "text" && e.attr.count("class") && e.attr.at("class") == "caps")
+            named = e.text;
+    }
+    EXPECT_EQ(named, "端部  始端 線  終端 円弧");
+    // The start line joins the rows' first points; the end arc joins their last points.
+    const Drawn left = Of(svg, 1, "open");
+    const Drawn right = Of(svg, 3, "open");
+    ASSERT_EQ(start.size(), 1u);
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(start[0].tag, "line");
+    EXPECT_NEAR(start[0].Num("x1"), left.lines.front().Num("x1"), kEps);
+    EXPECT_NEAR(start[0].Num("y1"), left.lines.front().Num("y1"), kEps);
+    EXPECT_NEAR(start[0].Num("x2"), right.lines.front().Num("x1"), kEps);
+    EXPECT_NEAR(start[0].Num("y2"), right.lines.front().Num("y1"), kEps);
+    EXPECT_EQ(end[0].tag, "path");
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ArcEnds(end[0], x1, y1, x2, y2);
+    EXPECT_NEAR(x1, right.lines.back().Num("x2"), kEps);
+    EXPECT_NEAR(y1, right.lines.back().Num("y2"), kEps);
+    EXPECT_NEAR(x2, left.lines.back().Num("x2"), kEps);
+    EXPECT_NEAR(y2, left.lines.back().Num("y2"), kEps);
+    EXPECT_NEAR(end[0].Num("data-r"), 10, kEps);
+}
+
+TEST_F(TablePreviewTest, TableWithoutCapsNamesNoneAndANamedCapWithNothingToCloseSaysSo) {
+    Row(1, 1) = {true, 10, 0, 0, false, 1, 1, -1};
+    Row(4, 1) = {true, 0, 0, 0, false, 1, 1, -1};
+    settings.LinTbl[4].EndCap = TCapKind::Line;
+    const std::string file = Save();
+    for (const auto& [table, text] : std::vector<std::pair<std::string, std::string>>{
+             {"1", ""}, {"4", "端部  始端 なし  終端 線（閉じる端がありません）"}}) {
+        std::string named;
+        for (const auto& e : Run({table, file})) {
+            EXPECT_FALSE(e.attr.count("data-cap")) << table;
+            if (e.tag == "text" && e.attr.count("class") && e.attr.at("class") == "caps")
+                named = e.text;
+        }
+        EXPECT_EQ(named, text) << table;
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
+#include "ui/CapLists.h"
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"
 #include "ui/TableValues.h"
@@ -359,3 +360,16 @@ TEST(TableValues, ReadLinTblKeepsTheTablesCaps) {
 }
 
 }  // namespace
+
+TEST(CapLists, EntriesAndPositions) {
+    EXPECT_EQ(ui::CapList(), (std::vector<std::u16string>{u"なし", u"線", u"円弧"}));
+    const std::vector<std::pair<TCapKind, int>> caps = {
+        {TCapKind::None, 0}, {TCapKind::Line, 1}, {TCapKind::Arc, 2}};
+    for (const auto& [cap, pos] : caps) {
+        EXPECT_EQ(ui::CapPosition(cap), pos);
+        EXPECT_EQ(ui::CapAtPosition(pos), cap);
+        EXPECT_EQ(ui::CapText(cap), ui::CapList()[static_cast<size_t>(pos)]);
+    }
+    for (const int pos : {-1, 3, 100}) EXPECT_EQ(ui::CapAtPosition(pos), TCapKind::None) << pos;
+    EXPECT_EQ(ui::CapPosition(static_cast<TCapKind>(7)), 0);
+}

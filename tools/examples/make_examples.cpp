@@ -39,9 +39,12 @@ struct Row {
     bool drawingSize = false;
 };
 
-TLineTable Table(const char16_t* comment, std::initializer_list<Row> rows) {
+TLineTable Table(const char16_t* comment, std::initializer_list<Row> rows,
+                 TCapKind caps = TCapKind::None) {
     TLineTable t;
     t.Comment = comment;
+    t.StartCap = caps;
+    t.EndCap = caps;
     size_t r = 1;
     for (const Row& row : rows) {
         TLineItem& it = t.pa[r++];
@@ -75,16 +78,19 @@ TLineSettings Examples() {
     TLineSettings s;
     s.LinTbl[1] = Sidewalk(true);
     s.LinTbl[2] = Sidewalk(false);
-    s.LinTbl[3] = Table(u"外壁 厚さ150 芯振分け 角は直角",
-                        {{75, 0, 0, kColour2, kSolid}, {-75, 0, 0, kColour2, kSolid}});
+    // A wall and a pipe end closed: a line across their ends at the start and at the end.
+    s.LinTbl[3] =
+        Table(u"外壁 厚さ150 芯振分け 角は直角 端部閉じ",
+              {{75, 0, 0, kColour2, kSolid}, {-75, 0, 0, kColour2, kSolid}}, TCapKind::Line);
     s.LinTbl[4] = Table(u"道路 幅員6m 中央線 角R12m（最初の角が左折）",
                         {{3000, 9000, 15000, kColour2, kSolid},
                          {0, 12000, 12000, kColour1, kChain1},
                          {-3000, 15000, 9000, kColour2, kSolid}});
-    s.LinTbl[5] =
-        Table(u"配管 φ100 曲げR150 中心線（最初の角が左折）", {{50, 100, 200, kColour6, kSolid},
-                                                               {0, 150, 150, kColour1, kChain1},
-                                                               {-50, 200, 100, kColour6, kSolid}});
+    s.LinTbl[5] = Table(u"配管 φ100 曲げR150 中心線（最初の角が左折）",
+                        {{50, 100, 200, kColour6, kSolid},
+                         {0, 150, 150, kColour1, kChain1},
+                         {-50, 200, 100, kColour6, kSolid}},
+                        TCapKind::Line);
     s.LinTbl[6] = Table(u"フェンス 二点鎖線 基礎幅120", {{0, 0, 0, kColour2, kDoubleChain1},
                                                          {60, 0, 0, kColour1, kSolid},
                                                          {-60, 0, 0, kColour1, kSolid}});

@@ -12,7 +12,10 @@
 #include "SvgText.h"
 #include "codec/TextCodec.h"
 #include "exchange/JwwGaibu.h"
+#include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
+#include "settings/SettingsBlock.h"
+#include "ui/CapLists.h"
 #include "ui/DashPatterns.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
@@ -206,44 +209,64 @@ int TablePreviewMain(const std::vector<std::string>& args, std::string& svg, std
     std::vector<TMlGeometry> drawn;
     for (const auto& p : paths) drawn.push_back(BuildAlong(table, p, a.scale));
 
+    auto styleOf = [&](const TMlRow& row) {
+        return " fill=\"none\" stroke=\"" + DisplayColour(host.GetColCode(row.Col)) +
+               "\" stroke-width=\"" + Num(0.02 * u) + "\"" +
+               DashArray(host.GetLtpCode(row.Ltp), 0.02 * u);
+    };
     std::vector<std::string> shapes;
+    auto draw = [&](const TMlElement& e, const std::string& tag, const std::string& style) {
+        if (!WriterDraws(e)) return;  // the host never sees it
+        if (!e.IsArc) {
+            const TMlLine& l = e.Line;
+            box.Add(l.x1, l.y1), box.Add(l.x2, l.y2);
+            shapes.push_back("<line " + tag + " x1=\"" + Num(l.x1) + "\" y1=\"" + Num(l.y1) +
+                             "\" x2=\"" + Num(l.x2) + "\" y2=\"" + Num(l.y2) + "\"" + style + "/>");
+            return;
+        }
+        const TMlArc& c = e.Arc;
+        const double sa = c.sa * kOneDegree, ea = c.ea * kOneDegree;
+        double sweep = c.ea - c.sa;
+        while (sweep <= 0) sweep += 360;
+        const double x1 = c.cx + c.r * std::cos(sa), y1 = c.cy + c.r * std::sin(sa);
+        const double x2 = c.cx + c.r * std::cos(ea), y2 = c.cy + c.r * std::sin(ea);
+        box.Add(c.cx - c.r, c.cy - c.r), box.Add(c.cx + c.r, c.cy + c.r);
+        // Counterclockwise in drawing coordinates (y up): the positive sweep direction.
+        shapes.push_back("<path " + tag + " class=\"arc\" data-cx=\"" + Num(c.cx) +
+                         "\" data-cy=\"" + Num(c.cy) + "\" data-r=\"" + Num(c.r) + "\" d=\"M" +
+                         Num(x1) + "," + Num(y1) + " A" + Num(c.r) + "," + Num(c.r) + " 0 " +
+                         (sweep > 180 ? "1" : "0") + " 1 " + Num(x2) + "," + Num(y2) + "\"" +
+                         style + "/>");
+    };
+    auto pathName = [](size_t pi) { return pi == 0 ? "open" : "square"; };
+
     std::vector<std::pair<int, std::string>> legendRows;  // row, its line's style
     for (size_t ri = 0; ri < drawn[0].Rows.size(); ++ri) {
-        const TMlRow& first = drawn[0].Rows[ri];
-        const std::string style = " fill=\"none\" stroke=\"" +
-                                  DisplayColour(host.GetColCode(first.Col)) + "\" stroke-width=\"" +
-                                  Num(0.02 * u) + "\"" +
-                                  DashArray(host.GetLtpCode(first.Ltp), 0.02 * u);
+        const std::string style = styleOf(drawn[0].Rows[ri]);
         for (size_t pi = 0; pi < drawn.size(); ++pi) {
             const TMlRow& row = drawn[pi].Rows[ri];
-            const std::string tag = "data-row=\"" + std::to_string(row.Row) + "\" data-path=\"" +
-                                    (pi == 0 ? "open" : "square") + "\"";
-            for (const TMlElement& e : row.Elements) {
-                if (!WriterDraws(e)) continue;  // the host never sees it
-                if (!e.IsArc) {
-                    const TMlLine& l = e.Line;
-                    box.Add(l.x1, l.y1), box.Add(l.x2, l.y2);
-                    shapes.push_back("<line " + tag + " x1=\"" + Num(l.x1) + "\" y1=\"" +
-                                     Num(l.y1) + "\" x2=\"" + Num(l.x2) + "\" y2=\"" + Num(l.y2) +
-                                     "\"" + style + "/>");
-                    continue;
-                }
-                const TMlArc& c = e.Arc;
-                const double sa = c.sa * kOneDegree, ea = c.ea * kOneDegree;
-                double sweep = c.ea - c.sa;
-                while (sweep <= 0) sweep += 360;
-                const double x1 = c.cx + c.r * std::cos(sa), y1 = c.cy + c.r * std::sin(sa);
-                const double x2 = c.cx + c.r * std::cos(ea), y2 = c.cy + c.r * std::sin(ea);
-                box.Add(c.cx - c.r, c.cy - c.r), box.Add(c.cx + c.r, c.cy + c.r);
-                // Counterclockwise in drawing coordinates (y up): the positive sweep direction.
-                shapes.push_back("<path " + tag + " class=\"arc\" data-cx=\"" + Num(c.cx) +
-                                 "\" data-cy=\"" + Num(c.cy) + "\" data-r=\"" + Num(c.r) +
-                                 "\" d=\"M" + Num(x1) + "," + Num(y1) + " A" + Num(c.r) + "," +
-                                 Num(c.r) + " 0 " + (sweep > 180 ? "1" : "0") + " 1 " + Num(x2) +
-                                 "," + Num(y2) + "\"" + style + "/>");
-            }
+            const std::string tag =
+                "data-row=\"" + std::to_string(row.Row) + "\" data-path=\"" + pathName(pi) + "\"";
+            for (const TMlElement& e : row.Elements) draw(e, tag, style);
         }
-        legendRows.emplace_back(first.Row, style);
+        legendRows.emplace_back(drawn[0].Rows[ri].Row, style);
+    }
+
+    // The caps close the open path's ends (the square is closed and has none), in the style of
+    // the row they take their attributes from.
+    std::string capStyle;
+    for (size_t pi = 0; pi < drawn.size(); ++pi) {
+        const TMlCaps caps = BuildCaps(drawn[pi], table.StartCap, table.EndCap);
+        if (caps.Row.Elements.empty()) continue;
+        const std::string style = styleOf(caps.Row);
+        if (capStyle.empty()) capStyle = style;
+        for (size_t i = 0; i < caps.Row.Elements.size(); ++i) {
+            const bool atStart = caps.Start && i == 0;
+            const std::string tag = "data-cap=\"" + std::string(atStart ? "start" : "end") +
+                                    "\" data-from-row=\"" + std::to_string(caps.Row.Row) +
+                                    "\" data-path=\"" + pathName(pi) + "\"";
+            draw(caps.Row.Elements[i], tag, style);
+        }
     }
 
     // Layout: the drawing (y up, flipped into the picture), then the legend below it.
@@ -253,7 +276,8 @@ int TablePreviewMain(const std::vector<std::string>& args, std::string& svg, std
     const double left = box.x1 - margin;
     const double width = box.x2 - box.x1 + 2 * margin;
     const double top = -box.y2 - margin;
-    const size_t legendLines = 1 + std::max<size_t>(legendRows.size(), 1);
+    const bool namesCaps = TableHasCaps(table);
+    const size_t legendLines = 1 + std::max<size_t>(legendRows.size(), 1) + (namesCaps ? 1 : 0);
     const double legendTop = -box.y1 + margin;
     const double height = legendTop + static_cast<double>(legendLines) * step + margin - top;
     const double pxWidth = 1000.0;
@@ -291,6 +315,20 @@ int TablePreviewMain(const std::vector<std::string>& args, std::string& svg, std
         out += "<text class=\"legend\" data-row=\"" + std::to_string(j) + "\" x=\"" +
                Num(box.x1 + 1.3 * u) + "\" y=\"" + Num(y) + textStyle + ">" +
                XmlEscape(LegendText(j, table.pa[static_cast<size_t>(j)])) + "</text>\n";
+    }
+    if (namesCaps) {
+        y += step;
+        const double my = y - 0.35 * font;
+        if (!capStyle.empty()) {
+            out += "<line data-legend=\"caps\" x1=\"" + Num(box.x1) + "\" y1=\"" + Num(my) +
+                   "\" x2=\"" + Num(box.x1 + u) + "\" y2=\"" + Num(my) + "\"" + capStyle + "/>\n";
+        }
+        std::u16string text = u"端部  " + std::u16string(ui::kStartCapCaption) + u" " +
+                              ui::CapText(table.StartCap) + u"  " + ui::kEndCapCaption + u" " +
+                              ui::CapText(table.EndCap);
+        if (capStyle.empty()) text += u"（閉じる端がありません）";
+        out += "<text class=\"caps\" x=\"" + Num(box.x1 + 1.3 * u) + "\" y=\"" + Num(y) +
+               textStyle + ">" + XmlEscape(text) + "</text>\n";
     }
     out += "</svg>\n";
     svg = std::move(out);

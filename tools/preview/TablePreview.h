@@ -6,8 +6,9 @@
 // construction along a fixed sample path: an open path with a left turn, a right turn (where
 // the reverse-direction radius applies) and a sharp turn, and beside it a closed square. The
 // layer group scale is S (default 1), which the rows marked as drawing-size lengths are
-// multiplied by. A legend names every drawn row's interval, radii, colour, line type and width
-// as the settings window shows them.
+// multiplied by. The table's caps close the open path's ends. A legend names every drawn row's
+// interval, radii, colour, line type and width as the settings window shows them, and the caps
+// of a table that has any.
 #pragma once
 
 #include <string>

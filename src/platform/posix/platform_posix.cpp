@@ -318,6 +318,33 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     return data;
 }
 
+bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
+                    const std::function<bool(std::string_view)>& take) {
+    if (path.empty() || pieceSize == 0) return false;
+    int fd = ::open(ToNative(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) g_readStamps[ToNative(path)] = StampOf(st);
+    std::string piece(pieceSize, '\0');
+    bool ok = true;
+    bool more = true;
+    while (ok && more) {
+        // A piece is filled up to its size unless the file ends.
+        size_t got = 0;
+        while (got < pieceSize) {
+            const ssize_t n = ::read(fd, piece.data() + got, pieceSize - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        more = ok && got == pieceSize;
+        if (ok && got > 0 && !take(std::string_view(piece.data(), got))) more = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
     if (path.empty() || g_failWrites) return false;
     int fd = ::open(ToNative(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

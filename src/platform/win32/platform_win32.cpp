@@ -264,6 +264,34 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     return data;
 }
 
+bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
+                    const std::function<bool(std::string_view)>& take) {
+    if (path.empty() || pieceSize == 0) return false;
+    Handle h(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.Valid()) return false;
+    Stamp stamp;
+    if (StampOf(h.Get(), stamp)) g_readStamps[path] = stamp;
+    std::string piece(pieceSize, '\0');
+    bool ok = true;
+    bool more = true;
+    while (ok && more) {
+        // A piece is filled up to its size unless the file ends.
+        size_t got = 0;
+        while (got < pieceSize) {
+            const size_t room = pieceSize - got;
+            const DWORD chunk = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
+            DWORD n = 0;
+            if (!::ReadFile(h.Get(), piece.data() + got, chunk, &n, nullptr)) ok = false;
+            if (!ok || n == 0) break;
+            got += n;
+        }
+        more = ok && got == pieceSize;
+        if (ok && got > 0 && !take(std::string_view(piece.data(), got))) more = false;
+    }
+    return ok;
+}
+
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
     if (path.empty() || g_failWrites) return false;
     Handle h(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
