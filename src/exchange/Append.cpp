@@ -13,6 +13,7 @@
 
 using command_text::Coincide;
 using command_text::IsZero;
+using command_text::NoRadius;
 using command_text::OneLine;
 using writer_rules::BadCurve;
 using writer_rules::BadRing;
@@ -123,7 +124,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-    if (ar <= 1e-10) return;
+    if (NoRadius(ar)) return;
     TJwwEntCircle& e = AppendEntity<kEntCircle>();
     e.cx = ax;
     e.cy = ay;
@@ -132,7 +133,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-    if (ar <= 1e-10) return;
+    if (NoRadius(ar)) return;
     if (IsZero(ah)) ah = 1.0;  // the writer would skip it; the store keeps a circular arc
     TJwwEntArc& e = AppendEntity<kEntArc>();
     e.cx = ax;

@@ -11,12 +11,15 @@
 
 namespace command_text {
 
-// A value counts as zero when its absolute value is at most 1e-10.
-inline bool IsZero(double v) { return std::fabs(v) <= 1e-10; }
+// A value counts as zero when its absolute value is at most kEqualTolerance.
+inline bool IsZero(double v) { return std::fabs(v) <= kEqualTolerance; }
 
-// Two points coincide when both coordinate differences are below 1e-10.
+// A radius that is not above kEqualTolerance draws nothing.
+inline bool NoRadius(double r) { return r <= kEqualTolerance; }
+
+// Two points coincide when both coordinate differences are below kEqualTolerance.
 inline bool Coincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x2 - x1) < 1e-10 && std::fabs(y2 - y1) < 1e-10;
+    return std::fabs(x2 - x1) < kEqualTolerance && std::fabs(y2 - y1) < kEqualTolerance;
 }
 
 // A text as one reply line holds it: CR and LF, which would end the line early and let the rest
@@ -29,12 +32,13 @@ inline std::u16string OneLine(std::u16string_view s) {
     return out;
 }
 
-// The text of a dimension without one: the length of its line rounded to a multiple of 1e-10,
+// The text of a dimension without one: the length of its line rounded to a multiple of
+// kEqualTolerance,
 // computed in doubles throughout, so that a length too large for the scaled value keeps its own
 // value instead of becoming infinite.
 inline std::u16string LengthText(double x1, double y1, double x2, double y2) {
     const double d = PointDistance(x1, y1, x2, y2);
-    double rounded = std::trunc(d / 1e-10 + 0.5) * 1e-10;
+    double rounded = std::trunc(d / kEqualTolerance + 0.5) * kEqualTolerance;
     if (!std::isfinite(rounded) && std::isfinite(d)) rounded = d;
     return FloatToText(rounded);
 }

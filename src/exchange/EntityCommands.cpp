@@ -15,6 +15,7 @@ using command_text::Coincide;
 using command_text::Command;
 using command_text::Floats;
 using command_text::IsZero;
+using command_text::NoRadius;
 using command_text::OneLine;
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
@@ -69,12 +70,12 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-    if (r <= 1e-10) return;
+    if (NoRadius(r)) return;
     SendMem(Command(u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-    if (r <= 1e-10 || IsZero(h)) return;
+    if (NoRadius(r) || IsZero(h)) return;
     SendMem(Command(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 

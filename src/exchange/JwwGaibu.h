@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "exchange/ReplyLines.h"
+#include "util/HostLimits.h"
 
 // Entity kind codes as recorded in TJwwEntNo::yn.
 enum : int32_t {
@@ -242,13 +243,6 @@ T& GrowAppend(std::vector<T>& arr, int32_t& count) {
     if (count % 1000 == 1) arr.resize(static_cast<size_t>(count) + 999);
     return arr[static_cast<size_t>(count) - 1];
 }
-
-// The store's fixed sizes: layer groups and the layers of each, the slots of the indicated
-// points (slot 0 unused), the host's preset text size kinds.
-inline constexpr int32_t kLayerGroups = 16;
-inline constexpr int32_t kLayers = 16;
-inline constexpr int32_t kIPointSlots = 100;
-inline constexpr int32_t kLastIPoint = kIPointSlots - 1;
 
 // The font of the writer's attribute state until a font is sent: <ＭＳ ゴシック>.
 inline constexpr char16_t kDefaultFont[] = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
@@ -532,11 +526,10 @@ class TJGdata : public TJwwWriterState {
                   double asa, double ada, double ari);
 
   private:
-    friend class TempLineSteps;
+    friend class TempLineSteps;  // the reader's steps (Reader.cpp) fill texts as the appenders do
 
     // A file marked UTF-16, read whole and applied line by line.
-    bool ReadWholeTempFile(const std::u16string& fn);  // the reader's steps (Reader.cpp) fill texts
-                                                       // as the appenders do
+    bool ReadWholeTempFile(const std::u16string& fn);
 
     // The re-emitters: one stored entity, with the overrides that apply to its kind.
     void S_EntOne(TJwwEntNo n, const TJwwEntAllArgs& a);

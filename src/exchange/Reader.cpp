@@ -242,7 +242,8 @@ class TempLineSteps {
         if (Is(f0_, u"hk") && n_ >= 2) {
             g_.Jikukaku = Num(1);
         } else if (Is(f0_, u"hs") && n_ >= 17) {
-            for (int k = 0; k < 16; ++k) g_.LGrpScale[static_cast<size_t>(k)] = Num(k + 1);
+            for (int k = 0; k < kLayerGroups; ++k)
+                g_.LGrpScale[static_cast<size_t>(k)] = Num(k + 1);
         } else if (Is(f0_, u"hzs") && n_ >= 3) {
             g_.ZumenXsize = Num(1);
             g_.ZumenYsize = Num(2);
@@ -291,12 +292,12 @@ class TempLineSteps {
 
     // Layer group and layer names, then the layer group and layer in force with their states.
     bool Layers() {
-        const bool groupOk = g_.w_LGrp >= 0 && g_.w_LGrp <= 15;
+        const bool groupOk = g_.w_LGrp >= 0 && g_.w_LGrp < kLayerGroups;
         if (Begins(f0_, u"lgn")) {
             if (groupOk) g_.LGrpName[static_cast<size_t>(g_.w_LGrp)] = JoinName();
         } else if (Begins(f0_, u"lyn")) {
-            if (groupOk && g_.w_Lay >= 0 && g_.w_Lay <= 15) {
-                g_.LayName[static_cast<size_t>(g_.w_LGrp * 16 + g_.w_Lay)] = JoinName();
+            if (groupOk && g_.w_Lay >= 0 && g_.w_Lay < kLayers) {
+                g_.LayName[static_cast<size_t>(g_.w_LGrp * kLayers + g_.w_Lay)] = JoinName();
             }
         } else if (Begins(f0_, u"lg")) {
             const int32_t grp = HexDigitNumber(f0_, 2);
@@ -309,7 +310,7 @@ class TempLineSteps {
             TakeFirst(g_.w_FlgLay, g_.CurLay, lay);
             g_.w_Lay = lay;
             if (n_ >= 2 && groupOk) {
-                g_.LayStat[static_cast<size_t>(g_.w_LGrp * 16 + lay)] = Int(1);
+                g_.LayStat[static_cast<size_t>(g_.w_LGrp * kLayers + lay)] = Int(1);
             }
             g_.w_CrvFl = false;
         } else {
@@ -449,7 +450,7 @@ class TempLineSteps {
             status = k + 1;
         }
         const int32_t slot = TextToInt(numberText);
-        if (slot < 1 || slot > 99) return;
+        if (slot < 1 || slot > kLastIPoint) return;
         TJwwIndPoint& ip = g_.IPoints[static_cast<size_t>(slot)];
         ip.flg = true;
         ip.x = Num(1);
@@ -668,7 +669,7 @@ namespace {
 
 // The exchange file is read in pieces of this size, twice: once to check and count, once to
 // apply.
-constexpr size_t kPieceSize = size_t{1} << 16;
+constexpr size_t kPieceSize = size_t{1} << 14;
 
 // The first field of a line's bytes (as far as a keyword of two letters needs it) and the number
 // of fields, split as LineFields splits the decoded line; fields from the tenth on are not
@@ -693,11 +694,13 @@ LineShape ShapeOf(std::string_view bytes) {
                 }
                 continue;
             }
-            if (c == '"') {
+            if (c == '"' || c == '=') {
+                // From the tail on no field ends: the count is known, unless the first field
+                // itself goes on.
                 tail = true;
-                continue;
+                if (done > 0) break;
+                if (c == '"') continue;
             }
-            if (c == '=') tail = true;
         }
         if (static_cast<unsigned char>(c) < 0x20) continue;
         if (done == 0 && cur < shape.f0.size()) shape.f0[cur] = c;

@@ -14,7 +14,8 @@ namespace {
 // The Escape key is polled at every this many entities of a pass.
 constexpr int32_t kEscapeEvery = 100;
 
-bool InLayerRange(int32_t v) { return v >= 0 && v <= 15; }
+// An override of the layer group or layer is used when it names one.
+bool Names(int32_t v, int32_t count) { return v >= 0 && v < count; }
 
 // An override, or the stored value when the override is -1.
 int32_t Or(int32_t override, int32_t stored) { return override == -1 ? stored : override; }
@@ -24,8 +25,8 @@ int32_t Or(int32_t override, int32_t stored) { return override == -1 ? stored : 
 // ---- Attribute steps shared by the re-emitters ----
 
 void TJGdata::S_EntLayer(const TJwwEntAttr& att, const TJwwEntAllArgs& a) {
-    S_LGrp(InLayerRange(a.a1) ? a.a1 : att.LGrp);
-    S_Lay(InLayerRange(a.a2) ? a.a2 : att.Lay);
+    S_LGrp(Names(a.a1, kLayerGroups) ? a.a1 : att.LGrp);
+    S_Lay(Names(a.a2, kLayers) ? a.a2 : att.Lay);
 }
 
 // Colour, line type and width of a line-like entity.

@@ -101,21 +101,32 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
 }
 
 namespace {
+
+// List positions 1 to 9 are the host's codes 1 to 9 in both lists. The colour list goes on with
+// the named colours, codes 101 and up; the line-type list with codes 11 to 19 (code 10 is never
+// chosen) and then 31 and up.
+constexpr int32_t kLastPlainCode = 9;
+constexpr uint32_t kNamedColourOffset = 91;     // position 10 is colour 101
+constexpr int32_t kLastLineTypeBeforeGap = 18;  // positions 10 to 18 are line types 11 to 19
+constexpr int32_t kLineTypeGapOffset = 1;
+constexpr uint32_t kLineTypeHighOffset = 12;  // position 19 is line type 31
+
 // a + d with 32-bit wrap-around: damaged settings may hold any list position.
 int32_t Wrap(int32_t a, uint32_t d) { return static_cast<int32_t>(static_cast<uint32_t>(a) + d); }
+
 }  // namespace
 
 int32_t TJGdata::GetColCode(int32_t a) const {
     if (a <= 0) return CurCol;
-    if (a <= 9) return a;
-    return Wrap(a, 91);
+    if (a <= kLastPlainCode) return a;
+    return Wrap(a, kNamedColourOffset);
 }
 
 int32_t TJGdata::GetLtpCode(int32_t a) const {
     if (a <= 0) return CurLtp;
-    if (a <= 9) return a;
-    if (a <= 18) return a + 1;
-    return Wrap(a, 12);
+    if (a <= kLastPlainCode) return a;
+    if (a <= kLastLineTypeBeforeGap) return a + kLineTypeGapOffset;
+    return Wrap(a, kLineTypeHighOffset);
 }
 
 std::u16string_view TextKeyword(int32_t no) {

@@ -12,18 +12,21 @@
 
 namespace writer_rules {
 
-// The curved solids' shared rejection: a radius or a shape ratio within 1e-10 of zero.
-inline bool BadCurve(double r, double h) { return r <= 1e-10 || command_text::IsZero(h); }
-
-// A ring's inner radius must lie strictly between 1e-10 and r - 1e-10.
-inline bool BadRing(double r, double h, double ri) {
-    return BadCurve(r, h) || ri <= 1e-10 || ri >= r - 1e-10;
+// The curved solids' shared rejection: no radius, or a shape ratio of zero.
+inline bool BadCurve(double r, double h) {
+    return command_text::NoRadius(r) || command_text::IsZero(h);
 }
 
-// A line width: -1 stands for the host's current width, and one outside 0..30000 becomes 0.
+// A ring's inner radius must lie strictly between kEqualTolerance and r - kEqualTolerance.
+inline bool BadRing(double r, double h, double ri) {
+    return BadCurve(r, h) || command_text::NoRadius(ri) || ri >= r - kEqualTolerance;
+}
+
+// A line width: -1 stands for the host's current width, and one outside 0..kMaxLineWidth
+// becomes 0.
 inline int32_t WidthValue(int32_t wid, int32_t curWid) {
     if (wid == -1) wid = curWid;
-    return (wid < 0 || wid > 30000) ? 0 : wid;
+    return (wid < 0 || wid > kMaxLineWidth) ? 0 : wid;
 }
 
 // A text size kind outside 0..10 stands for the host's current kind, and, when that is the free

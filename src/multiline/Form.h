@@ -36,7 +36,7 @@ class TForm1 : public TLineSettings {
     void OpenDatFile();
     void SaveDatFile();
 
-    // Draws the parallel lines of table LinN along the indicated points (multiline.cpp).
+    // Draws the parallel lines of table LinN along the indicated points (MultiLine.cpp).
     void DrawMultiLine(int MaxSeg);
 
     // Repeat snapshot (PreFile.cpp).

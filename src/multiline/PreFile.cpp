@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kFirstPointLine = 1 + kTableBlockLines;  // 82
-constexpr int kPointCount = 99;
+constexpr int kPointCount = kLastIPoint;
 constexpr int kPreFileLines = kFirstPointLine + 3 * kPointCount;  // 379
 
 bool ValidTable(int32_t n) { return n >= 1 && n <= kTableCount; }

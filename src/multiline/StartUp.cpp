@@ -17,7 +17,8 @@ bool HasPath(const TJGdata& jg, int maxSeg) {
     for (size_t i = 1; i < base.P.size(); ++i) {
         const TMlPoint& a = base.P[i - 1];
         const TMlPoint& b = base.P[i];
-        if (!(std::fabs(b.x - a.x) < 1e-10 && std::fabs(b.y - a.y) < 1e-10)) return true;
+        if (!(std::fabs(b.x - a.x) < kEqualTolerance && std::fabs(b.y - a.y) < kEqualTolerance))
+            return true;
     }
     return false;
 }
@@ -49,19 +50,16 @@ std::u16string ChangeExtension(const std::u16string& exeFullPath, const std::u16
 }
 
 int TForm1::FormShow(const std::u16string& exeFullPath, const std::vector<std::u16string>& args) {
-    // 1. The executable's folder.
     ExeFile = exeFullPath;
     ExePath = FolderOf(exeFullPath);
-    // 2. The settings file and the line tables.
     DatFile = ChangeExtension(exeFullPath, u".dat");
     OpenDatFile();
-    // 3. (The window placement belongs to the settings window.)
     OKflag = false;
-    // 4.-6. The store, the host's exchange file, the writer's reset.
     JG = std::make_unique<TJGdata>();
     JG->OpenTempFile(ExePath + u"JWC_TEMP.TXT");
+    // The reader leaves the file's last attributes in the writer's fields: the writer starts
+    // from its own reset state instead.
     JG->S_Init();
-    // 7. The mode.
     return ModeFromArguments(args);
 }
 
@@ -70,30 +68,28 @@ void TForm1::RunGaibuProc(int pa) {
     // The host sent drawing-size coordinates ("bz"): the reply says that its coordinates are
     // drawing size too, before anything else, or the host would draw it at real size.
     if (JG->Zusun) JG->SendMem(u"bz");
-    // 1. Everything is drawn on the host's current layer group and layer.
+    // Everything is drawn on the host's current layer group and layer.
     JG->S_LGrp(JG->CurLGrp);
     JG->S_Lay(JG->CurLay);
-    // 2. The drawing by mode.
     switch (pa) {
         case 1:
             DrawMultiLine(1);
             break;
         case 2:
-            DrawMultiLine(98);
+            DrawMultiLine(kMaxBaseSegments);
             // A run without a path to draw along keeps the snapshot of the last one that had
             // a path, so that a repeat still draws that.
-            if (HasPath(*JG, 98)) SavePreFile(PreFile());
+            if (HasPath(*JG, kMaxBaseSegments)) SavePreFile(PreFile());
             break;
         case 4:
             if (ExistsFile(PreFile())) {
                 OpenPreFile(PreFile());
-                DrawMultiLine(98);
+                DrawMultiLine(kMaxBaseSegments);
             }
             break;
         default:
             break;
     }
-    // 3. The reply.
     JG->SaveTempFile(ExePath + u"JWC_TEMP.TXT");
 }
 

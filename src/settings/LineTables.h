@@ -18,6 +18,8 @@ struct TLineItem {
     int32_t Col = 0;       // colour list position (0: the host's current colour)
     int32_t Ltp = 0;       // line-type list position (0: the host's current line type)
     int32_t Wid = -1;      // line width, -1: the host's current width
+
+    bool operator==(const TLineItem&) const = default;
 };
 
 // What closes an open end of a table's lines: nothing (today's drawing), one straight line
@@ -32,6 +34,8 @@ struct TLineTable {
     std::array<TLineItem, 11> pa{};
     TCapKind StartCap = TCapKind::None;
     TCapKind EndCap = TCapKind::None;
+
+    bool operator==(const TLineTable&) const = default;
 };
 
 inline constexpr int kTableCount = 40;
@@ -45,6 +49,8 @@ struct TLineSettings {
     int32_t Fmy = 50;
     int32_t LinN = 1;
     std::array<TLineTable, kTableCount + 1> LinTbl{};  // [1..40]; index 0 unused
+
+    bool operator==(const TLineSettings&) const = default;
 };
 
 // Appends the 81-line block of one table (comment, then the ten rows field by field).

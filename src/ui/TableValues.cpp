@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/ListTexts.h"
+#include "util/HostLimits.h"
 #include "util/MyFunc.h"
 
 namespace ui {
@@ -47,7 +48,7 @@ TTableValues TableToValues(const TLineTable& table) {
 void ApplyRowLimits(TLineItem& row) {
     if (!(row.MaruR > 0)) row.MaruR = 0;
     if (!(row.GyakuR > 0)) row.GyakuR = 0;
-    if (row.Wid < -1 || row.Wid > 30000) row.Wid = -1;
+    if (row.Wid < -1 || row.Wid > kMaxLineWidth) row.Wid = -1;
 }
 
 TLineItem ValuesToRow(const TRowValues& values) {

@@ -1,25 +1,22 @@
 // Plane geometry primitives: direction angles, distances, equality with a tolerance, the side of
 // a line, the intersection of two lines and the fillet of a corner.
 //
-// The order of operations below is deliberate: the tolerances (1e-14 for a zero vector, 1e-10
-// for equal numbers and points, 1e-8 for vertical and parallel lines) are applied at fixed
-// places, and the multi-line construction depends on them to decide which corners are rounded.
+// The order of operations below is deliberate: the tolerances (kZeroVectorTolerance for a zero
+// vector, kEqualTolerance for equal numbers and points, kLineTolerance for vertical and parallel
+// lines) are applied at fixed places, and the multi-line construction depends on them to decide
+// which corners are rounded.
 // Everything is plain double arithmetic: NaN and infinite inputs flow through as NaN or infinity
 // and never reach an integer conversion.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "util/MyFunc.h"
 
 namespace {
 
-constexpr double kHalfPi = std::numbers::pi / 2.0;
-constexpr double kPi = std::numbers::pi;
-
-// Quantisation of a difference to a multiple of 1e-8: Int(d / 1e-8 + 0.5) * 1e-8, the fraction
-// dropped toward zero. Done on doubles so that huge or NaN values stay harmless.
-double Quantise(double d) { return std::trunc(d / 1e-8 + 0.5) * 1e-8; }
+// Quantisation of a difference to a multiple of kLineTolerance: Int(d / t + 0.5) * t, the
+// fraction dropped toward zero. Done on doubles so that huge or NaN values stay harmless.
+double Quantise(double d) { return std::trunc(d / kLineTolerance + 0.5) * kLineTolerance; }
 
 }  // namespace
 
@@ -34,11 +31,11 @@ double RotateY(double px, double py, double cx, double cy, double ang) {
 }
 
 double VectorAngle(double dx, double dy) {
-    if (std::fabs(dx) < 1e-14 && std::fabs(dy) < 1e-14) return 0.0;
+    if (std::fabs(dx) < kZeroVectorTolerance && std::fabs(dy) < kZeroVectorTolerance) return 0.0;
     double a = ArcTan2(dy, dx);
     // A direction a hair below the x axis counts as 0, not almost a full turn.
     if (SameFloat(a, 0.0)) return 0.0;
-    if (a < 0.0) a = a + kTwoPi;
+    if (a < 0.0) a = a + kFullTurn;
     return a;
 }
 
@@ -50,10 +47,10 @@ double PointDistance(double x1, double y1, double x2, double y2) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-bool SameFloat(double a, double b) { return std::fabs(a - b) <= 1e-10; }
+bool SameFloat(double a, double b) { return std::fabs(a - b) <= kEqualTolerance; }
 
 bool SamePoint(double x1, double y1, double x2, double y2) {
-    return std::fabs(x2 - x1) <= 1e-10 && std::fabs(y2 - y1) <= 1e-10;
+    return std::fabs(x2 - x1) <= kEqualTolerance && std::fabs(y2 - y1) <= kEqualTolerance;
 }
 
 int PointSide(double x1, double y1, double x2, double y2, double px, double py) {
@@ -61,7 +58,7 @@ int PointSide(double x1, double y1, double x2, double y2, double px, double py) 
     // Turning the point by -theta about the line's first point makes the line horizontal; the
     // y offset is then the signed distance, positive on the left of the direction of travel.
     const double d = RotateY(px, py, x1, y1, -theta) - y1;
-    if (std::fabs(d) <= 1e-10) return 0;
+    if (std::fabs(d) <= kEqualTolerance) return 0;
     if (d > 0.0) return 1;
     return -1;
 }
@@ -94,7 +91,7 @@ int IntersectLines(double x1, double y1, double x2, double y2, double x3, double
     }
     px = ix;
     py = iy;
-    constexpr double kBound = 1e-8;
+    constexpr double kBound = kLineTolerance;
     if (ix < std::min(x1, x2) - kBound || ix > std::max(x1, x2) + kBound ||
         iy < std::min(y1, y2) - kBound || iy > std::max(y1, y2) + kBound) {
         return 2;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -50,8 +51,24 @@ int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
 
 // ---- Plane geometry (Geometry.cpp) ----
 
-inline constexpr double kTwoPi = 6.28318530717958;
+inline constexpr double kPi = std::numbers::pi;
+inline constexpr double kHalfPi = kPi / 2.0;
+// The full turn that VectorAngle adds to a direction below the x axis: 2 pi to 15 significant
+// digits, a little short of 2 pi, as the host's own tools have it. The digits of every such
+// direction, and so of the replies, depend on it, which is why it is not 2 * kPi.
+inline constexpr double kFullTurn = 6.28318530717958;
 inline constexpr double kOneDegree = 0.017453292519943277778;
+
+// The tolerances of the drawing units, each applied at fixed places that the construction
+// depends on:
+// two numbers or points closer than this are equal, and a length or radius not above it is
+// degenerate;
+inline constexpr double kEqualTolerance = 1e-10;
+// a line whose x extent rounds to a multiple of this is vertical, two lines whose slopes do are
+// parallel, and a point this far beyond a segment's bounds still lies on it;
+inline constexpr double kLineTolerance = 1e-8;
+// a vector shorter than this in both coordinates has no direction.
+inline constexpr double kZeroVectorTolerance = 1e-14;
 
 // Sine and cosine of an angle in radians, with the same digits on every platform; a result
 // within 1e-15 of zero is exactly 0 (Trig.cpp).
@@ -62,7 +79,7 @@ double ArcTan2(double y, double x);
 
 void ExchangeFloat(double& a, double& b);
 double RotateY(double px, double py, double cx, double cy, double ang);
-// Direction of (dx, dy) in radians, 0 <= result < kTwoPi, snapped to 0 near the x axis.
+// Direction of (dx, dy) in radians, 0 <= result < kFullTurn, snapped to 0 near the x axis.
 double VectorAngle(double dx, double dy);
 double VectorAngleDeg(double dx, double dy);
 double PointDistance(double x1, double y1, double x2, double y2);

@@ -157,7 +157,8 @@ TEST(ReaderPieces, SameStoreAsReadingTheWholeFile) {
     }
 }
 
-// Piece boundaries at 65536 bytes: a CR LF, a character of UTF-8 and a line cut apart there.
+// A piece boundary at 65536 bytes (for every piece size that divides it): a CR LF, a character
+// of UTF-8, a line and a NUL cut apart there.
 TEST(ReaderPieces, BreaksAndCharactersAcrossPieceBoundaries) {
     constexpr size_t kPiece = 65536;
     TempDir dir;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "WriterSupport.h"
 #include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
 
@@ -15,18 +16,7 @@ using testing_support::U16;
 namespace {
 
 void ExpectDefaults(const TJGdata& jg) {
-    for (bool flag : {jg.w_FlgLGrp, jg.w_FlgLay, jg.w_FlgCol, jg.w_FlgLtp, jg.w_FlgWid, jg.w_FlgMjs,
-                      jg.w_FlgMbs, jg.w_FlgFont, jg.w_FlgPCol, jg.w_FlgSCol}) {
-        EXPECT_TRUE(flag);
-    }
-    EXPECT_EQ(jg.w_Col, 1);
-    EXPECT_EQ(jg.w_Ltp, 1);
-    EXPECT_EQ(jg.w_Mjs, 1);
-    EXPECT_EQ(jg.w_MjsW, 2.0);
-    EXPECT_EQ(jg.w_MjsC, 1);
-    EXPECT_EQ(jg.w_Font, U16("<ＭＳ ゴシック>"));
-    EXPECT_EQ(jg.w_PtCol, 1);
-    EXPECT_EQ(jg.w_SlCol, 0);
+    writer_test::ExpectWriterDefaults(jg);
     EXPECT_EQ(jg.w_Attr, 0);
     EXPECT_FALSE(jg.w_CrvFl);
     EXPECT_FALSE(jg.w_DimFl);

@@ -15,7 +15,6 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
-#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -23,6 +22,7 @@
 
 #include "common/TestSupport.h"
 #include "multiline/Form.h"
+#include "util/MyFunc.h"
 
 using testing_support::U8;
 
@@ -32,7 +32,6 @@ using Lines = std::vector<std::string>;
 using Path = std::vector<std::pair<double, double>>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPi = std::numbers::pi;
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> out;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LineTablePrint.h"
 #include "common/TestSupport.h"
 #include "multiline/Form.h"
 #include "platform/platform.h"
@@ -41,23 +42,6 @@ void FillTable(TLineTable& t, const std::u16string& comment, int seed) {
         it.Col = seed + r;
         it.Ltp = seed * 2 + r;
         it.Wid = seed * 3 + r;
-    }
-}
-
-void ExpectSameTable(const TLineTable& a, const TLineTable& b) {
-    EXPECT_EQ(a.Comment, b.Comment);
-    for (int r = 1; r <= kRowCount; ++r) {
-        SCOPED_TRACE("row " + std::to_string(r));
-        const TLineItem& p = a.pa[static_cast<size_t>(r)];
-        const TLineItem& q = b.pa[static_cast<size_t>(r)];
-        EXPECT_EQ(p.Flg, q.Flg);
-        EXPECT_EQ(p.Kankaku, q.Kankaku);
-        EXPECT_EQ(p.MaruR, q.MaruR);
-        EXPECT_EQ(p.GyakuR, q.GyakuR);
-        EXPECT_EQ(p.Zusun, q.Zusun);
-        EXPECT_EQ(p.Col, q.Col);
-        EXPECT_EQ(p.Ltp, q.Ltp);
-        EXPECT_EQ(p.Wid, q.Wid);
     }
 }
 
@@ -110,8 +94,8 @@ TEST(PreFile, RoundTripRestoresTableNumberTableAndPoints) {
     EXPECT_EQ(b->LinN, 7);
     TLineTable want = a->LinTbl[7];
     want.pa[2].MaruR = 0.333333333333333;  // 15 significant digits
-    ExpectSameTable(b->LinTbl[7], want);
-    ExpectSameTable(b->LinTbl[1], table1);  // other tables stay
+    EXPECT_EQ(b->LinTbl[7], want);
+    EXPECT_EQ(b->LinTbl[1], table1);  // other tables stay
 
     const auto& ip = b->JG->IPoints;
     ASSERT_EQ(ip.size(), 100u);
@@ -192,7 +176,7 @@ TEST(PreFile, ShortSnapshotReplacesTheTableAndKeepsThePoints) {
     TLineTable want;
     want.pa[1].Flg = true;
     want.pa[1].Kankaku = 5;
-    ExpectSameTable(f->LinTbl[4], want);
+    EXPECT_EQ(f->LinTbl[4], want);
     EXPECT_TRUE(f->JG->IPoints[1].flg);
     EXPECT_EQ(f->JG->IPoints[1].x, 11.0);
     EXPECT_TRUE(f->JG->IPoints[2].flg);
@@ -242,7 +226,7 @@ TEST(PreFile, MissingOrUndecodableFileChangesNothing) {
         const TLineTable before = f->LinTbl[3];
         f->OpenPreFile(dir.File(name));
         EXPECT_EQ(f->LinN, 3);
-        ExpectSameTable(f->LinTbl[3], before);
+        EXPECT_EQ(f->LinTbl[3], before);
         EXPECT_TRUE(f->JG->IPoints[1].flg);
         EXPECT_EQ(f->JG->IPoints[1].x, 5.0);
     }
@@ -257,7 +241,7 @@ TEST(PreFile, WithoutStoreOnlyTheTableIsWrittenAndRead) {
     TForm1 b;
     b.OpenPreFile(dir.File(u"m.pre"));
     EXPECT_EQ(b.LinN, 2);
-    ExpectSameTable(b.LinTbl[2], a.LinTbl[2]);
+    EXPECT_EQ(b.LinTbl[2], a.LinTbl[2]);
     // The points were written as unset.
     auto c = NewForm();
     SetPoint(*c, 1, 1, 1);
@@ -355,7 +339,9 @@ TEST(PreFileCaps, FixedLinesAreThoseOfASnapshotWithoutCaps) {
     // The same table and points as the snapshot without caps.
     auto a = ReadSnapshot(dir, plain);
     auto b = ReadSnapshot(dir, caps);
-    ExpectSameTable(a->LinTbl[6], b->LinTbl[6]);
+    TLineTable withoutCaps = b->LinTbl[6];
+    withoutCaps.StartCap = withoutCaps.EndCap = TCapKind::None;
+    EXPECT_EQ(a->LinTbl[6], withoutCaps);
     EXPECT_EQ(a->JG->IPoints[2].x, b->JG->IPoints[2].x);
     EXPECT_TRUE(b->JG->IPoints[2].flg);
 }

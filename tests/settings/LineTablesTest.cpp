@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LineTablePrint.h"
 #include "common/TestSupport.h"
 #include "platform/platform.h"
 #include "settings/LineTables.h"
@@ -42,27 +43,13 @@ std::vector<std::string> DefaultBlockText() {
     return b;
 }
 
-void ExpectEmptyTable(const TLineTable& t, int tableNo) {
-    SCOPED_TRACE("table " + std::to_string(tableNo));
-    EXPECT_TRUE(t.Comment.empty());
-    for (int r = 1; r <= kRowCount; ++r) {
-        const TLineItem& it = t.pa[static_cast<size_t>(r)];
-        EXPECT_FALSE(it.Flg);
-        EXPECT_EQ(it.Kankaku, 0.0);
-        EXPECT_EQ(it.MaruR, 0.0);
-        EXPECT_EQ(it.GyakuR, 0.0);
-        EXPECT_FALSE(it.Zusun);
-        EXPECT_EQ(it.Col, 0);
-        EXPECT_EQ(it.Ltp, 0);
-        EXPECT_EQ(it.Wid, -1);
-    }
-}
-
 void ExpectAllDefaults(const TLineSettings& s) {
     EXPECT_EQ(s.Fmx, 50);
     EXPECT_EQ(s.Fmy, 50);
     EXPECT_EQ(s.LinN, 1);
-    for (int t = 1; t <= kTableCount; ++t) ExpectEmptyTable(s.LinTbl[static_cast<size_t>(t)], t);
+    for (int t = 1; t <= kTableCount; ++t) {
+        EXPECT_EQ(s.LinTbl[static_cast<size_t>(t)], TLineTable{}) << "table " << t;
+    }
 }
 
 // Settings whose every value differs from its default, so that a lost value shows.
@@ -87,31 +74,6 @@ TLineSettings FilledSettings() {
         }
     }
     return s;
-}
-
-void ExpectSameSettings(const TLineSettings& a, const TLineSettings& b) {
-    EXPECT_EQ(a.Fmx, b.Fmx);
-    EXPECT_EQ(a.Fmy, b.Fmy);
-    EXPECT_EQ(a.LinN, b.LinN);
-    for (int t = 1; t <= kTableCount; ++t) {
-        SCOPED_TRACE("table " + std::to_string(t));
-        const TLineTable& x = a.LinTbl[static_cast<size_t>(t)];
-        const TLineTable& y = b.LinTbl[static_cast<size_t>(t)];
-        EXPECT_EQ(x.Comment, y.Comment);
-        for (int r = 1; r <= kRowCount; ++r) {
-            SCOPED_TRACE("row " + std::to_string(r));
-            const TLineItem& p = x.pa[static_cast<size_t>(r)];
-            const TLineItem& q = y.pa[static_cast<size_t>(r)];
-            EXPECT_EQ(p.Flg, q.Flg);
-            EXPECT_EQ(p.Kankaku, q.Kankaku);
-            EXPECT_EQ(p.MaruR, q.MaruR);
-            EXPECT_EQ(p.GyakuR, q.GyakuR);
-            EXPECT_EQ(p.Zusun, q.Zusun);
-            EXPECT_EQ(p.Col, q.Col);
-            EXPECT_EQ(p.Ltp, q.Ltp);
-            EXPECT_EQ(p.Wid, q.Wid);
-        }
-    }
 }
 
 // Splits file bytes (after a UTF-8 mark) at CR LF; the last line must end with CR LF.
@@ -231,7 +193,9 @@ TEST(OpenDatFile, HeaderOnlyGivesFortyEmptyTables) {
     EXPECT_EQ(s.Fmx, -5);
     EXPECT_EQ(s.Fmy, 0);  // unreadable: 0, not the default 50
     EXPECT_EQ(s.LinN, 3);
-    for (int t = 1; t <= kTableCount; ++t) ExpectEmptyTable(s.LinTbl[static_cast<size_t>(t)], t);
+    for (int t = 1; t <= kTableCount; ++t) {
+        EXPECT_EQ(s.LinTbl[static_cast<size_t>(t)], TLineTable{}) << "table " << t;
+    }
 }
 
 TEST(OpenDatFile, FileEndingInsideTableSevenKeepsTheReadPart) {
@@ -273,7 +237,9 @@ TEST(OpenDatFile, FileEndingInsideTableSevenKeepsTheReadPart) {
     EXPECT_FALSE(t7.pa[3].Zusun);
     EXPECT_EQ(t7.pa[2].Col, 0);
     EXPECT_EQ(t7.pa[2].Wid, -1);
-    for (int t = 8; t <= kTableCount; ++t) ExpectEmptyTable(s.LinTbl[static_cast<size_t>(t)], t);
+    for (int t = 8; t <= kTableCount; ++t) {
+        EXPECT_EQ(s.LinTbl[static_cast<size_t>(t)], TLineTable{}) << "table " << t;
+    }
 }
 
 TEST(OpenDatFile, FlagSpellings) {
@@ -391,7 +357,7 @@ TEST(OpenDatFile, LinesAfterTheLastTableAreIgnored) {
     WriteBytes(dir.path() / "m.dat", bytes);
     TLineSettings s;
     OpenDatFile(dir.File(u"m.dat"), s);
-    ExpectSameSettings(s, filled);
+    EXPECT_EQ(s, filled);
 }
 
 TEST(OpenDatFile, GarbageNeverCrashes) {
@@ -471,7 +437,7 @@ TEST(SaveDatFile, RoundTripKeepsEveryValue) {
     EXPECT_EQ(out.LinTbl[5].pa[4].Kankaku, 123456789012.345);
     in.LinTbl[5].pa[1].Kankaku = 0.333333333333333;
     in.LinTbl[5].pa[2].MaruR = 0.666666666666667;
-    ExpectSameSettings(out, in);
+    EXPECT_EQ(out, in);
     EXPECT_TRUE(out.LinTbl[3].Comment.empty());
 }
 

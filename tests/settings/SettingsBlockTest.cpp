@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LineTablePrint.h"
 #include "common/TestSupport.h"
 #include "settings/LineTables.h"
 #include "settings/SettingsBlock.h"
@@ -55,23 +56,13 @@ std::string Utf8File(const std::vector<std::string>& lines) {
     return s;
 }
 
+TLineSettings WithoutCaps(TLineSettings s) {
+    for (TLineTable& t : s.LinTbl) t.StartCap = t.EndCap = TCapKind::None;
+    return s;
+}
+
 void ExpectSameTablesWithoutCaps(const TLineSettings& a, const TLineSettings& b) {
-    EXPECT_EQ(a.Fmx, b.Fmx);
-    EXPECT_EQ(a.Fmy, b.Fmy);
-    EXPECT_EQ(a.LinN, b.LinN);
-    for (int t = 1; t <= kTableCount; ++t) {
-        SCOPED_TRACE("table " + std::to_string(t));
-        const TLineTable& x = a.LinTbl[static_cast<size_t>(t)];
-        const TLineTable& y = b.LinTbl[static_cast<size_t>(t)];
-        EXPECT_EQ(x.Comment, y.Comment);
-        for (int r = 1; r <= kRowCount; ++r) {
-            const TLineItem& p = x.pa[static_cast<size_t>(r)];
-            const TLineItem& q = y.pa[static_cast<size_t>(r)];
-            EXPECT_EQ(p.Flg, q.Flg) << r;
-            EXPECT_EQ(p.Kankaku, q.Kankaku) << r;
-            EXPECT_EQ(p.Wid, q.Wid) << r;
-        }
-    }
+    EXPECT_EQ(WithoutCaps(a), WithoutCaps(b));
 }
 
 void ExpectCaps(const TLineSettings& s, const TLineSettings& want) {

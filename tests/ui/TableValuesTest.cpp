@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "common/LineTablePrint.h"
 #include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "ui/CapLists.h"
@@ -283,20 +284,7 @@ TEST(TableValues, TableRoundTripKeepsEveryField) {
     const ui::TTableValues v = ui::TableToValues(t);
     EXPECT_EQ(v.EditC, t.Comment);
     EXPECT_EQ(v.rows[9].Edit1, u"-125");
-    const TLineTable back = ui::ValuesToTable(v);
-    EXPECT_EQ(back.Comment, t.Comment);
-    for (int i = 1; i <= 10; ++i) {
-        const TLineItem& a = t.pa[static_cast<size_t>(i)];
-        const TLineItem& b = back.pa[static_cast<size_t>(i)];
-        EXPECT_EQ(a.Flg, b.Flg);
-        EXPECT_EQ(a.Kankaku, b.Kankaku);
-        EXPECT_EQ(a.MaruR, b.MaruR);
-        EXPECT_EQ(a.GyakuR, b.GyakuR);
-        EXPECT_EQ(a.Zusun, b.Zusun);
-        EXPECT_EQ(a.Col, b.Col);
-        EXPECT_EQ(a.Ltp, b.Ltp);
-        EXPECT_EQ(a.Wid, b.Wid);
-    }
+    EXPECT_EQ(ui::ValuesToTable(v), t);
 }
 
 TEST(TableValues, ShowAndReadLinTblByTableNumber) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(GeometryTest, ExchangeFloatSwapsAndRotateYTurnsAboutCentre) {

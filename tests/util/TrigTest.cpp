@@ -26,8 +26,8 @@ TEST(Trig, AxisDirectionsAreExact) {
 TEST(Trig, TheTurnConstantLeavesItsTrueResidue) {
     // 6.28318530717958 falls 6.4621782977303e-15 short of 2 pi; that is no rounding noise and
     // stays.
-    EXPECT_NEAR(SinOf(kTwoPi), -6.462178297730347e-15, 1e-27);
-    EXPECT_EQ(CosOf(kTwoPi), 1.0);
+    EXPECT_NEAR(SinOf(kFullTurn), -6.462178297730347e-15, 1e-27);
+    EXPECT_EQ(CosOf(kFullTurn), 1.0);
 }
 
 TEST(Trig, AgreesWithExtendedPrecisionOverTheDrawingRange) {
