@@ -7,6 +7,7 @@
 
 #include "exchange/CommandText.h"
 #include "exchange/JwwGaibu.h"
+#include "platform/platform.h"
 #include "util/MyFunc.h"
 
 void TJGdata::S_Init() { static_cast<TJwwWriterState&>(*this) = TJwwWriterState(); }
@@ -31,20 +32,23 @@ void TJGdata::StopJwwGaibu() {
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     bool ok = false;
     try {
-        // The buffer holds the lines as the file's bytes: they are written as they are.
+        // The buffer holds the lines as the file's bytes: they are written as they are. The host
+        // reads the reply at once: it is not flushed to disk, and it replaces the host's scratch
+        // file even when that is read-only.
         if (t_MemN <= 0) {
             TReplyLines empty;
             empty.Append(u"hq");
-            ok = empty.Save(fn, MojiCode);
+            ok = empty.Save(fn, MojiCode, platform::kScratch);
         } else {
-            ok = t_Mem.Save(fn, MojiCode);
+            ok = t_Mem.Save(fn, MojiCode, platform::kScratch);
         }
     } catch (...) {
         ok = false;
     }
     if (!ok) {
-        // The host must never read its own exchange file back as commands.
-        if (ExistsFile(fn)) RemoveFile(fn);
+        // The host must never read its own exchange file back as commands; but a reply another
+        // run has written meanwhile stays.
+        if (ExistsFile(fn)) platform::RemoveFileUnlessChanged(fn);
     }
     return ok;
 }

@@ -181,7 +181,7 @@ std::string TReplyLines::AnsiBlock(size_t block) const {
     return out;
 }
 
-bool TReplyLines::Save(const std::u16string& path, bool utf8) const {
+bool TReplyLines::Save(const std::u16string& path, bool utf8, platform::ReplaceMode mode) const {
     // The blocks are written as they are whenever their bytes are the file's: always in UTF-8
     // but for lone surrogates (which the file holds as U+FFFD, of the same length), and in the
     // ANSI code page when every line is ASCII. Only blocks that differ are copied.
@@ -205,5 +205,5 @@ bool TReplyLines::Save(const std::u16string& path, bool utf8) const {
             pieces.push_back(bytes);
         }
     }
-    return platform::ReplaceFileBytes(path, std::span<const std::string_view>(pieces));
+    return platform::ReplaceFileBytes(path, std::span<const std::string_view>(pieces), mode);
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 // The lines of a reply, in the order appended. Every line is kept encoded, followed by CR LF,
 // in blocks of bytes that never move once allocated, and with the offset at which it starts;
 // so the reply costs about its own bytes, a line no allocation of its own, and writing it no
@@ -37,8 +39,10 @@ class TReplyLines {
     bool empty() const { return starts_.empty(); }
 
     // Replaces the file at path atomically with the lines, each followed by CR LF: UTF-8 after
-    // its mark, or the ANSI code page without one. False on failure.
-    bool Save(const std::u16string& path, bool utf8) const;
+    // its mark, or the ANSI code page without one; flushed to disk or not as the mode says.
+    // False on failure.
+    bool Save(const std::u16string& path, bool utf8,
+              platform::ReplaceMode mode = platform::kLasting) const;
 
   private:
     struct Block {

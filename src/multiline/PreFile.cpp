@@ -37,7 +37,8 @@ void TForm1::SavePreFile(const std::u16string& path) {
     // A table without caps leaves the snapshot exactly as earlier builds wrote it.
     const TLineTable& table = LinTbl[static_cast<size_t>(n)];
     if (TableHasCaps(table)) AppendCapsBlock(lines, &table, 1);
-    if (!SaveLines(path, lines, true)) {
+    // A lost snapshot only means nothing to repeat: it is not flushed to disk.
+    if (!SaveLines(path, lines, true, platform::kTransient)) {
         // No partial or stale snapshot may remain for a later mode-4 run.
         if (ExistsFile(path)) RemoveFile(path);
     }

@@ -1,8 +1,29 @@
 // Program start: the start sequence, the mode of the first argument, the run driver and the
 // close event of the main form.
+#include <cmath>
+#include <cstddef>
+
 #include "multiline/Form.h"
+#include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
 #include "util/MyFunc.h"
+
+namespace {
+
+// True when the construction has a path to draw along: two base points at least that do not
+// coincide, consecutive points within 1e-10 in x and in y counting as one.
+bool HasPath(const TJGdata& jg, int maxSeg) {
+    const TMlBasePath base = BasePoints(jg.IPoints.data(), jg.IPoints.size(), maxSeg);
+    for (size_t i = 1; i < base.P.size(); ++i) {
+        const TMlPoint& a = base.P[i - 1];
+        const TMlPoint& b = base.P[i];
+        if (!(std::fabs(b.x - a.x) < kEqualTolerance && std::fabs(b.y - a.y) < kEqualTolerance))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int ModeFromArguments(const std::vector<std::u16string>& args) {
     if (args.empty()) return 0;
@@ -56,7 +77,9 @@ void TForm1::RunGaibuProc(int pa) {
             break;
         case 2:
             DrawMultiLine(kMaxBaseSegments);
-            SavePreFile(PreFile());
+            // A run without a path to draw along keeps the snapshot of the last one that had
+            // a path, so that a repeat still draws that.
+            if (HasPath(*JG, kMaxBaseSegments)) SavePreFile(PreFile());
             break;
         case 4:
             if (ExistsFile(PreFile())) {

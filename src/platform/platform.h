@@ -4,6 +4,7 @@
 // elsewhere they are converted to UTF-8. No function here throws.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -39,18 +40,57 @@ bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
 // Creates or truncates the file and writes all bytes. False on any failure.
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
 
-// Replaces the file atomically: writes a temporary file in the same folder, flushes it and
-// renames it over the target. The temporary file has one fixed name per target, the target's
-// name followed by ".tmp"; it is created exclusively, and a leftover of a run that ended before
-// its rename is replaced. On failure the temporary file is removed, the target is left as it
-// was, and the result is false.
+// What a replacement promises beyond being atomic.
+struct ReplaceMode {
+    // The new bytes reach the disk before the rename, so that a power cut leaves the old file
+    // or the new one whole. Without it the rename alone is atomic for the processes of a
+    // running system, and the disk is written when the system sees fit.
+    bool flush = true;
+    // A target with the read-only attribute (Windows) is replaced too, its attribute cleared
+    // first; otherwise such a target is not replaced. (Elsewhere a file's own permissions never
+    // stop a rename over it, and its mode is kept.)
+    bool overReadOnly = false;
+};
+
+// A file the user keeps (the settings file): flushed to disk before it replaces the old one, and
+// left alone when the user made it read-only.
+inline constexpr ReplaceMode kLasting{true, false};
+// A file whose loss costs little (the repeat snapshot): not flushed.
+inline constexpr ReplaceMode kTransient{false, false};
+// The host's scratch file (the exchange file, replaced by the reply, which the host reads at
+// once): not flushed, and replaced even when read-only.
+inline constexpr ReplaceMode kScratch{false, true};
+
+// Replaces the file atomically: writes a temporary file in the same folder, flushes it when the
+// mode asks for it and renames it over the target. The temporary file has one fixed name per
+// target, the target's name followed by ".tmp", and is held exclusively (locked, or opened
+// without sharing on Windows) from its creation to its rename. A leftover of a run that ended
+// before its rename is taken over; one that a live run holds is never removed: the replacement
+// waits for it (a few seconds at most) and, should it stay held, writes nothing and returns
+// false, leaving the target to that run. On failure the temporary file is removed, the target
+// is left as it was (but for a read-only attribute cleared for it), and the result is false.
 // When the temporary file cannot be created (a folder in which files may be changed but not
-// created) and the target exists and is writable, the bytes are written over the target in
-// place instead; should that write fail, the old bytes are put back as far as possible.
-bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
+// created) and the target exists and is writable, the target is emptied and the bytes written
+// into it in place, so that a run killed meanwhile leaves a prefix of them; should that write
+// fail, the old bytes are put back as far as possible.
+bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes,
+                      ReplaceMode mode = kLasting);
 // The same for bytes given in pieces, which the file holds one after the other (a large text
 // kept in blocks is written without being joined first).
-bool ReplaceFileBytes(const std::u16string& path, std::span<const std::string_view> pieces);
+bool ReplaceFileBytes(const std::u16string& path, std::span<const std::string_view> pieces,
+                      ReplaceMode mode = kLasting);
+
+// Test seam: how many times this process has flushed a file to disk (ReplaceFileBytes).
+unsigned FlushCountForTests();
+
+// Test seam: while set, ReplaceFileBytes stops after writing that many bytes of the new content
+// (all of them when there are fewer) and returns false at once, cleaning nothing up and putting
+// nothing back: the files are left as a process killed at that point would leave them.
+void SetInterruptionForTests(std::optional<size_t> afterBytes);
+
+// Test seam: how long ReplaceFileBytes waits for another run that holds the temporary file (or
+// the target written in place) before it gives up; std::nullopt restores the usual wait.
+void SetLockWaitForTests(std::optional<std::chrono::milliseconds> wait);
 
 // Writes the bytes to standard output unchanged (binary, no newline translation) and flushes.
 // False when they could not all be written.
@@ -61,6 +101,12 @@ bool FileExists(const std::u16string& path);
 
 // Deletes the file. False when it does not exist or cannot be deleted.
 bool RemoveFilePath(const std::u16string& path);
+
+// Deletes the file unless another process has replaced or changed it since this process last
+// read it with ReadFileBytes or ReadFilePieces (a run that cleans up after its own failed write
+// must not delete what another run has written meanwhile). A file this process never read is
+// deleted as by RemoveFilePath. False when nothing was deleted.
+bool RemoveFileUnlessChanged(const std::u16string& path);
 
 // Decodes bytes in the ANSI code page (CP_ACP on Windows, CP932 elsewhere). Undecodable bytes
 // become U+FFFD.

@@ -139,6 +139,7 @@ bool SaveDatFile(const std::u16string& path, const TLineSettings& settings) {
     }
     // Without caps the file stays exactly what every earlier build wrote.
     if (DatNeedsAddedBlock(settings)) AppendDatAddedBlock(lines, settings);
-    // SaveLines replaces the file atomically: on failure the previous settings stay on disk.
-    return SaveLines(path, lines, true);
+    // SaveLines replaces the file atomically: on failure the previous settings stay on disk, and
+    // the user's tables are flushed to disk before they replace them.
+    return SaveLines(path, lines, true, platform::kLasting);
 }

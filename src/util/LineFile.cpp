@@ -229,10 +229,12 @@ std::string EncodeLines(const std::u16string* first, size_t count, bool utf8) {
     return out;
 }
 
-bool SaveLines(const std::u16string& path, const std::vector<std::u16string>& lines, bool utf8) {
-    return SaveLines(path, lines.data(), lines.size(), utf8);
+bool SaveLines(const std::u16string& path, const std::vector<std::u16string>& lines, bool utf8,
+               platform::ReplaceMode mode) {
+    return SaveLines(path, lines.data(), lines.size(), utf8, mode);
 }
 
-bool SaveLines(const std::u16string& path, const std::u16string* lines, size_t count, bool utf8) {
-    return platform::ReplaceFileBytes(path, EncodeLines(lines, count, utf8));
+bool SaveLines(const std::u16string& path, const std::u16string* lines, size_t count, bool utf8,
+               platform::ReplaceMode mode) {
+    return platform::ReplaceFileBytes(path, EncodeLines(lines, count, utf8), mode);
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
 // Splits decoded text into lines: CR LF, lone CR and lone LF end a line; a break at the very end
@@ -143,7 +145,9 @@ std::string EncodeLines(const std::vector<std::u16string>& lines, bool utf8);
 // The same for count lines from lines[0], encoded straight into the one string returned.
 std::string EncodeLines(const std::u16string* lines, size_t count, bool utf8);
 
-// Writes the lines as a whole, replacing the file atomically. False on failure (the previous
-// file, if any, is then untouched).
-bool SaveLines(const std::u16string& path, const std::vector<std::u16string>& lines, bool utf8);
-bool SaveLines(const std::u16string& path, const std::u16string* lines, size_t count, bool utf8);
+// Writes the lines as a whole, replacing the file atomically, flushed to disk or not as the mode
+// says. False on failure (the previous file, if any, is then untouched).
+bool SaveLines(const std::u16string& path, const std::vector<std::u16string>& lines, bool utf8,
+               platform::ReplaceMode mode = platform::kLasting);
+bool SaveLines(const std::u16string& path, const std::u16string* lines, size_t count, bool utf8,
+               platform::ReplaceMode mode = platform::kLasting);

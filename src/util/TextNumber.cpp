@@ -407,6 +407,19 @@ bool RoundFromShortest(double v, Rounded15& r) {
     return true;
 }
 
+// Rounding the largest doubles to 15 digits can pass the largest finite double
+// (1.7976931348623157E308 would become 1.79769313486232E308), and that text reads back as
+// infinity. Such a value takes the largest 15-digit value below the limit instead.
+void KeepFinite(Rounded15& r) {
+    static constexpr char kLargest[15] = {1, 7, 9, 7, 6, 9, 3, 1, 3, 4, 8, 6, 2, 3, 1};
+    if (r.e != 309) return;
+    char padded[15] = {};
+    std::copy(r.d, r.d + r.count, padded);
+    if (!std::lexicographical_compare(kLargest, kLargest + 15, padded, padded + 15)) return;
+    std::copy(kLargest, kLargest + 15, r.d);
+    r.count = 15;
+}
+
 // Writes the rounded digits in the general form.
 size_t WriteGeneralForm(const Rounded15& r, char16_t* out) {
     size_t len = 0;
@@ -466,6 +479,7 @@ void AppendFloatText(std::u16string& out, double v) {
     }
     Rounded15 r;
     if (!RoundFromShortest(v, r)) RoundFrom18Digits(v, r);
+    KeepFinite(r);
     char16_t buf[32];  // at most "-0.000" and 15 digits, or 15 digits, ".", "E-308"
     out.append(buf, WriteGeneralForm(r, buf));
 }

@@ -268,22 +268,36 @@ def main():
         "lg0", "ly0", "lc1", "lt1", "10 30 100 30", "100 30 100 120",
     ]))
 
-    # ---- mode 2 without an exchange file, twice ----
+    # ---- mode 2 without an exchange file keeps the snapshot of the last run with a path ----
     d = case("no_exchange_file")
     s1 = os.path.join(d, "step1")
     write(os.path.join(s1, "args"), b"2\n")
     t2 = ("外周", {3: ("0", "1.5", "2", "3", "1", "4", "5", "6")})
     write(os.path.join(s1, "multiline.dat"), settings(linn="2", tables={2: t2}))
     write(os.path.join(s1, "expect", "JWC_TEMP.TXT"), text_bytes(["lg0", "ly0"]))
-    write(os.path.join(s1, "expect", "multiline.pre"), snapshot("2", t2[0], t2[1], {}))
+    # Nothing to draw along: no snapshot is written.
+    write(os.path.join(s1, "absent"), b"multiline.pre\n")
     s2 = os.path.join(d, "step2")
     write(os.path.join(s2, "args"), b"2\n")
-    write(os.path.join(s2, "remove"), b"JWC_TEMP.TXT\n")
     t5 = ("", {2: ("1", "3", "0", "0", "0", "0", "0", "-1")})
     write(os.path.join(s2, "multiline.dat"), settings(linn="5", tables={5: t5}))
-    # A flagged row still sends its colour and line type (the store's defaults 1 and 1).
-    write(os.path.join(s2, "expect", "JWC_TEMP.TXT"), text_bytes(["lg0", "ly0", "lc1", "lt1"]))
-    write(os.path.join(s2, "expect", "multiline.pre"), snapshot("5", t5[0], t5[1], {}))
+    write(os.path.join(s2, "JWC_TEMP.TXT"), text_bytes(["hp1 10 20", "hp2 110 20"]))
+    drawn = ["lg0", "ly0", "lc1", "lt1", "10 23 110 23"]
+    write(os.path.join(s2, "expect", "JWC_TEMP.TXT"), text_bytes(drawn))
+    pre5 = snapshot("5", t5[0], t5[1], {1: ("1", "10", "20"), 2: ("1", "110", "20")})
+    write(os.path.join(s2, "expect", "multiline.pre"), pre5)
+    s3 = os.path.join(d, "step3")
+    write(os.path.join(s3, "args"), b"2\n")
+    write(os.path.join(s3, "remove"), b"JWC_TEMP.TXT\n")
+    write(os.path.join(s3, "multiline.dat"), settings(linn="2", tables={2: t2}))
+    write(os.path.join(s3, "expect", "JWC_TEMP.TXT"), text_bytes(["lg0", "ly0"]))
+    write(os.path.join(s3, "expect", "multiline.pre"), pre5)
+    # The repeat draws the path of step 2 again.
+    s4 = os.path.join(d, "step4")
+    write(os.path.join(s4, "args"), b"4\n")
+    write(os.path.join(s4, "remove"), b"JWC_TEMP.TXT\n")
+    write(os.path.join(s4, "expect", "JWC_TEMP.TXT"), text_bytes(drawn))
+    write(os.path.join(s4, "expect", "multiline.pre"), pre5)
 
     # ---- a UTF-8 exchange file gets a UTF-8 reply ----
     d = case("utf8_reply")

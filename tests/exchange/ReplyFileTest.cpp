@@ -110,6 +110,33 @@ TEST(ReplyFile, FailedWriteDeletesTheExchangeFileAndReturnsNormally) {
     EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "0 0 100 0\r\n");
 }
 
+TEST(ReplyFile, FailedWriteKeepsAReplyAnotherRunHasWrittenMeanwhile) {
+    // Two runs read the same exchange file; the other one's reply lands first, then this run's
+    // write fails. Deleting the file now would throw the other run's reply away.
+    TempDir dir;
+    const auto fn = dir.File(kReplyName);
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "hp1 0 0\r\nhp2 100 0\r\n");
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempFile(fn));
+    ASSERT_TRUE(platform::ReplaceFileBytes(fn, "lg0\r\nly0\r\n", platform::kScratch));
+    jg.S_Line(0, 0, 100, 0);
+    {
+        WriteFailure failing;
+        EXPECT_FALSE(jg.SaveTempFile(fn));
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "lg0\r\nly0\r\n");
+
+    // Its own exchange file, unchanged since it was read, is still deleted.
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "hp1 0 0\r\n");
+    TJGdata again;
+    ASSERT_TRUE(again.OpenTempFile(fn));
+    {
+        WriteFailure failing;
+        EXPECT_FALSE(again.SaveTempFile(fn));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "JWC_TEMP.TXT"));
+}
+
 TEST(ReplyFile, PathThatIsAFolderFailsAndLeavesTheFolder) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "JWC_TEMP.TXT");

@@ -56,6 +56,12 @@ std::u16string ReferenceFloatToText(double v) {
             ++x;
         }
     }
+    // Past the largest double: the largest 15-digit value below it.
+    static constexpr std::array<int, 15> kLargest = {1, 7, 9, 7, 6, 9, 3, 1, 3, 4, 8, 6, 2, 3, 1};
+    if (x == 308 &&
+        std::lexicographical_compare(kLargest.begin(), kLargest.end(), d.begin(), d.begin() + 15)) {
+        std::copy(kLargest.begin(), kLargest.end(), d.begin());
+    }
     int digitCount = 15;
     while (digitCount > 1 && d[digitCount - 1] == 0) --digitCount;
     std::u16string out;

@@ -4,14 +4,23 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #endif
+
+#include <chrono>
+#include <thread>
 
 #include "common/TestSupport.h"
 #include "platform/platform.h"
@@ -35,6 +44,55 @@ struct WriteFailure {
 struct NoNewFiles {
     NoNewFiles() { platform::SetTemporaryFileFailureForTests(true); }
     ~NoNewFiles() { platform::SetTemporaryFileFailureForTests(false); }
+};
+
+// A replacement that stops after so many bytes of its new content, as a process killed there.
+struct Interruption {
+    explicit Interruption(size_t afterBytes) { platform::SetInterruptionForTests(afterBytes); }
+    ~Interruption() { platform::SetInterruptionForTests(std::nullopt); }
+};
+
+// A short wait for the lock of another run, so that giving up is quick.
+struct ShortLockWait {
+    ShortLockWait() { platform::SetLockWaitForTests(std::chrono::milliseconds(200)); }
+    ~ShortLockWait() { platform::SetLockWaitForTests(std::nullopt); }
+};
+
+// A file held as a live run holds its temporary file: open and locked (natively), open without
+// sharing (Windows). Another open file description in this process stands for the other run.
+class Held {
+  public:
+    explicit Held(const std::filesystem::path& p) {
+#if defined(_WIN32)
+        h_ = ::CreateFileW(p.wstring().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        ok_ = h_ != INVALID_HANDLE_VALUE;
+#else
+        fd_ = ::open(p.c_str(), O_WRONLY | O_CREAT, 0600);
+        ok_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+#endif
+    }
+    ~Held() { Release(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    bool ok() const { return ok_; }
+    void Release() {
+#if defined(_WIN32)
+        if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+#else
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+#endif
+    }
+
+  private:
+#if defined(_WIN32)
+    HANDLE h_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
+    bool ok_ = false;
 };
 
 using Names = std::vector<std::u16string>;
@@ -173,6 +231,187 @@ TEST(Platform, WithoutRightToCreateFilesAnExistingTargetIsWrittenInPlace) {
     EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "\xEF\xBB\xBFlg0\r\nly0\r\n");
 }
 
+TEST(Platform, AWriteInPlaceKilledOnTheWayLeavesAPrefixOfTheNewBytes) {
+    // The exchange file is longer than the reply: a reply written over it and cut afterwards
+    // would, killed in between, be followed by the rest of the host's file.
+    const std::string exchange = "hp1 0 0\r\n" + std::string(6000, 'e');
+    std::string reply = "lg0\r\nly0\r\n";
+    for (int i = 0; i < 100; ++i) reply += "0 5 95 5\r\n";
+    for (const size_t cut : {size_t{0}, size_t{1}, size_t{400}, reply.size() - 1, reply.size()}) {
+        SCOPED_TRACE(cut);
+        TempDir dir;
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", exchange);
+        {
+            NoNewFiles noNewFiles;
+            Interruption killed(cut);
+            EXPECT_FALSE(
+                platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), reply, platform::kScratch));
+        }
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), reply.substr(0, cut));
+        EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+    }
+}
+
+TEST(Platform, AReplacementKilledOnTheWayLeavesTheTargetWhole) {
+    const std::string reply(3000, 'r');
+    for (const size_t cut : {size_t{0}, size_t{1000}, reply.size()}) {
+        SCOPED_TRACE(cut);
+        TempDir dir;
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+        {
+            Interruption killed(cut);
+            EXPECT_FALSE(
+                platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), reply, platform::kScratch));
+        }
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "exchange");
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT.tmp"), reply.substr(0, cut));
+        // The next run takes the leftover over.
+        EXPECT_TRUE(
+            platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch));
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "reply");
+        EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+    }
+}
+
+TEST(Platform, ATemporaryFileHeldByALiveRunIsNeverRemoved) {
+    // Another run is writing its reply into the temporary file: this run waits for it, and
+    // when it is still held after the wait, writes nothing and leaves both files to that run.
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    WriteBytes(dir.path() / "JWC_TEMP.TXT.tmp", "the other run's reply");
+    Held other(dir.path() / "JWC_TEMP.TXT.tmp");
+    ASSERT_TRUE(other.ok());
+    {
+        ShortLockWait shortWait;
+        EXPECT_FALSE(
+            platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch));
+        EXPECT_FALSE(platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "settings"));
+    }
+    other.Release();
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT.tmp"), "the other run's reply");
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "exchange");
+}
+
+TEST(Platform, AReplacementWaitsForTheRunThatHoldsTheTemporaryFile) {
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    auto other = std::make_unique<Held>(dir.path() / "JWC_TEMP.TXT.tmp");
+    ASSERT_TRUE(other->ok());
+    // The other run ends a little later; this one then takes the name over.
+    std::thread ending([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other->Release();
+    });
+    const bool ok =
+        platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch);
+    ending.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "reply");
+    EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+}
+
+TEST(Platform, WrittenInPlaceTheTargetIsHeldAgainstAnotherRun) {
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    Held other(dir.path() / "JWC_TEMP.TXT");
+    ASSERT_TRUE(other.ok());
+    {
+        NoNewFiles noNewFiles;
+        ShortLockWait shortWait;
+        EXPECT_FALSE(
+            platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch));
+    }
+    other.Release();
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "exchange");
+}
+
+// Makes a file read-only as a user would: the read-only attribute on Windows, no write
+// permission elsewhere.
+void MakeReadOnly(const fs::path& p) {
+#if defined(_WIN32)
+    ASSERT_TRUE(::SetFileAttributesW(p.wstring().c_str(), FILE_ATTRIBUTE_READONLY));
+#else
+    fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+#endif
+}
+
+bool IsReadOnly(const fs::path& p) {
+#if defined(_WIN32)
+    const DWORD a = ::GetFileAttributesW(p.wstring().c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0;
+#else
+    return (fs::status(p).permissions() & fs::perms::owner_write) == fs::perms::none;
+#endif
+}
+
+TEST(Platform, AReadOnlyExchangeFileIsReplacedByTheReply) {
+    // The exchange file is the host's scratch file: made read-only or not, the reply replaces
+    // it, on Windows as natively.
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    MakeReadOnly(dir.path() / "JWC_TEMP.TXT");
+    EXPECT_TRUE(platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch));
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "reply");
+    EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+    // Written in place too.
+    MakeReadOnly(dir.path() / "JWC_TEMP.TXT");
+    {
+        NoNewFiles noNewFiles;
+        EXPECT_TRUE(platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "second reply",
+                                               platform::kScratch));
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "second reply");
+}
+
+TEST(Platform, AReadOnlySettingsFileKeepsTheRuleOfItsPlatform) {
+    // The user's own file made read-only is left as it is on Windows, which refuses to rename
+    // over it; natively the folder, not the file, decides, and it is replaced as before (its
+    // mode kept).
+    TempDir dir;
+    WriteBytes(dir.path() / "multiline.dat", "settings");
+    MakeReadOnly(dir.path() / "multiline.dat");
+    const bool replaced =
+        platform::ReplaceFileBytes(dir.File(u"multiline.dat"), "new settings", platform::kLasting);
+#if defined(_WIN32)
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat"), "settings");
+#else
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat"), "new settings");
+#endif
+    EXPECT_TRUE(IsReadOnly(dir.path() / "multiline.dat"));
+    EXPECT_EQ(FileNames(dir.path()), Names{u"multiline.dat"});
+}
+
+TEST(Platform, RemovingAfterAFailureSparesAFileAnotherRunHasWritten) {
+    TempDir dir;
+    const std::u16string path = dir.File(u"JWC_TEMP.TXT");
+    // Read and then replaced by another run: kept.
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    ASSERT_TRUE(platform::ReadFileBytes(path));
+    ASSERT_TRUE(platform::ReplaceFileBytes(path, "the other run's reply", platform::kScratch));
+    EXPECT_FALSE(platform::RemoveFileUnlessChanged(path));
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "the other run's reply");
+    // Read and then rewritten in place with another length: kept.
+    ASSERT_TRUE(platform::ReadFileBytes(path));
+    {
+        NoNewFiles noNewFiles;
+        ASSERT_TRUE(platform::ReplaceFileBytes(path, "another reply", platform::kScratch));
+    }
+    EXPECT_FALSE(platform::RemoveFileUnlessChanged(path));
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "another reply");
+    // Unchanged since it was read: removed.
+    ASSERT_TRUE(platform::ReadFileBytes(path));
+    EXPECT_TRUE(platform::RemoveFileUnlessChanged(path));
+    EXPECT_FALSE(fs::exists(dir.path() / "JWC_TEMP.TXT"));
+    // Never read: removed.
+    WriteBytes(dir.path() / "other.txt", "x");
+    EXPECT_TRUE(platform::RemoveFileUnlessChanged(dir.File(u"other.txt")));
+    EXPECT_FALSE(platform::RemoveFileUnlessChanged(dir.File(u"other.txt")));
+    EXPECT_FALSE(platform::RemoveFileUnlessChanged(u""));
+}
+
 #if !defined(_WIN32)
 TEST(Platform, FailedWriteInPlacePutsTheOldBytesBack) {
     // A file size limit stops the write in place half way (as a full disk would); the file then
@@ -266,6 +505,56 @@ TEST(Platform, UndecodableAnsiBytesBecomeReplacementCharacters) {
     using namespace std::string_literals;
     // A lead byte with nothing after it cannot be decoded; the text before it stays.
     EXPECT_EQ(platform::DecodeAnsi("a\x82\xA0z\x82"s), u"aあz\uFFFD");
+}
+
+TEST(Platform, CodePage932SingleBytesAsWindowsMapsThem) {
+    using namespace std::string_literals;
+    // Five single bytes of Windows' code page 932 beyond Shift-JIS: 0x80 and four private-use
+    // characters. They read and write the same natively as in the Windows program.
+    struct Single {
+        std::string byte;
+        char16_t unit;
+    };
+    const Single singles[] = {
+        {"\x80"s, u'\u0080'}, {"\xA0"s, u'\uF8F0'}, {"\xFD"s, u'\uF8F1'},
+        {"\xFE"s, u'\uF8F2'}, {"\xFF"s, u'\uF8F3'},
+    };
+    for (const Single& s : singles) {
+        SCOPED_TRACE(static_cast<int>(s.unit));
+        EXPECT_EQ(platform::DecodeAnsi(s.byte), std::u16string(1, s.unit));
+        EXPECT_EQ(platform::EncodeAnsi(std::u16string(1, s.unit)), s.byte);
+        // Among other text, alone at the end, and after a lead byte that cannot take it.
+        EXPECT_EQ(platform::DecodeAnsi("\x82\xA0" + s.byte + "a\xB1" + s.byte),
+                  u"あ" + std::u16string(1, s.unit) + u"aｱ" + std::u16string(1, s.unit));
+        EXPECT_EQ(platform::EncodeAnsi(u"あ" + std::u16string(1, s.unit) + u"ｱ"),
+                  "\x82\xA0" + s.byte + "\xB1");
+    }
+    // 0x80 and 0xA0 are also trail bytes of two-byte characters, which stay what they are.
+    EXPECT_EQ(platform::DecodeAnsi("\x81\x80\x81\xA0"s), u"÷□");
+    EXPECT_EQ(platform::EncodeAnsi(u"÷□"), "\x81\x80\x81\xA0"s);
+    // After a lead byte that cannot take it, 0xFD still reads as its own character.
+    EXPECT_EQ(platform::DecodeAnsi("\x81\xFD"s), u"\uFFFD\uF8F1");
+    // Every byte read back and written again gives the same byte, except where no character
+    // stands.
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::u16string text = platform::DecodeAnsi(byte);
+        ASSERT_EQ(text.size(), 1u) << b;
+        if (text[0] != u'\uFFFD') {
+            EXPECT_EQ(platform::EncodeAnsi(text), byte) << b;
+        }
+    }
+}
+
+TEST(Platform, CharactersWithoutTheirOwnCodeBecomeQuestionMarks) {
+    // The yen sign, the overline and the em dash have no code of their own in code page 932
+    // (only a nearest one: backslash, tilde, horizontal bar): they are written as '?', as the
+    // Windows program does.
+    EXPECT_EQ(platform::EncodeAnsi(u"a\u00A5b\u203Ec\u2014d"), "a?b?c?d");
+    EXPECT_EQ(platform::EncodeAnsi(u"あ\u00A5あ"), "\x82\xA0?\x82\xA0");
+    // Characters with two codes take the one Windows writes: the IBM extension, and the row of
+    // the standard set before the NEC extension.
+    EXPECT_EQ(platform::EncodeAnsi(u"\u2170\uFFE2\u2252"), "\xFA\x40\x81\xCA\x81\xE0");
 }
 
 TEST(Platform, CharactersOutsideTheAnsiCodePageBecomeQuestionMarks) {

@@ -477,8 +477,12 @@ TEST(FloatToText, GeneralFormWithFifteenDigits) {
         {1.25e-7, "1.25E-7"},
         {1e-300, "1E-300"},
         {5e-324, "4.94065645841247E-324"},
-        {1.7976931348623157e308, "1.79769313486232E308"},
-        {-1.7976931348623157e308, "-1.79769313486232E308"},
+        {1.7976931348623157e308, "1.79769313486231E308"},
+        {-1.7976931348623157e308, "-1.79769313486231E308"},
+        {1.7976931348623149e308, "1.79769313486231E308"},
+        {1.797693134862314e308, "1.79769313486231E308"},
+        {1.797693134862309e308, "1.79769313486231E308"},
+        {1.79769313486230e308, "1.7976931348623E308"},
         {2.2250738585072014e-308, "2.2250738585072E-308"},
         // 0.2500000000000005 is 0.25000000000000049960…: its 18 digits end in 500, so the
         // 15th digit is rounded up although the exact 16th digit is 4.
@@ -498,6 +502,29 @@ TEST(FloatToText, SixteenthDigitFiveRoundsTheMagnitudeUp) {
     EXPECT_EQ(FloatToText(1000000000000004.0), u"1E15");
     EXPECT_EQ(FloatToText(100000000000000.5), u"100000000000001");
     EXPECT_EQ(FloatToText(100000000000000.25), u"100000000000000");
+}
+
+TEST(FloatToText, TheLargestDoublesAreWrittenAsNumbersThatReadBackFinite) {
+    // Rounded to 15 digits, the doubles from 1.797693134862315E308 up to the largest would be
+    // 1.79769313486232E308, which lies beyond the largest double and reads back as infinity.
+    // They are written as the largest 15-digit value below the limit instead.
+    const double max = std::numeric_limits<double>::max();
+    int checked = 0;
+    for (double x = max; x >= 1.797693134862315e308; x = std::nextafter(x, 0.0)) {
+        for (const double v : {x, -x}) {
+            const std::u16string written = FloatToText(v);
+            EXPECT_EQ(U8(written), v < 0 ? "-1.79769313486231E308" : "1.79769313486231E308");
+            const double back = TextToFloat(written);
+            EXPECT_TRUE(std::isfinite(back)) << U8(written);
+            EXPECT_EQ(back, v < 0 ? -1.79769313486231e308 : 1.79769313486231e308);
+            EXPECT_EQ(FloatToText(back), written);
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+    // The double just below keeps its own rounding.
+    EXPECT_EQ(FloatToText(std::nextafter(1.797693134862315e308, 0.0)), u"1.79769313486231E308");
+    EXPECT_EQ(FloatToText(1.7976931348623e308), u"1.7976931348623E308");
 }
 
 TEST(FloatToText, ZeroInfinityAndNaN) {
@@ -591,6 +618,8 @@ std::string ReferenceGeneralForm(double v) {
         }
         kept = sum.substr(0, 15);
     }
+    // Beyond the largest double, the largest 15-digit value below it.
+    if (before == 309 && kept > "179769313486231") kept = "179769313486231";
     kept.erase(kept.find_last_not_of('0') + 1);
     std::string out = v < 0 ? "-" : "";
     if (before >= -3 && before <= 15) {
@@ -629,6 +658,12 @@ TEST(FloatToText, AgreesWithAStringArithmeticReference) {
     std::uniform_int_distribution<uint64_t> biased(1023 - 40, 1023 + 60);
     for (int i = 0; i < 30000; ++i) {
         values.push_back(FromBits((rng() & 0x800FFFFFFFFFFFFFu) | (biased(rng) << 52)));
+    }
+    // The largest doubles, whose rounding to 15 digits would pass the largest one.
+    for (double x = std::numeric_limits<double>::max(), k = 0; k < 20;
+         x = std::nextafter(x, 0.0), ++k) {
+        values.push_back(x);
+        values.push_back(-x);
     }
     // Near-halfway values: fifteen random digits followed by a tail that puts the 16th digit at
     // or just below 5, with the neighbouring doubles.

@@ -2,15 +2,19 @@
 // code page is CP932 through iconv, and the Escape key is never down.
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <map>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "codec/TextCodec.h"
 #include "platform/platform.h"
@@ -24,6 +28,30 @@ std::optional<bool> g_escapeOverride;
 bool (*g_escapeProbe)() = nullptr;
 bool g_failWrites = false;
 bool g_failTemporaryFiles = false;
+unsigned g_flushes = 0;
+std::optional<size_t> g_interruptAfter;
+// How long a replacement waits for another run that holds the temporary file of the same target
+// (or, written in place, the target itself): that run's write phase takes milliseconds, and a
+// run that ended released its lock with its end.
+constexpr std::chrono::milliseconds kLockWait{10000};
+std::chrono::milliseconds g_lockWait = kLockWait;
+
+// What identifies the content of a file as a read found it: another process that replaces the
+// file gives it another inode, one that rewrites it another size or modification time.
+struct Stamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtimeSec = 0;
+    long mtimeNsec = 0;
+    bool operator==(const Stamp&) const = default;
+};
+std::map<std::string, Stamp> g_readStamps;
+
+Stamp StampOf(const struct stat& st) {
+    return Stamp{st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec),
+                 st.st_mtim.tv_nsec};
+}
 
 std::string ToNative(const std::u16string& path) { return EncodeUtf8(path); }
 
@@ -59,17 +87,32 @@ bool WriteAll(int fd, Pieces pieces) {
     return true;
 }
 
-size_t TotalSize(Pieces pieces) {
-    size_t n = 0;
-    for (const std::string_view bytes : pieces) n += bytes.size();
-    return n;
+// Writes the new content of a replacement. With the interruption seam set it stops after that
+// many bytes, as a process killed there would: *interrupted is set and nothing else happens.
+bool WriteNew(int fd, Pieces pieces, bool* interrupted) {
+    if (!g_interruptAfter) return WriteAll(fd, pieces);
+    *interrupted = true;
+    size_t left = *g_interruptAfter;
+    for (const std::string_view bytes : pieces) {
+        const std::string_view part = bytes.substr(0, std::min(left, bytes.size()));
+        if (!WriteAll(fd, part)) return false;
+        left -= part.size();
+    }
+    return false;
 }
 
-// Writes all bytes at offset 0 of an open file and cuts the file to their length.
-bool OverwriteAll(int fd, Pieces pieces) {
-    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
-    if (!WriteAll(fd, pieces)) return false;
-    return ::ftruncate(fd, static_cast<off_t>(TotalSize(pieces))) == 0 && ::fsync(fd) == 0;
+// Flushes an open file to the disk when the mode asks for it.
+bool FlushIfAsked(int fd, ReplaceMode mode) {
+    if (!mode.flush) return true;
+    ++g_flushes;
+    return ::fsync(fd) == 0;
+}
+
+// Empties an open file and writes all bytes into it from its start: a process killed on the
+// way leaves a prefix of the bytes, never the bytes followed by what the file held before.
+bool OverwriteAll(int fd, Pieces pieces, ReplaceMode mode, bool* interrupted) {
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+    return WriteNew(fd, pieces, interrupted) && FlushIfAsked(fd, mode);
 }
 
 // Reads the rest of an open file.
@@ -86,43 +129,89 @@ bool ReadAll(int fd, std::string& data) {
     }
 }
 
-// Creates the temporary file of a replacement exclusively. Its name is fixed per target, so a
-// leftover of a run that ended before its rename is the only one there can be: it is removed
-// and the file created anew.
-int CreateTemporary(const std::string& tmp) {
-    if (g_failTemporaryFiles) {
-        errno = EACCES;
-        return -1;
+// Takes the lock of an open file, waiting while another process holds it, up to the lock wait.
+// False when the wait ran out (*busy set) or the lock cannot be had at all.
+bool LockWithin(int fd, std::chrono::steady_clock::time_point deadline, bool* busy) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            *busy = true;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
-    if (::unlink(tmp.c_str()) != 0) return -1;
-    return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+}
+
+// Opens the temporary file of a replacement, empty and locked. Its name is fixed per target, so
+// a run that ended before its rename leaves at most one behind; a live run holds the lock of its
+// temporary file until it has renamed it, so a file whose lock can be taken is such a leftover
+// and is taken over, and one whose lock is held is waited for, never removed. -1 when no
+// temporary file can be had (*busy set when another run held it all the lock wait).
+int TakeTemporary(const std::string& tmp, bool* busy) {
+    if (g_failTemporaryFiles) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
+    for (;;) {
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return -1;
+        if (!LockWithin(fd, deadline, busy)) {
+            ::close(fd);
+            return -1;
+        }
+        // The lock belongs to the file opened; the name may meanwhile have gone to the target
+        // (the run that held the lock renamed it) or to a new file: then the name is taken anew.
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && ::stat(tmp.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            if (S_ISREG(opened.st_mode) && ::ftruncate(fd, 0) == 0) return fd;
+            ::close(fd);
+            return -1;
+        }
+        ::close(fd);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            *busy = true;
+            return -1;
+        }
+    }
 }
 
 // Writes the bytes over an existing regular file in place, for a folder in which no file may be
-// created. Should the write fail, the old bytes are put back as far as possible.
-bool RewriteInPlace(const std::string& target, Pieces pieces) {
+// created. The file is locked meanwhile, so that two runs do not write it at once. Should the
+// write fail, the old bytes are put back as far as possible.
+bool RewriteInPlace(const std::string& target, Pieces pieces, ReplaceMode mode) {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    // A file without write permission is written when the mode replaces read-only targets; it
+    // keeps the permission given to it, as Windows keeps the read-only attribute cleared.
+    struct stat before {};
+    if (fd < 0 && errno == EACCES && mode.overReadOnly && ::stat(target.c_str(), &before) == 0 &&
+        S_ISREG(before.st_mode) && ::chmod(target.c_str(), (before.st_mode & 07777) | S_IWUSR) == 0)
+        fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     std::string old;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, old);
+    bool busy = false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              LockWithin(fd, std::chrono::steady_clock::now() + g_lockWait, &busy) &&
+              ReadAll(fd, old);
+    bool interrupted = false;
     if (ok) {
-        ok = OverwriteAll(fd, pieces);
-        if (!ok) {
+        ok = OverwriteAll(fd, pieces, mode, &interrupted);
+        if (!ok && !interrupted) {
+            bool ignored = false;
             const std::string_view previous(old);
-            OverwriteAll(fd, Pieces(&previous, 1));
+            OverwriteAll(fd, Pieces(&previous, 1), mode, &ignored);
         }
     }
     if (::close(fd) != 0) ok = false;
     return ok;
 }
 
-// Runs iconv over the whole input; on a sequence it cannot convert it appends `bad` to the
-// output and skips `skip` input bytes.
-std::string Iconv(const char* to, const char* from, std::string_view in, std::string_view bad,
-                  size_t skip) {
+// Runs iconv over the whole input. Where it meets a sequence it cannot convert, bad(at, left,
+// out) appends what stands for it and returns how many input bytes it covers (at least one).
+template <typename Bad>
+std::string Iconv(const char* to, const char* from, std::string_view in, Bad bad) {
     std::string out;
     iconv_t cd = ::iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return out;
@@ -135,9 +224,11 @@ std::string Iconv(const char* to, const char* from, std::string_view in, std::st
         size_t r = ::iconv(cd, &inp, &inLeft, &outp, &outLeft);
         out.append(buf.data(), buf.size() - outLeft);
         if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            out.append(bad);
-            size_t step = errno == EINVAL ? inLeft : std::min(skip, inLeft);
+            const int err = errno;
+            if (err == E2BIG) continue;
+            // An incomplete sequence at the end (EINVAL) stands for the rest of the input.
+            const size_t covered = std::min(bad(inp, inLeft, out), inLeft);
+            const size_t step = err == EINVAL ? inLeft : covered;
             inp += step;
             inLeft -= step;
             ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -145,6 +236,26 @@ std::string Iconv(const char* to, const char* from, std::string_view in, std::st
     }
     ::iconv_close(cd);
     return out;
+}
+
+// Windows' code page 932 has five single bytes that glibc's CP932 lacks: 0x80 is U+0080, and
+// 0xA0, 0xFD, 0xFE, 0xFF are the private-use characters U+F8F0 to U+F8F3. None of them is a
+// lead byte, so each always stands alone where iconv stops on it.
+struct ExtraSingleByte {
+    unsigned char byte;
+    char16_t unit;
+};
+constexpr ExtraSingleByte kExtraSingleBytes[] = {
+    {0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}};
+
+// glibc writes these characters as the nearest ones the code page holds (a best fit: the yen
+// sign as a backslash, the overline as a tilde, the em dash as the horizontal bar); Windows,
+// asked for no best fit, writes them as '?' like every other character it cannot hold.
+bool BestFitOnly(char16_t c) { return c == 0x00A5 || c == 0x203E || c == 0x2014; }
+
+void AppendUtf16Le(std::string& out, char16_t c) {
+    out.push_back(static_cast<char>(c & 0xFF));
+    out.push_back(static_cast<char>(c >> 8));
 }
 
 }  // namespace
@@ -181,8 +292,10 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     // that grows meanwhile is read on to its end.
     struct stat st {};
     size_t size = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        size = static_cast<size_t>(st.st_size);
+    if (::fstat(fd, &st) == 0) {
+        g_readStamps[ToNative(path)] = StampOf(st);
+        if (S_ISREG(st.st_mode) && st.st_size > 0) size = static_cast<size_t>(st.st_size);
+    }
     std::string data(size, '\0');
     size_t got = 0;
     char more[65536];  // what follows the expected size: usually nothing, the end is seen here
@@ -210,6 +323,8 @@ bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
     if (path.empty() || pieceSize == 0) return false;
     int fd = ::open(ToNative(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) g_readStamps[ToNative(path)] = StampOf(st);
     std::string piece(pieceSize, '\0');
     bool ok = true;
     bool more = true;
@@ -239,16 +354,19 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
     return ok;
 }
 
-bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
-    return ReplaceFileBytes(path, Pieces(&bytes, 1));
+bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, ReplaceMode replace) {
+    return ReplaceFileBytes(path, Pieces(&bytes, 1), replace);
 }
 
-bool ReplaceFileBytes(const std::u16string& path, Pieces pieces) {
+bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode replace) {
     if (path.empty() || g_failWrites) return false;
     const std::string target = ToNative(path);
     const std::string tmp = target + ".tmp";
-    int fd = CreateTemporary(tmp);
-    if (fd < 0) return RewriteInPlace(target, pieces);
+    bool busy = false;
+    const int fd = TakeTemporary(tmp, &busy);
+    // Another run is replacing the target right now: its result stands, nothing is written.
+    if (busy) return false;
+    if (fd < 0) return RewriteInPlace(target, pieces, replace);
     // Keep the mode of the file being replaced; a new file gets the usual mode.
     struct stat st {};
     mode_t mode;
@@ -259,11 +377,19 @@ bool ReplaceFileBytes(const std::u16string& path, Pieces pieces) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, pieces) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), target.c_str()) == 0) return true;
-    ::unlink(tmp.c_str());
-    return false;
+    bool interrupted = false;
+    bool ok =
+        ::fchmod(fd, mode) == 0 && WriteNew(fd, pieces, &interrupted) && FlushIfAsked(fd, replace);
+    if (interrupted) {
+        ::close(fd);
+        return false;
+    }
+    // Renamed, or removed after a failure, while the lock is still held: no other run can have
+    // taken the name over in between.
+    ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    ::close(fd);
+    return ok;
 }
 
 bool FileExists(const std::u16string& path) {
@@ -280,12 +406,30 @@ bool RemoveFilePath(const std::u16string& path) {
     return ::unlink(p.c_str()) == 0;
 }
 
+bool RemoveFileUnlessChanged(const std::u16string& path) {
+    if (path.empty()) return false;
+    const auto read = g_readStamps.find(ToNative(path));
+    if (read != g_readStamps.end()) {
+        struct stat st {};
+        if (::stat(read->first.c_str(), &st) == 0 && !(StampOf(st) == read->second)) return false;
+    }
+    return RemoveFilePath(path);
+}
+
 std::u16string DecodeAnsi(std::string_view bytes) {
     // Plain ASCII, the usual content of exchange and reply files, reads the same in CP932.
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
         return std::u16string(bytes.begin(), bytes.end());
-    static const std::string kReplacement("\xFD\xFF", 2);  // U+FFFD, little-endian
-    std::string raw = Iconv("UTF-16LE", "CP932", bytes, kReplacement, 1);
+    std::string raw =
+        Iconv("UTF-16LE", "CP932", bytes, [](const char* at, size_t, std::string& out) -> size_t {
+            const unsigned char b = static_cast<unsigned char>(*at);
+            char16_t c = 0xFFFD;
+            for (const ExtraSingleByte& e : kExtraSingleBytes) {
+                if (e.byte == b) c = e.unit;
+            }
+            AppendUtf16Le(out, c);
+            return 1;
+        });
     std::u16string text;
     text.reserve(raw.size() / 2);
     for (size_t i = 0; i + 1 < raw.size(); i += 2) {
@@ -295,8 +439,26 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     return text;
 }
 
+namespace {
+// What EncodeAnsi writes where iconv stops: the byte of one of Windows' extra single bytes, or
+// '?' for a character (or surrogate pair) the code page cannot hold.
+size_t EncodeFallback(const char* at, size_t, std::string& out) {
+    const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(at[0]) |
+                                             (static_cast<unsigned char>(at[1]) << 8));
+    for (const ExtraSingleByte& e : kExtraSingleBytes) {
+        if (e.unit == c) {
+            out.push_back(static_cast<char>(e.byte));
+            return 2;
+        }
+    }
+    out.push_back('?');
+    return 2;
+}
+}  // namespace
+
 std::string EncodeAnsi(std::u16string_view text) {
-    // ASCII runs are written as they are; only the runs between them go through iconv.
+    // ASCII runs are written as they are; only the runs between them go through iconv. The
+    // characters glibc would only write by best fit are written as '?' here and end a run.
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -305,15 +467,17 @@ std::string EncodeAnsi(std::u16string_view text) {
             out.push_back(static_cast<char>(text[i++]));
             continue;
         }
+        if (BestFitOnly(text[i])) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
         const size_t start = i;
-        while (i < text.size() && text[i] >= 0x80) ++i;
+        while (i < text.size() && text[i] >= 0x80 && !BestFitOnly(text[i])) ++i;
         std::string raw;
         raw.reserve((i - start) * 2);
-        for (size_t k = start; k < i; ++k) {
-            raw.push_back(static_cast<char>(text[k] & 0xFF));
-            raw.push_back(static_cast<char>(text[k] >> 8));
-        }
-        out += Iconv("CP932", "UTF-16LE", raw, "?", 2);
+        for (size_t k = start; k < i; ++k) AppendUtf16Le(raw, text[k]);
+        out += Iconv("CP932", "UTF-16LE", raw, EncodeFallback);
     }
     return out;
 }
@@ -335,5 +499,13 @@ void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 
 void SetTemporaryFileFailureForTests(bool fail) { g_failTemporaryFiles = fail; }
+
+unsigned FlushCountForTests() { return g_flushes; }
+
+void SetInterruptionForTests(std::optional<size_t> afterBytes) { g_interruptAfter = afterBytes; }
+
+void SetLockWaitForTests(std::optional<std::chrono::milliseconds> wait) {
+    g_lockWait = wait.value_or(kLockWait);
+}
 
 }  // namespace platform

@@ -7,9 +7,12 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -20,6 +23,37 @@ std::optional<bool> g_escapeOverride;
 bool (*g_escapeProbe)() = nullptr;
 bool g_failWrites = false;
 bool g_failTemporaryFiles = false;
+unsigned g_flushes = 0;
+std::optional<size_t> g_interruptAfter;
+// How long a replacement waits for another run that holds the temporary file of the same target
+// (or, written in place, the target itself): that run's write phase takes milliseconds, and a
+// run that ended closed its handles with its end.
+constexpr std::chrono::milliseconds kLockWait{10000};
+std::chrono::milliseconds g_lockWait = kLockWait;
+
+// What identifies the content of a file as a read found it: another process that replaces the
+// file gives it another file index, one that rewrites it another size or last write time.
+struct Stamp {
+    DWORD volume = 0;
+    DWORD indexHigh = 0, indexLow = 0;
+    DWORD sizeHigh = 0, sizeLow = 0;
+    DWORD writeHigh = 0, writeLow = 0;
+    bool operator==(const Stamp&) const = default;
+};
+std::map<std::u16string, Stamp> g_readStamps;
+
+bool StampOf(HANDLE h, Stamp& stamp) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info)) return false;
+    stamp = Stamp{info.dwVolumeSerialNumber,
+                  info.nFileIndexHigh,
+                  info.nFileIndexLow,
+                  info.nFileSizeHigh,
+                  info.nFileSizeLow,
+                  info.ftLastWriteTime.dwHighDateTime,
+                  info.ftLastWriteTime.dwLowDateTime};
+    return true;
+}
 
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
@@ -64,11 +98,33 @@ bool WriteAll(HANDLE h, Pieces pieces) {
     return true;
 }
 
-// Writes all bytes at the start of an open file, cuts the file to their length and flushes it.
-bool OverwriteAll(HANDLE h, Pieces pieces) {
+// Writes the new content of a replacement. With the interruption seam set it stops after that
+// many bytes, as a process killed there would: *interrupted is set and nothing else happens.
+bool WriteNew(HANDLE h, Pieces pieces, bool* interrupted) {
+    if (!g_interruptAfter) return WriteAll(h, pieces);
+    *interrupted = true;
+    size_t left = *g_interruptAfter;
+    for (const std::string_view bytes : pieces) {
+        const std::string_view part = bytes.substr(0, std::min(left, bytes.size()));
+        if (!WriteAll(h, part)) return false;
+        left -= part.size();
+    }
+    return false;
+}
+
+// Flushes an open file to the disk when the mode asks for it.
+bool FlushIfAsked(HANDLE h, ReplaceMode mode) {
+    if (!mode.flush) return true;
+    ++g_flushes;
+    return ::FlushFileBuffers(h) != 0;
+}
+
+// Empties an open file and writes all bytes into it from its start: a process killed on the
+// way leaves a prefix of the bytes, never the bytes followed by what the file held before.
+bool OverwriteAll(HANDLE h, Pieces pieces, ReplaceMode mode, bool* interrupted) {
     LARGE_INTEGER zero{};
-    return ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && WriteAll(h, pieces) &&
-           ::SetEndOfFile(h) && ::FlushFileBuffers(h);
+    return ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && ::SetEndOfFile(h) &&
+           WriteNew(h, pieces, interrupted) && FlushIfAsked(h, mode);
 }
 
 // Reads the rest of an open file.
@@ -82,34 +138,63 @@ bool ReadAll(HANDLE h, std::string& data) {
     }
 }
 
-// Creates the temporary file of a replacement exclusively. Its name is fixed per target, so a
-// leftover of a run that ended before its rename is the only one there can be: it is removed
-// and the file created anew.
-HANDLE CreateTemporary(const std::u16string& tmp) {
+// Opens a file as CreateFileW does, waiting while another process holds it without sharing,
+// up to the lock wait (*busy set when the wait ran out). A file being deleted (access denied
+// while it still looks like a plain file) is waited for as well.
+HANDLE OpenWaiting(const std::u16string& path, DWORD access, DWORD share, DWORD disposition,
+                   bool* busy) {
+    const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
+    for (;;) {
+        HANDLE h = ::CreateFileW(W(path), access, share, nullptr, disposition,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) return h;
+        const DWORD err = ::GetLastError();
+        bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
+        if (err == ERROR_ACCESS_DENIED) {
+            const DWORD a = ::GetFileAttributesW(W(path));
+            held = a != INVALID_FILE_ATTRIBUTES &&
+                   (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+        }
+        if (!held) return INVALID_HANDLE_VALUE;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            *busy = true;
+            return INVALID_HANDLE_VALUE;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Opens the temporary file of a replacement, empty, shared with no other opener but the rename
+// (delete access). Its name is fixed per target, so a run that ended before its rename leaves
+// at most one behind; a live run holds its temporary file open until it has renamed it, so a
+// file that can be opened is such a leftover and is taken over, and one that is held is waited
+// for, never removed.
+HANDLE TakeTemporary(const std::u16string& tmp, bool* busy) {
     if (g_failTemporaryFiles) return INVALID_HANDLE_VALUE;
-    HANDLE h = ::CreateFileW(W(tmp), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
-    if (h != INVALID_HANDLE_VALUE) return h;
-    const DWORD err = ::GetLastError();
-    if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
-    if (!::DeleteFileW(W(tmp))) return INVALID_HANDLE_VALUE;
-    return ::CreateFileW(W(tmp), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+    HANDLE h = OpenWaiting(tmp, GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, OPEN_ALWAYS, busy);
+    if (h == INVALID_HANDLE_VALUE) return h;
+    LARGE_INTEGER zero{};
+    if (::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && ::SetEndOfFile(h)) return h;
+    ::CloseHandle(h);
+    return INVALID_HANDLE_VALUE;
 }
 
 // Writes the bytes over an existing file in place, for a folder in which no file may be
-// created. Should the write fail, the old bytes are put back as far as possible.
-bool RewriteInPlace(const std::u16string& path, Pieces pieces) {
-    Handle h(::CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+// created. The file is held without sharing meanwhile, so that two runs do not write it at
+// once. Should the write fail, the old bytes are put back as far as possible.
+bool RewriteInPlace(const std::u16string& path, Pieces pieces, ReplaceMode mode) {
+    bool busy = false;
+    Handle h(OpenWaiting(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, &busy));
     if (!h.Valid()) return false;
     std::string old;
     bool ok = ReadAll(h.Get(), old);
+    bool interrupted = false;
     if (ok) {
-        ok = OverwriteAll(h.Get(), pieces);
-        if (!ok) {
+        ok = OverwriteAll(h.Get(), pieces, mode, &interrupted);
+        if (!ok && !interrupted) {
+            bool ignored = false;
             const std::string_view previous(old);
-            OverwriteAll(h.Get(), Pieces(&previous, 1));
+            OverwriteAll(h.Get(), Pieces(&previous, 1), mode, &ignored);
         }
     }
     return h.Close() && ok;
@@ -153,6 +238,8 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     Handle h(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.Valid()) return std::nullopt;
+    Stamp stamp;
+    if (StampOf(h.Get(), stamp)) g_readStamps[path] = stamp;
     // Read straight into a string of the file's size, so that the bytes are held once; a file
     // that grows meanwhile is read on to its end.
     LARGE_INTEGER size{};
@@ -183,6 +270,8 @@ bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
     Handle h(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.Valid()) return false;
+    Stamp stamp;
+    if (StampOf(h.Get(), stamp)) g_readStamps[path] = stamp;
     std::string piece(pieceSize, '\0');
     bool ok = true;
     bool more = true;
@@ -212,24 +301,38 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
     return h.Close() && ok;
 }
 
-bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
-    return ReplaceFileBytes(path, Pieces(&bytes, 1));
+bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, ReplaceMode mode) {
+    return ReplaceFileBytes(path, Pieces(&bytes, 1), mode);
 }
 
-bool ReplaceFileBytes(const std::u16string& path, Pieces pieces) {
+bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode mode) {
     if (path.empty() || g_failWrites) return false;
-    // A read-only target is not replaced (Windows refuses the rename; Wine would replace it).
+    // A read-only target is replaced only when the mode says so (Windows refuses the rename
+    // otherwise; Wine would replace it).
     const DWORD attrs = ::GetFileAttributesW(W(path));
-    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY) != 0) return false;
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (attrs & FILE_ATTRIBUTE_READONLY) != 0) {
+        if (!mode.overReadOnly) return false;
+        const DWORD writable = attrs & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+        if (!::SetFileAttributesW(W(path), writable != 0 ? writable : FILE_ATTRIBUTE_NORMAL))
+            return false;
+    }
     const std::u16string tmp = path + u".tmp";
-    Handle h(CreateTemporary(tmp));
-    if (!h.Valid()) return RewriteInPlace(path, pieces);
-    bool ok = WriteAll(h.Get(), pieces) && ::FlushFileBuffers(h.Get());
-    ok = h.Close() && ok;
-    if (ok && ::MoveFileExW(W(tmp), W(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    ::DeleteFileW(W(tmp));
-    return false;
+    bool busy = false;
+    Handle h(TakeTemporary(tmp, &busy));
+    // Another run is replacing the target right now: its result stands, nothing is written.
+    if (busy) return false;
+    if (!h.Valid()) return RewriteInPlace(path, pieces, mode);
+    bool interrupted = false;
+    bool ok = WriteNew(h.Get(), pieces, &interrupted) && FlushIfAsked(h.Get(), mode);
+    if (interrupted) return false;
+    // Renamed, or deleted after a failure, while the handle is still open: no other run can
+    // have taken the name over in between.
+    const DWORD how = MOVEFILE_REPLACE_EXISTING | (mode.flush ? MOVEFILE_WRITE_THROUGH : 0);
+    ok = ok && ::MoveFileExW(W(tmp), W(path), how);
+    if (!ok) ::DeleteFileW(W(tmp));
+    h.Close();
+    return ok;
 }
 
 bool FileExists(const std::u16string& path) {
@@ -241,6 +344,19 @@ bool FileExists(const std::u16string& path) {
 bool RemoveFilePath(const std::u16string& path) {
     if (path.empty()) return false;
     return ::DeleteFileW(W(path)) != 0;
+}
+
+bool RemoveFileUnlessChanged(const std::u16string& path) {
+    if (path.empty()) return false;
+    const auto read = g_readStamps.find(path);
+    if (read != g_readStamps.end()) {
+        Handle h(::CreateFileW(W(path), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        Stamp now;
+        if (h.Valid() && StampOf(h.Get(), now) && !(now == read->second)) return false;
+    }
+    return RemoveFilePath(path);
 }
 
 namespace {
@@ -257,6 +373,18 @@ bool DecodeAnsiStrict(std::string_view bytes, std::u16string& out) {
 }
 }  // namespace
 
+namespace {
+// Code page 932 gives the single bytes 0xA0 and 0xFD to 0xFF characters of the private use area
+// (U+F8F0 to U+F8F3) that a strict conversion refuses; they read as those characters, and write
+// back as the same bytes. Any other byte that does not decode is U+FFFD.
+char16_t SingleByteOfItsOwn(char byte) {
+    wchar_t w = 0;
+    if (::MultiByteToWideChar(CP_ACP, 0, &byte, 1, &w, 1) == 1 && w >= 0xE000 && w <= 0xF8FF)
+        return static_cast<char16_t>(w);
+    return u'\uFFFD';
+}
+}  // namespace
+
 std::u16string DecodeAnsi(std::string_view bytes) {
     std::u16string text;
     if (DecodeAnsiStrict(bytes, text)) return text;
@@ -268,8 +396,8 @@ std::u16string DecodeAnsi(std::string_view bytes) {
         if (::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(bytes[i])) && i + 1 < bytes.size())
             len = 2;
         if (!DecodeAnsiStrict(bytes.substr(i, len), text)) {
-            text.push_back(u'\uFFFD');
             len = 1;
+            text.push_back(SingleByteOfItsOwn(bytes[i]));
         }
         i += len;
     }
@@ -309,5 +437,13 @@ void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 
 void SetTemporaryFileFailureForTests(bool fail) { g_failTemporaryFiles = fail; }
+
+unsigned FlushCountForTests() { return g_flushes; }
+
+void SetInterruptionForTests(std::optional<size_t> afterBytes) { g_interruptAfter = afterBytes; }
+
+void SetLockWaitForTests(std::optional<std::chrono::milliseconds> wait) {
+    g_lockWait = wait.value_or(kLockWait);
+}
 
 }  // namespace platform

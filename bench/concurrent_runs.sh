@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Starts several instances of the built program at once in one folder, as a host (or a user
+# clicking twice) might, round after round, and counts the rounds that lose the reply.
+#
+#   bench/concurrent_runs.sh path/to/multiline [rounds] [instances]
+#
+# Every round restores the same exchange file (99 indicated points) and starts `instances`
+# (default 2) runs of mode 2 together. A run that reads the exchange file before any other has
+# replied replies with the drawing; a run started so late that another one's reply already
+# stands reads that reply as its exchange file (it holds no points) and replies to it with the
+# attribute commands only, keeping the snapshot: that is what two starts on one exchange file
+# mean, and nothing is lost by it. Afterwards the folder must hold one of these two replies,
+# the snapshot of the drawing, and no temporary file. Prints how many of the `rounds` (default
+# 200) ended each way. A stress script, not a test: it depends on the machine's timing.
+set -euo pipefail
+
+if [[ $# -lt 1 || ! -x "$1" ]]; then
+    echo "usage: $0 path/to/multiline [rounds] [instances]" >&2
+    exit 2
+fi
+program=$(readlink -f "$1")
+rounds=${2:-200}
+instances=${3:-2}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ml-concurrent.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+name=$(basename "$program")
+cp "$program" "$work/$name"
+stem=${name%.*}
+
+crlf() { printf '%s\r\n' "$@"; }
+
+# Settings: table 1 current, ten rows drawn (intervals -45..45, radii 8 and 4).
+{
+    printf '\xEF\xBB\xBF'
+    crlf 50 50 1
+    crlf "concurrent runs"
+    for r in $(seq 1 10); do crlf 1; done
+    for r in $(seq 1 10); do crlf $((r * 10 - 55)); done
+    for r in $(seq 1 10); do crlf 8; done
+    for r in $(seq 1 10); do crlf 4; done
+    for r in $(seq 1 10); do crlf 0; done
+    for r in $(seq 1 10); do crlf $(((r - 1) % 9 + 1)); done
+    for r in $(seq 1 10); do crlf $(((r - 1) % 5 + 1)); done
+    for r in $(seq 1 10); do crlf -1; done
+    for t in $(seq 2 40); do
+        crlf ""
+        for i in $(seq 1 70); do crlf 0; done
+        for i in $(seq 1 10); do crlf -1; done
+    done
+} >"$work/$stem.dat"
+{
+    crlf "hk 0" "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1" "hzs 420 297"
+    crlf "lg0 1" "ly0 1" "lc1" "lt1" "lw0"
+    for p in $(seq 1 99); do crlf "hp$p $((p * 200)) $(((p % 2) * 150))"; done
+} >"$work/exchange.orig"
+
+cd "$work"
+# The reply and snapshot of one run alone.
+cp exchange.orig JWC_TEMP.TXT
+"./$name" 2
+mv JWC_TEMP.TXT reply.expected
+mv "$stem.pre" pre.expected
+# The reply of a run that reads that reply as its exchange file.
+cp reply.expected JWC_TEMP.TXT
+"./$name" 2
+mv JWC_TEMP.TXT reply.late
+rm -f "$stem.pre"
+
+drawing=0 late=0 missing=0 other=0 snapshot=0 leftover=0
+for round in $(seq 1 "$rounds"); do
+    cp exchange.orig JWC_TEMP.TXT
+    rm -f "$stem.pre"
+    pids=()
+    for i in $(seq 1 "$instances"); do
+        "./$name" 2 &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || true; done
+    if [[ ! -e JWC_TEMP.TXT ]]; then
+        missing=$((missing + 1))
+    elif cmp -s JWC_TEMP.TXT reply.expected; then
+        drawing=$((drawing + 1))
+    elif cmp -s JWC_TEMP.TXT reply.late; then
+        late=$((late + 1))
+    else
+        other=$((other + 1))
+    fi
+    if ! cmp -s "$stem.pre" pre.expected 2>/dev/null; then snapshot=$((snapshot + 1)); fi
+    if compgen -G "*.tmp" >/dev/null; then
+        leftover=$((leftover + 1))
+        rm -f ./*.tmp
+    fi
+done
+echo "$rounds rounds of $instances concurrent mode-2 runs:"
+echo "  the drawing's reply:                       $drawing"
+echo "  the reply of a run started after a reply:   $late"
+echo "  no exchange file afterwards:               $missing"
+echo "  any other bytes in the exchange file:      $other"
+echo "  snapshot missing or different:             $snapshot"
+echo "  temporary file left behind:                $leftover"

@@ -1,0 +1,108 @@
+// Whole runs through RunTool in a folder of their own: what each mode leaves in the folder, and
+// which files reach the disk before they replace the old ones.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/TestSupport.h"
+#include "multiline/Form.h"
+#include "platform/platform.h"
+#include "settings/LineTables.h"
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A settings file whose table 1 draws one line 5 to the left of the path.
+void WriteSettings(const TempDir& dir) {
+    TLineSettings s;
+    s.LinN = 1;
+    TLineItem& row = s.LinTbl[1].pa[1];
+    row.Flg = true;
+    row.Kankaku = 5;
+    row.Col = 2;
+    ASSERT_TRUE(::SaveDatFile(dir.File(u"multiline.dat"), s));
+}
+
+std::string Exchange(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\r\n";
+    return s;
+}
+
+int RunIn(const TempDir& dir, const char16_t* mode) {
+    return RunTool(dir.File(u"multiline"), {mode});
+}
+
+TEST(Run, OnlyTheSettingsFileIsFlushedToDisk) {
+    TempDir dir("run");
+    const unsigned before = platform::FlushCountForTests();
+    WriteSettings(dir);
+    EXPECT_EQ(platform::FlushCountForTests(), before + 1);
+
+    // A mode-2 run replaces the exchange file and the snapshot, neither flushed.
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", Exchange({"hp1 0 0", "hp2 100 0", "hp3 100 50"}));
+    ASSERT_EQ(RunIn(dir, u"2"), 2);
+    EXPECT_EQ(platform::FlushCountForTests(), before + 1);
+    const std::string reply = ReadBytes(dir.path() / "JWC_TEMP.TXT");
+    EXPECT_NE(reply.find("\r\n0 5 95 5\r\n"), std::string::npos) << reply;
+    EXPECT_TRUE(fs::exists(dir.path() / "multiline.pre"));
+
+    // Mode 4 reads the snapshot and replaces the exchange file, again without a flush.
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "");
+    ASSERT_EQ(RunIn(dir, u"4"), 4);
+    EXPECT_EQ(platform::FlushCountForTests(), before + 1);
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), reply);
+}
+
+TEST(Run, ModeTwoWithoutAPathKeepsThePreviousSnapshot) {
+    // Fewer than two base points, as the construction counts them: the run draws nothing and
+    // the snapshot of the last run that had a path stays, for the next repeat to draw.
+    const std::vector<std::string> withoutPath[] = {
+        {},                                                   // no points at all
+        {"hp1 10 20"},                                        // one point
+        {"hp1 10 20", "hp3 110 20"},                          // point 2 missing
+        {"hp1 10 20", "hp2 10 20", "hp3 10.00000000001 20"},  // all in one place
+    };
+    for (const auto& points : withoutPath) {
+        SCOPED_TRACE(points.empty() ? std::string("none") : points.back());
+        TempDir dir("run");
+        WriteSettings(dir);
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", Exchange({"hp1 0 0", "hp2 100 0", "hp3 100 50"}));
+        ASSERT_EQ(RunIn(dir, u"2"), 2);
+        const std::string drawn = ReadBytes(dir.path() / "JWC_TEMP.TXT");
+        const std::string snapshot = ReadBytes(dir.path() / "multiline.pre");
+
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", Exchange(points));
+        ASSERT_EQ(RunIn(dir, u"2"), 2);
+        const std::string reply = ReadBytes(dir.path() / "JWC_TEMP.TXT");
+        EXPECT_EQ(reply.find("\r\n0 5 95 5\r\n"), std::string::npos) << reply;
+        EXPECT_EQ(ReadBytes(dir.path() / "multiline.pre"), snapshot);
+
+        // The repeat draws the path of the earlier run.
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", "");
+        ASSERT_EQ(RunIn(dir, u"4"), 4);
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), drawn);
+    }
+}
+
+TEST(Run, ModeTwoWithAPathReplacesTheSnapshot) {
+    TempDir dir("run");
+    WriteSettings(dir);
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", Exchange({"hp1 0 0", "hp2 100 0", "hp3 100 50"}));
+    ASSERT_EQ(RunIn(dir, u"2"), 2);
+    const std::string first = ReadBytes(dir.path() / "multiline.pre");
+    // Two points, the second one apart from the first by just more than the tolerance.
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", Exchange({"hp1 0 0", "hp2 0 0", "hp3 0.0000000002 0"}));
+    ASSERT_EQ(RunIn(dir, u"2"), 2);
+    const std::string second = ReadBytes(dir.path() / "multiline.pre");
+    EXPECT_NE(second, first);
+    EXPECT_NE(second.find("\r\n2E-10\r\n"), std::string::npos);
+}
+
+}  // namespace
