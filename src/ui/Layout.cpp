@@ -1,6 +1,7 @@
 // The layout tables of the settings window and the row editor.
 #include "ui/Layout.h"
 
+#include "ui/CapLists.h"
 #include "ui/ListTexts.h"
 
 namespace ui {
@@ -91,6 +92,35 @@ std::vector<ControlSpec> MakePaneLayout() {
          {180, 264, 120, 20},
          kLastPathCaption,
          kIdLastPath,
+         true},
+        // The caps of the shown table, copied with it like the rows.
+        {u"LabelStartCap",
+         K::Label,
+         Area::Pane,
+         {2, kPaneCapRow.top + 4, 30, 16},
+         kStartCapCaption,
+         kIdLabelStartCap,
+         false},
+        {u"StartCap",
+         K::DropDownList,
+         Area::Pane,
+         {34, kPaneCapRow.top, 100, kPaneCapRow.height},
+         u"",
+         kIdStartCap,
+         true},
+        {u"LabelEndCap",
+         K::Label,
+         Area::Pane,
+         {152, kPaneCapRow.top + 4, 30, 16},
+         kEndCapCaption,
+         kIdLabelEndCap,
+         false},
+        {u"EndCap",
+         K::DropDownList,
+         Area::Pane,
+         {184, kPaneCapRow.top, 100, kPaneCapRow.height},
+         u"",
+         kIdEndCap,
          true},
     };
 }

@@ -85,6 +85,10 @@ inline constexpr int kIdFrame21 = 111;  // Frame2i has kIdFrame21 + i - 1
 inline constexpr int kIdPanePicture = 130;
 inline constexpr int kIdPaneScale = 131;
 inline constexpr int kIdLastPath = 132;
+inline constexpr int kIdLabelStartCap = 133;
+inline constexpr int kIdStartCap = 134;
+inline constexpr int kIdLabelEndCap = 135;
+inline constexpr int kIdEndCap = 136;
 
 // Identifiers inside a row editor.
 inline constexpr int kIdCH1 = 201;
@@ -109,12 +113,12 @@ const std::vector<ControlSpec>& FrameLayout();
 
 // The controls of the preview pane (Area::Pane), created after the layout's so that the Tab key
 // reaches them after the tab control: the picture, the line naming its scale, the check box
-// "前回の点列".
+// "前回の点列", then the cap lists "始端" and "終端" with their labels.
 const std::vector<ControlSpec>& PaneLayout();
 
-// Room kept free in the pane, below the scale line and the check box, for one more row of
-// controls (Area::Pane): 300 x 24 at 0, 289.
-inline constexpr Rect kPaneSpareRow{0, 289, kPaneWidth, 24};
+// The row of the pane below the scale line and the check box that holds the cap lists and their
+// labels (Area::Pane): 300 x 24 at 0, 289.
+inline constexpr Rect kPaneCapRow{0, 289, kPaneWidth, 24};
 
 // The row editor's frame size (each placed instance is narrower: 436).
 inline constexpr int kFrameDesignWidth = 440;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 
+#include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 #include "ui/DashPatterns.h"
 #include "ui/SamplePath.h"
@@ -54,6 +55,7 @@ struct TPath {
     std::vector<TJwwIndPoint> slots;
     TMlBasePath base;
     TMlGeometry geometry;
+    TMlCaps caps;  // what closes the open path's ends
 };
 
 TPath BuildPath(std::vector<TJwwIndPoint> slots, const TPaneInput& in) {
@@ -61,6 +63,7 @@ TPath BuildPath(std::vector<TJwwIndPoint> slots, const TPaneInput& in) {
     p.slots = std::move(slots);
     p.base = BasePoints(p.slots.data(), p.slots.size(), kMaxSegments);
     p.geometry = BuildMultiLine(in.table, p.slots.data(), p.slots.size(), in.scale, kMaxSegments);
+    p.caps = BuildCaps(p.geometry, in.table.StartCap, in.table.EndCap);
     return p;
 }
 
@@ -68,8 +71,11 @@ TDrawBox BoxOf(const std::vector<TPath>& paths) {
     TDrawBox box;
     for (const TPath& p : paths) {
         for (const TMlPoint& q : p.base.P) box.Add(q.x, q.y);
-        for (const TMlRow& row : p.geometry.Rows) {
-            for (const TMlElement& e : row.Elements) {
+        std::vector<const TMlRow*> drawn;
+        for (const TMlRow& row : p.geometry.Rows) drawn.push_back(&row);
+        drawn.push_back(&p.caps.Row);
+        for (const TMlRow* row : drawn) {
+            for (const TMlElement& e : row->Elements) {
                 if (!WriterDraws(e)) continue;
                 if (e.IsArc) {
                     AddArc(box, e.Arc);
@@ -278,6 +284,22 @@ TPanePicture BuildPanePicture(const TPaneInput& in, const Rect& area) {
                 out.Add(e.IsArc ? ArcPixels(e.Arc, v) : LinePixels(e.Line, v), style, pattern,
                         style.width);
             }
+        }
+    }
+    // The caps after the rows, in the style of the row they take their attributes from.
+    for (const TPath& p : paths) {
+        const TMlRow& caps = p.caps.Row;
+        if (caps.Elements.empty()) continue;
+        TPaneStroke style;
+        style.row = caps.Row;
+        style.cap = true;
+        style.colour = static_cast<uint32_t>(TJGdata::GetColorDisp(host.GetColCode(caps.Col)));
+        style.width = PenWidth(caps.Wid);
+        const auto pattern = DashPattern(host.GetLtpCode(caps.Ltp));
+        for (const TMlElement& e : caps.Elements) {
+            if (!WriterDraws(e)) continue;
+            out.Add(e.IsArc ? ArcPixels(e.Arc, v) : LinePixels(e.Line, v), style, pattern,
+                    style.width);
         }
     }
     if (!anyRow) pic.note = u"描く線がありません";

@@ -47,6 +47,7 @@ struct TPanePoint {
 // line type has no dashes) of a row's line or arc.
 struct TPaneStroke {
     int row = 0;          // 1..10; 0 for a base path
+    bool cap = false;     // a cap, drawn in the style of row
     uint32_t colour = 0;  // 0x00BBGGRR, as Win32 COLORREF
     int width = 1;        // pen width in pixels
     size_t first = 0;     // its points: TPanePicture::points[first .. first + count)
@@ -67,7 +68,7 @@ struct TPaneInput {
 struct TPanePicture {
     TPaneView view;
     std::vector<TPanePoint> points;
-    std::vector<TPaneStroke> strokes;  // the base paths first, then the rows in row order
+    std::vector<TPaneStroke> strokes;  // the base paths first, the rows in row order, the caps
     bool alongLastPoints = false;      // drawn along lastPoints (else the sample path)
     std::u16string note;               // a line the pane shows over the picture, or empty
 };

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "ui/CapLists.h"
 #include "ui/ListTexts.h"
 #include "ui/TypedNumbers.h"
 #include "util/HostLimits.h"
@@ -43,6 +44,8 @@ TTableValues TableToValues(const TLineTable& table) {
     v.EditC = table.Comment;
     for (int i = 1; i <= kRowCount; ++i)
         v.rows[static_cast<size_t>(i - 1)] = RowToValues(table.pa[static_cast<size_t>(i)]);
+    v.StartCap = CapPosition(table.StartCap);
+    v.EndCap = CapPosition(table.EndCap);
     return v;
 }
 
@@ -120,6 +123,8 @@ TLineTable ValuesToTable(const TTableValues& values, const TLineTable& previous)
     for (int i = 1; i <= kRowCount; ++i)
         table.pa[static_cast<size_t>(i)] = ValuesToRow(values.rows[static_cast<size_t>(i - 1)],
                                                        previous.pa[static_cast<size_t>(i)]);
+    table.StartCap = CapAtPosition(values.StartCap);
+    table.EndCap = CapAtPosition(values.EndCap);
     return table;
 }
 
@@ -139,11 +144,7 @@ TTableValues ShowLinTbl(const TLineSettings& settings, int n) {
 void ReadLinTbl(TLineSettings& settings, int n, const TTableValues& values) {
     if (n < 1 || n > kTableCount) return;
     TLineTable& table = settings.LinTbl[static_cast<size_t>(n)];
-    TLineTable read = ValuesToTable(values, table);
-    // The caps have no controls among the rows: they stay as the table holds them.
-    read.StartCap = table.StartCap;
-    read.EndCap = table.EndCap;
-    table = std::move(read);
+    table = ValuesToTable(values, table);
 }
 
 }  // namespace ui

@@ -29,6 +29,9 @@ struct TRowValues {
 struct TTableValues {
     std::u16string EditC;
     std::array<TRowValues, 10> rows{};
+    // The selected positions of the pane's cap lists "始端" and "終端" (ui/CapLists.h).
+    int StartCap = 0;
+    int EndCap = 0;
     friend bool operator==(const TTableValues&, const TTableValues&) = default;
 };
 
@@ -81,8 +84,8 @@ void ApplyRowLimits(TLineItem& row);
 TTableValues ShowLinTbl(const TLineSettings& settings, int n);
 
 // ReadLinTbl(n): LinTbl[n] := the table read from the controls' values, limits applied, a box
-// that holds no number keeping the value LinTbl[n] had, its caps kept; n in 1..40 (any other n
-// changes nothing).
+// that holds no number keeping the value LinTbl[n] had, the caps as the lists show them; n in 1..40
+// (any other n changes nothing).
 void ReadLinTbl(TLineSettings& settings, int n, const TTableValues& values);
 
 }  // namespace ui

@@ -300,4 +300,53 @@ TEST(PanePicture, IntervalsTooLargeToDrawGiveANote) {
     EXPECT_FALSE(p.note.empty());
 }
 
+TEST(PanePicture, CapsCloseTheOpenPathInTheLeftRowsStyle) {
+    TLineTable t;
+    t.pa[1] = Row(10, 2, 1, 120);  // left: the caps take its colour and pen
+    t.pa[2] = Row(-10, 3);
+    const ui::TPanePicture without = Picture(t);
+    EXPECT_TRUE(std::none_of(without.strokes.begin(), without.strokes.end(),
+                             [](const ui::TPaneStroke& s) { return s.cap; }));
+    t.StartCap = TCapKind::Line;
+    t.EndCap = TCapKind::Arc;
+    const ui::TPanePicture p = Picture(t);
+    std::vector<ui::TPaneStroke> caps, left, right;
+    for (const auto& s : p.strokes) {
+        if (s.cap)
+            caps.push_back(s);
+        else if (s.row == 1)
+            left.push_back(s);
+        else if (s.row == 2)
+            right.push_back(s);
+    }
+    // One stroke per end of the open path (solid line type); the closed square has none.
+    ASSERT_EQ(caps.size(), 2u);
+    ASSERT_FALSE(left.empty());
+    ASSERT_FALSE(right.empty());
+    for (const auto& c : caps) {
+        EXPECT_EQ(c.row, 1);
+        EXPECT_EQ(c.colour, left.front().colour);
+        EXPECT_EQ(c.width, left.front().width);
+        EXPECT_NE(c.colour, right.front().colour);
+    }
+    auto near = [&](const ui::TPanePoint& a, const ui::TPanePoint& b) {
+        return std::hypot(a.x - b.x, a.y - b.y) < 1e-6;
+    };
+    // The start line joins the rows' first points; the end arc runs from the right row's last
+    // point to the left row's, bulging beyond the path's end.
+    const ui::TPaneStroke& line = caps[0];
+    EXPECT_EQ(line.count, 2u);
+    EXPECT_TRUE(near(p.points[line.first], p.points[left.front().first]));
+    EXPECT_TRUE(near(p.points[line.first + 1], p.points[right.front().first]));
+    const ui::TPaneStroke& arc = caps[1];
+    EXPECT_GT(arc.count, 2u);
+    auto endsSomeStroke = [&](const ui::TPanePoint& q, const std::vector<ui::TPaneStroke>& in) {
+        return std::any_of(in.begin(), in.end(), [&](const ui::TPaneStroke& s) {
+            return near(p.points[s.first + s.count - 1], q);
+        });
+    };
+    EXPECT_TRUE(endsSomeStroke(p.points[arc.first], right));
+    EXPECT_TRUE(endsSomeStroke(p.points[arc.first + arc.count - 1], left));
+}
+
 }  // namespace

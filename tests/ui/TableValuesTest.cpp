@@ -496,19 +496,30 @@ TEST(TableValues, PictureTableLeavesOutRowsWithAWrongBox) {
 
 namespace {
 
-TEST(TableValues, ReadLinTblKeepsTheTablesCaps) {
+TEST(TableValues, CapsTravelWithTheValuesLikeTheRows) {
     TLineSettings s;
     s.LinTbl[4].StartCap = TCapKind::Arc;
     s.LinTbl[4].EndCap = TCapKind::Line;
+    // ShowLinTbl: the lists' positions; ReadLinTbl: the caps chosen, with the rows.
     ui::TTableValues v = ui::ShowLinTbl(s, 4);
+    EXPECT_EQ(v.StartCap, 2);
+    EXPECT_EQ(v.EndCap, 1);
+    EXPECT_EQ(ui::ShowLinTbl(s, 5).StartCap, 0);
     v.rows[0].CH1 = true;
     ui::ReadLinTbl(s, 4, v);
     EXPECT_TRUE(s.LinTbl[4].pa[1].Flg);
     EXPECT_EQ(s.LinTbl[4].StartCap, TCapKind::Arc);
     EXPECT_EQ(s.LinTbl[4].EndCap, TCapKind::Line);
-    ui::ReadLinTbl(s, 5, v);  // the values of table 4 read into table 5: its own caps stay
-    EXPECT_EQ(s.LinTbl[5].StartCap, TCapKind::None);
-    EXPECT_EQ(s.LinTbl[5].EndCap, TCapKind::None);
+    v.StartCap = 0;
+    v.EndCap = 2;
+    ui::ReadLinTbl(s, 4, v);
+    EXPECT_EQ(s.LinTbl[4].StartCap, TCapKind::None);
+    EXPECT_EQ(s.LinTbl[4].EndCap, TCapKind::Arc);
+    EXPECT_EQ(s.LinTbl[5].EndCap, TCapKind::None);  // other tables keep theirs
+    // No selection reads as none; the pane's table has the caps too.
+    v.StartCap = -1;
+    EXPECT_EQ(ui::ValuesToTable(v).StartCap, TCapKind::None);
+    EXPECT_EQ(ui::PictureTable(v).EndCap, TCapKind::Arc);
 }
 
 }  // namespace

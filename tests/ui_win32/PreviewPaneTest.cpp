@@ -193,10 +193,12 @@ TEST_F(PreviewPaneTest, PaneGrowsTheWindowToTheRightAndKeepsTheLayout) {
     EXPECT_EQ(pic.top, 8);
     EXPECT_EQ(pic.right - pic.left, 300);
     const RECT pane{664, 8, 964, 321};
-    const RECT spare{664 + ui::kPaneSpareRow.left, 8 + ui::kPaneSpareRow.top,
-                     664 + ui::kPaneSpareRow.left + ui::kPaneSpareRow.width,
-                     8 + ui::kPaneSpareRow.top + ui::kPaneSpareRow.height};
-    EXPECT_LE(spare.bottom, pane.bottom);
+    const RECT capRow{664 + ui::kPaneCapRow.left, 8 + ui::kPaneCapRow.top,
+                      664 + ui::kPaneCapRow.left + ui::kPaneCapRow.width,
+                      8 + ui::kPaneCapRow.top + ui::kPaneCapRow.height};
+    EXPECT_LE(capRow.bottom, pane.bottom);
+    const std::vector<int> capControls = {ui::kIdLabelStartCap, ui::kIdStartCap, ui::kIdLabelEndCap,
+                                          ui::kIdEndCap};
     std::vector<HWND> children;
     ::EnumChildWindows(
         window,
@@ -209,8 +211,8 @@ TEST_F(PreviewPaneTest, PaneGrowsTheWindowToTheRightAndKeepsTheLayout) {
         if (::GetParent(h) != window || !::IsWindowVisible(h)) continue;
         const RECT r = PlaceIn(window, h);
         RECT overlap{};
-        // Controls of the layout stay left of the pane, the pane's inside it; the spare row is
-        // free for the controls still to come.
+        // Controls of the layout stay left of the pane, the pane's inside it; the cap row
+        // holds the cap lists and their labels, and nothing else.
         if (r.left >= ui::kPaneLeft) {
             EXPECT_GE(r.top, pane.top) << ::GetDlgCtrlID(h);
             EXPECT_LE(r.right, pane.right) << ::GetDlgCtrlID(h);
@@ -218,7 +220,13 @@ TEST_F(PreviewPaneTest, PaneGrowsTheWindowToTheRightAndKeepsTheLayout) {
         } else {
             EXPECT_LE(r.right, ui::kPaneLeft) << ::GetDlgCtrlID(h);
         }
-        EXPECT_FALSE(::IntersectRect(&overlap, &r, &spare)) << ::GetDlgCtrlID(h);
+        const bool cap = std::find(capControls.begin(), capControls.end(), ::GetDlgCtrlID(h)) !=
+                         capControls.end();
+        EXPECT_EQ(::IntersectRect(&overlap, &r, &capRow) != 0, cap) << ::GetDlgCtrlID(h);
+        if (cap) {
+            EXPECT_GE(r.top, capRow.top) << ::GetDlgCtrlID(h);
+            EXPECT_LE(r.bottom, capRow.bottom) << ::GetDlgCtrlID(h);
+        }
     }
     EXPECT_EQ(U8(Text(Item(ui::kIdLastPath))), "前回の点列");
     EXPECT_EQ(U8(Text(Item(ui::kIdPaneScale))), "縮尺 1/1");
@@ -451,18 +459,18 @@ TEST_P(LastPathUnavailable, CheckBoxIsDisabled) {
     EXPECT_FALSE(::IsWindowEnabled(box));
     EXPECT_EQ(::SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     // The keyboard cannot reach it (the mouse cannot click a disabled window): Tab goes from
-    // the tab control on to the comment, and the picture stays along the sample path.
+    // the tab control on to the start cap's list, and the picture stays along the sample path.
     const PanePixels before = Pixels();
     ::SetFocus(Item(ui::kIdTabControl1));
     Key(VK_TAB);
-    EXPECT_EQ(::GetFocus(), Item(ui::kIdEditC));
+    EXPECT_EQ(::GetFocus(), Item(ui::kIdStartCap));
     Key(VK_SPACE);
     EXPECT_TRUE(Pixels() == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Snapshots, LastPathUnavailable, ::testing::Values(-1, 0, 1));
 
-TEST_F(PreviewPaneTest, TabKeyReachesTheCheckBoxAfterTheTabControl) {
+TEST_F(PreviewPaneTest, TabKeyReachesTheCheckBoxAndTheCapListsAfterTheTabControl) {
     TForm1 run;
     run.JG = std::make_unique<TJGdata>();
     for (int i = 1; i <= 2; ++i) {
@@ -476,6 +484,10 @@ TEST_F(PreviewPaneTest, TabKeyReachesTheCheckBoxAfterTheTabControl) {
     EXPECT_EQ(::GetFocus(), Item(ui::kIdLastPath));
     Key(VK_SPACE);
     EXPECT_EQ(::SendMessageW(Item(ui::kIdLastPath), BM_GETCHECK, 0, 0), BST_CHECKED);
+    Key(VK_TAB);
+    EXPECT_EQ(::GetFocus(), Item(ui::kIdStartCap));
+    Key(VK_TAB);
+    EXPECT_EQ(::GetFocus(), Item(ui::kIdEndCap));
     Key(VK_TAB);
     EXPECT_EQ(::GetFocus(), Item(ui::kIdEditC));
 }
@@ -564,6 +576,22 @@ TEST_F(PreviewPaneTest, ATabChangeReadsAWrongBoxAsItsPreviousValueAndClearsTheMe
     ClickTab(0);
     EXPECT_EQ(Text(Row(2).Edit3), u"4");
     EXPECT_EQ(Text(Row(2).Edit2), u"7.5");
+}
+
+TEST_F(PreviewPaneTest, ChosenCapsAreDrawnAtOnce) {
+    TLineSettings s = Example();
+    WriteSettings(s);
+    Open();
+    const TLineTable& t = s.LinTbl[1];
+    const ui::TPaneView v = ViewOf(t);
+    // The start of the sample path: row 1 ends at (0, 10), row 2 at (0, -40); the start cap's
+    // line joins them across the path, in row 1's colour (the row farthest to the left).
+    const Pixel across = At(v, 0, -15);
+    EXPECT_FALSE(Pixels().Near(across.x, across.y, Display(2)));
+    Choose(Item(ui::kIdStartCap), 1);
+    EXPECT_TRUE(Pixels().Near(across.x, across.y, Display(2)));
+    Choose(Item(ui::kIdStartCap), 0);
+    EXPECT_FALSE(Pixels().Near(across.x, across.y, Display(2)));
 }
 
 }  // namespace

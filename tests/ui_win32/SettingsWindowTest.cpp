@@ -322,6 +322,9 @@ TEST_F(SettingsWindowTest, TabKeyVisitsCommentRowsButtonsThenTabs) {
     want.push_back(Item(ui::kIdButton1));
     want.push_back(Item(ui::kIdButton2));
     want.push_back(Item(ui::kIdTabControl1));
+    // The pane's cap lists (its check box is disabled without a snapshot).
+    want.push_back(Item(ui::kIdStartCap));
+    want.push_back(Item(ui::kIdEndCap));
     want.push_back(Item(ui::kIdEditC));
     for (size_t i = 0; i < want.size(); ++i) {
         Key(VK_TAB);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/CapLists.h"
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"
 #include "ui/PanePicture.h"
@@ -42,6 +43,8 @@ struct TSettingsWindow {
     HWND PanePicture = nullptr;
     HWND PaneScale = nullptr;
     HWND LastPath = nullptr;
+    HWND StartCap = nullptr;
+    HWND EndCap = nullptr;
     HWND focus = nullptr;  // the control that had the focus when the window was deactivated
     bool refreshPosted = false;
     // The indicated points of the repeat snapshot (slots 0..99), read once when the window
@@ -129,6 +132,14 @@ void CreateControls(TSettingsWindow& s) {
             case ui::kIdLastPath:
                 s.LastPath = h;
                 break;
+            case ui::kIdStartCap:
+                s.StartCap = h;
+                ui_win32::FillList(h, ui::CapList());
+                break;
+            case ui::kIdEndCap:
+                s.EndCap = h;
+                ui_win32::FillList(h, ui::CapList());
+                break;
             default:
                 break;
         }
@@ -168,6 +179,8 @@ ui::TTableValues ShownValues(const TSettingsWindow& s) {
         TFrame2* f = FindRowEditor(s.hwnd, i);
         v.rows[static_cast<size_t>(i - 1)] = f != nullptr ? f->Values() : ui::DataInitValues();
     }
+    v.StartCap = ui_win32::GetSelection(s.StartCap);
+    v.EndCap = ui_win32::GetSelection(s.EndCap);
     return v;
 }
 
@@ -246,6 +259,10 @@ void FormClose(TSettingsWindow& s) {
 // ---- Message handlers ----
 
 LRESULT OnCommand(TSettingsWindow& s, WPARAM wp) {
+    // A cap chosen: the pane shows it at once.
+    if (HIWORD(wp) == CBN_SELCHANGE &&
+        (LOWORD(wp) == ui::kIdStartCap || LOWORD(wp) == ui::kIdEndCap))
+        ScheduleRefresh(s);
     if (HIWORD(wp) != BN_CLICKED) return 0;
     if (LOWORD(wp) == ui::kIdButton1) Button1Click(s);
     if (LOWORD(wp) == ui::kIdButton2) Button2Click(s);
@@ -274,7 +291,8 @@ LRESULT OnCtlColorStatic(TSettingsWindow& s, HDC dc, HWND control) {
         ::SetTextColor(dc, ui::kWrongTextColour);  // LabelM only ever names wrong boxes
         return reinterpret_cast<LRESULT>(s.formBrush);
     }
-    if (id == ui::kIdPaneScale || id == ui::kIdLastPath) {
+    if (id == ui::kIdPaneScale || id == ui::kIdLastPath || id == ui::kIdLabelStartCap ||
+        id == ui::kIdLabelEndCap) {
         ::SetBkColor(dc, ui::kFormColour);
         return reinterpret_cast<LRESULT>(s.formBrush);
     }
@@ -459,6 +477,8 @@ void ShowLinTbl(HWND window, int n) {
     ui_win32::SetText(s->EditC, v.EditC);
     for (int i = 1; i <= kRowCount; ++i)
         if (TFrame2* f = FindRowEditor(window, i)) f->SetValues(v.rows[static_cast<size_t>(i - 1)]);
+    ui_win32::SetSelection(s->StartCap, v.StartCap);
+    ui_win32::SetSelection(s->EndCap, v.EndCap);
 }
 
 void ReadLinTbl(HWND window, int n) {
