@@ -10,10 +10,6 @@
 
 namespace {
 
-// Two ends closer than this in both coordinates coincide: there is nothing between them to
-// close, and the writer would drop a line or arc of that size anyway.
-constexpr double kSameEnd = 1e-10;
-
 struct TEnd {
     double x = 0.0;
     double y = 0.0;
@@ -57,7 +53,9 @@ std::optional<TOuterEnds> OuterEnds(const TMlGeometry& g, bool atStart) {
         }
     }
     if (!o.left) return std::nullopt;
-    if (std::fabs(o.l.x - o.r.x) < kSameEnd && std::fabs(o.l.y - o.r.y) < kSameEnd) {
+    // Ends that coincide leave nothing between them to close (the writer would drop a line or
+    // arc of that size anyway).
+    if (std::fabs(o.l.x - o.r.x) < kEqualTolerance && std::fabs(o.l.y - o.r.y) < kEqualTolerance) {
         return std::nullopt;
     }
     return o;

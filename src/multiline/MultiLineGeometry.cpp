@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
-#include <numbers>
 
+#include "util/HostLimits.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -20,16 +20,6 @@ namespace {
 // Two base segments whose turn lies within this many radians of a half turn nearly double back:
 // their offset lines count as parallel.
 constexpr double kReversalBand = 0.001;
-
-// Slack for a radius against a remaining length, and for a tangent point at the very end of its
-// segment.
-constexpr double kFitSlack = 1e-10;
-
-// A closed path's last point may miss its first by this much in x and in y.
-constexpr double kClosingTolerance = 1e-10;
-
-// Consecutive indicated points closer than this in x and in y count as one point.
-constexpr double kRepeatTolerance = 1e-10;
 
 // Slack of the corner distance limit per unit of the base vertex's coordinates: the rounding of
 // the lines' intersection grows with them, and a vertex of an ordinary path must never be taken
@@ -48,8 +38,8 @@ double TurnDeg(const TMlPoint& a0, const TMlPoint& a1, const TMlPoint& b0, const
 // The plain offset of the base segment p -> q by k along its left normal.
 void OffsetSegment(const TMlPoint& p, const TMlPoint& q, double k, TMlPoint& s, TMlPoint& e) {
     const double theta = VectorAngle(q.x - p.x, q.y - p.y);
-    const double ux = CosOf(theta + std::numbers::pi / 2.0);
-    const double uy = SinOf(theta + std::numbers::pi / 2.0);
+    const double ux = CosOf(theta + kHalfPi);
+    const double uy = SinOf(theta + kHalfPi);
     s.x = p.x + k * ux;
     s.y = p.y + k * uy;
     e.x = q.x + k * ux;
@@ -60,8 +50,8 @@ void OffsetSegment(const TMlPoint& p, const TMlPoint& q, double k, TMlPoint& s, 
 // of a half turn (the difference of their directions taken in 0 ... 2 pi).
 bool NearlyReverses(const TMlPoint& a, const TMlPoint& b, const TMlPoint& c, const TMlPoint& d) {
     double turn = VectorAngle(d.x - c.x, d.y - c.y) - VectorAngle(b.x - a.x, b.y - a.y);
-    if (turn < 0.0) turn = turn + 2.0 * std::numbers::pi;
-    return std::fabs(turn - std::numbers::pi) <= kReversalBand;
+    if (turn < 0.0) turn = turn + 2.0 * kPi;
+    return std::fabs(turn - kPi) <= kReversalBand;
 }
 
 // True when the corner (px, py) of the offset lines at interval k lies no farther from its base
@@ -126,9 +116,9 @@ TMlFillet ArcFillet(const TMlPoint& a, const TMlPoint& b, const TMlPoint& q0, co
 }
 
 // True when the point lies on the segment p -> q: no farther from either end than the
-// segment's length (with kFitSlack). False for a point that is not finite.
+// segment's length (with kEqualTolerance as slack). False for a point that is not finite.
 bool OnSegment(double x, double y, const TMlPoint& p, const TMlPoint& q) {
-    const double reach = PointDistance(p.x, p.y, q.x, q.y) + kFitSlack;
+    const double reach = PointDistance(p.x, p.y, q.x, q.y) + kEqualTolerance;
     return PointDistance(x, y, p.x, p.y) <= reach && PointDistance(x, y, q.x, q.y) <= reach;
 }
 
@@ -165,15 +155,15 @@ TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
         const TJwwIndPoint& p = points[static_cast<size_t>(i)];
         if (!p.flg) break;
         // A point clicked twice: the segment between the two would have no direction.
-        if (!base.P.empty() && std::fabs(p.x - base.P.back().x) < kRepeatTolerance &&
-            std::fabs(p.y - base.P.back().y) < kRepeatTolerance) {
+        if (!base.P.empty() && std::fabs(p.x - base.P.back().x) < kEqualTolerance &&
+            std::fabs(p.y - base.P.back().y) < kEqualTolerance) {
             continue;
         }
         base.P.push_back({p.x, p.y});
     }
     const std::vector<TMlPoint>& P = base.P;
-    base.Closed = P.size() > 3 && std::fabs(P.back().x - P.front().x) <= kClosingTolerance &&
-                  std::fabs(P.back().y - P.front().y) <= kClosingTolerance;
+    base.Closed = P.size() > 3 && std::fabs(P.back().x - P.front().x) <= kEqualTolerance &&
+                  std::fabs(P.back().y - P.front().y) <= kEqualTolerance;
     return base;
 }
 
@@ -251,7 +241,7 @@ void ChargeCorners(TMlOffsetPath& path) {
         const double r = path.Radius[static_cast<size_t>(c)];
         double& before = len[static_cast<size_t>(path.SegmentBefore(c))];
         double& after = len[static_cast<size_t>(path.SegmentAfter(c))];
-        if (r + kFitSlack < before && r + kFitSlack < after) {
+        if (r + kEqualTolerance < before && r + kEqualTolerance < after) {
             path.Rounded[static_cast<size_t>(c)] = true;
             before = before - r;
             after = after - r;
@@ -294,7 +284,7 @@ void SharpenCrossingCorners(TMlOffsetPath& path) {
         const double length = PointDistance(a.x, a.y, b.x, b.y);
         const double along =
             ((end.t1x - start.t2x) * (b.x - a.x) + (end.t1y - start.t2y) * (b.y - a.y)) / length;
-        if (along < -kFitSlack) path.Rounded[static_cast<size_t>(ec)] = false;
+        if (along < -kEqualTolerance) path.Rounded[static_cast<size_t>(ec)] = false;
     }
 }
 
@@ -368,7 +358,7 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
 
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, double scale,
                            int maxSeg) {
-    return BuildMultiLine(table, points, points ? 100 : 0, scale, maxSeg);
+    return BuildMultiLine(table, points, points ? kIPointSlots : 0, scale, maxSeg);
 }
 
 int CountBasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
@@ -376,11 +366,11 @@ int CountBasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
 }
 
 int CountBasePoints(const TJwwIndPoint* points, int maxSeg) {
-    return CountBasePoints(points, points ? 100 : 0, maxSeg);
+    return CountBasePoints(points, points ? kIPointSlots : 0, maxSeg);
 }
 
 bool WriterDraws(const TMlElement& e) {
-    if (e.IsArc) return e.Arc.r > 1e-10;
+    if (e.IsArc) return e.Arc.r > kEqualTolerance;
     const TMlLine& l = e.Line;
-    return !(std::fabs(l.x2 - l.x1) < 1e-10 && std::fabs(l.y2 - l.y1) < 1e-10);
+    return !(std::fabs(l.x2 - l.x1) < kEqualTolerance && std::fabs(l.y2 - l.y1) < kEqualTolerance);
 }

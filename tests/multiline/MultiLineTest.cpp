@@ -104,10 +104,10 @@ bool IsAttributeLine(const std::string& l) {
     return l.rfind("lc", 0) == 0 || l.rfind("lt", 0) == 0 || l.rfind("lw", 0) == 0;
 }
 
-class MultiLineTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        form = std::make_unique<TForm1>();
+// One run of the tool on fresh state: every test, and every case of a table, builds its own, so
+// that nothing drawn or set for one case can reach the next.
+struct TRun {
+    TRun() : form(std::make_unique<TForm1>()) {
         form->JG = std::make_unique<TJGdata>();
         form->JG->S_Init();
         form->LinN = 1;
@@ -176,14 +176,15 @@ const Path kSquare = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
 
 // ---- Base path and rows ----
 
-TEST_F(MultiLineTest, NoRowFlaggedAppendsNothing) {
-    SetPath(kCorner);
-    Row(3).Kankaku = 10;  // a row with values but not drawn
-    form->DrawMultiLine(98);
-    EXPECT_EQ(form->JG->t_MemN, 0);
+TEST(MultiLineTest, NoRowFlaggedAppendsNothing) {
+    TRun run;
+    run.SetPath(kCorner);
+    run.Row(3).Kankaku = 10;  // a row with values but not drawn
+    run.form->DrawMultiLine(98);
+    EXPECT_EQ(run.form->JG->t_MemN, 0);
 }
 
-TEST_F(MultiLineTest, PathTooShortLeavesOnlyTheAttributeCommands) {
+TEST(MultiLineTest, PathTooShortLeavesOnlyTheAttributeCommands) {
     struct Case {
         const char* name;
         Path path;
@@ -200,18 +201,18 @@ TEST_F(MultiLineTest, PathTooShortLeavesOnlyTheAttributeCommands) {
         {"point slots released", {}, 98, true, 0},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath(c.path);
-        if (c.unsetFirst > 0) form->JG->IPoints[static_cast<size_t>(c.unsetFirst)].flg = false;
-        if (c.clearSlots) form->JG->IPoints.clear();
-        Draw(1, 10, 5).Col = 2;
-        Draw(4, 20, 5).Col = 3;
-        form->DrawMultiLine(c.maxSeg);
-        EXPECT_EQ(All(), (Lines{"lc2", "lt1", "lc3"})) << c.name;
+        TRun run;
+        run.SetPath(c.path);
+        if (c.unsetFirst > 0) run.form->JG->IPoints[static_cast<size_t>(c.unsetFirst)].flg = false;
+        if (c.clearSlots) run.form->JG->IPoints.clear();
+        run.Draw(1, 10, 5).Col = 2;
+        run.Draw(4, 20, 5).Col = 3;
+        run.form->DrawMultiLine(c.maxSeg);
+        EXPECT_EQ(run.All(), (Lines{"lc2", "lt1", "lc3"})) << c.name;
     }
 }
 
-TEST_F(MultiLineTest, BasePathIsTheConsecutivePointsUpToMaxSegPlusOne) {
+TEST(MultiLineTest, BasePathIsTheConsecutivePointsUpToMaxSegPlusOne) {
     struct Case {
         const char* name;
         int maxSeg;
@@ -228,20 +229,20 @@ TEST_F(MultiLineTest, BasePathIsTheConsecutivePointsUpToMaxSegPlusOne) {
          {"0 10 90 10", "90 10 90 100"}},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath(kCorner);
+        TRun run;
+        run.SetPath(kCorner);
         if (c.gapAtFour) {
-            SetPoint(5, -500, 700);
+            run.SetPoint(5, -500, 700);
         } else {
-            SetPoint(4, -500, 700);
+            run.SetPoint(4, -500, 700);
         }
-        Draw(1, 10);
-        form->DrawMultiLine(c.maxSeg);
-        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+        run.Draw(1, 10);
+        run.form->DrawMultiLine(c.maxSeg);
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
     }
 }
 
-TEST_F(MultiLineTest, IntervalSideAndScale) {
+TEST(MultiLineTest, IntervalSideAndScale) {
     struct Case {
         const char* name;
         double kankaku;
@@ -259,21 +260,22 @@ TEST_F(MultiLineTest, IntervalSideAndScale) {
         {"negative layer group counts as scale 1", 2, true, -1, {"0 2 100 2"}},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath({{0, 0}, {100, 0}});
-        form->JG->LGrpScale[3] = 50;
-        form->JG->CurLGrp = c.curLGrp;
-        Draw(1, c.kankaku).Zusun = c.zusun;
-        form->DrawMultiLine(1);
-        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+        TRun run;
+        run.SetPath({{0, 0}, {100, 0}});
+        run.form->JG->LGrpScale[3] = 50;
+        run.form->JG->CurLGrp = c.curLGrp;
+        run.Draw(1, c.kankaku).Zusun = c.zusun;
+        run.form->DrawMultiLine(1);
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
     }
 }
 
-TEST_F(MultiLineTest, AxisDirectionsOffsetExactly) {
+TEST(MultiLineTest, AxisDirectionsOffsetExactly) {
     // The normal of an axis direction has exact components, so an offset that starts on an axis
     // starts exactly there. A downward direction is the one exception the turn constant
     // 6.28318530717958 makes: its angle falls 6.46e-15 short of 3/2 pi, and so does the normal,
     // which then leans by 10 * -6.4621782977303e-15 (worked out in decimal by hand).
+    TRun run;
     struct Case {
         TJwwIndPoint to;
         const char* expected;
@@ -285,11 +287,11 @@ TEST_F(MultiLineTest, AxisDirectionsOffsetExactly) {
         {{true, 0, -100, 0}, "10 -6.46217829773035E-14 10 -100"},
     };
     for (const Case& c : cases) {
-        SetPath({{0, 0}, {c.to.x, c.to.y}});
-        Draw(1, 10);
-        form->JG->StopJwwGaibu();
-        form->DrawMultiLine(1);
-        const Lines d = Drawn();
+        run.SetPath({{0, 0}, {c.to.x, c.to.y}});
+        run.Draw(1, 10);
+        run.form->JG->StopJwwGaibu();
+        run.form->DrawMultiLine(1);
+        const Lines d = run.Drawn();
         ASSERT_EQ(d.size(), 1u) << c.expected;
         EXPECT_EQ(d[0], c.expected);
     }
@@ -297,7 +299,7 @@ TEST_F(MultiLineTest, AxisDirectionsOffsetExactly) {
 
 // ---- Corners ----
 
-TEST_F(MultiLineTest, RightAngleCornerRoundedWhenTheRadiusFits) {
+TEST(MultiLineTest, RightAngleCornerRoundedWhenTheRadiusFits) {
     struct Case {
         const char* name;
         double r;
@@ -312,25 +314,26 @@ TEST_F(MultiLineTest, RightAngleCornerRoundedWhenTheRadiusFits) {
         {"radius 1e-10 short of room", 90 - 5e-11, {"0 10 90 10", "90 10 90 100"}},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath(kCorner);
-        Draw(1, 10, c.r);
-        form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+        TRun run;
+        run.SetPath(kCorner);
+        run.Draw(1, 10, c.r);
+        run.form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
     }
 }
 
-TEST_F(MultiLineTest, RadiiScaledForDrawingSize) {
-    SetPath({{0, 0}, {100, 0}, {100, 100}, {200, 100}});
-    form->JG->CurLGrp = 2;
-    form->JG->LGrpScale[2] = 10;
-    Draw(1, 1, 0.5, 0.3).Zusun = true;
-    form->DrawMultiLine(98);
-    EXPECT_TRUE(MatchLines(Drawn(), {"0 10 85 10", "ci 85 15 5 270 0 1 0", "90 15 90 107",
-                                     "ci 93 107 3 90 180 1 0", "93 110 200 110"}));
+TEST(MultiLineTest, RadiiScaledForDrawingSize) {
+    TRun run;
+    run.SetPath({{0, 0}, {100, 0}, {100, 100}, {200, 100}});
+    run.form->JG->CurLGrp = 2;
+    run.form->JG->LGrpScale[2] = 10;
+    run.Draw(1, 1, 0.5, 0.3).Zusun = true;
+    run.form->DrawMultiLine(98);
+    EXPECT_TRUE(MatchLines(run.Drawn(), {"0 10 85 10", "ci 85 15 5 270 0 1 0", "90 15 90 107",
+                                         "ci 93 107 3 90 180 1 0", "93 110 200 110"}));
 }
 
-TEST_F(MultiLineTest, FirstCornerSetsTheReferenceTurn) {
+TEST(MultiLineTest, FirstCornerSetsTheReferenceTurn) {
     struct Case {
         const char* name;
         Path path;
@@ -352,40 +355,42 @@ TEST_F(MultiLineTest, FirstCornerSetsTheReferenceTurn) {
           "85 90 0 90"}},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath(c.path);
-        Draw(1, 10, 5, 3);
-        form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+        TRun run;
+        run.SetPath(c.path);
+        run.Draw(1, 10, 5, 3);
+        run.form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
     }
 }
 
-TEST_F(MultiLineTest, ArcAnglesAreWrittenAsTheDegreeConstantGivesThem) {
+TEST(MultiLineTest, ArcAnglesAreWrittenAsTheDegreeConstantGivesThem) {
     // 3 pi / 2 and pi / 2 divided by 0.017453292519943277778 are 269.9999999999999 and
     // 90.000000000000085; with 15 significant digits they are written 270 and 90.0000000000001.
-    SetPath({{0, 0}, {100, 0}, {100, 100}, {200, 100}});
-    Draw(1, 10, 5, 3);
-    form->DrawMultiLine(98);
-    const Lines d = Drawn();
+    TRun run;
+    run.SetPath({{0, 0}, {100, 0}, {100, 100}, {200, 100}});
+    run.Draw(1, 10, 5, 3);
+    run.form->DrawMultiLine(98);
+    const Lines d = run.Drawn();
     ASSERT_EQ(d.size(), 5u);
     EXPECT_EQ(d[1], "ci 85 15 5 270 0 1 0");
     EXPECT_EQ(d[3], "ci 93 107 3 90.0000000000001 180 1 0");
 }
 
-TEST_F(MultiLineTest, MidpointOnTheLineCountsAsLeft) {
+TEST(MultiLineTest, MidpointOnTheLineCountsAsLeft) {
     // A turn of 2e-8 rad on segments 0.001 long: the chord's midpoint lies 1e-11 from the first
     // segment, which counts as on it, so the fillet centre goes to the left (y = +1e-4).
-    SetPath({{0, 0}, {0.001, 0}, {0.002, 2e-11}});
-    Draw(1, 0, 1e-4);
-    form->DrawMultiLine(98);
+    TRun run;
+    run.SetPath({{0, 0}, {0.001, 0}, {0.002, 2e-11}});
+    run.Draw(1, 0, 1e-4);
+    run.form->DrawMultiLine(98);
     EXPECT_TRUE(
-        MatchLines(Drawn(), {"0 0 0.001 0", "ci 0.001 0.0001 0.0001 270 270.000001145916 1 0",
-                             "0.001 0 0.002 0.00000000002"}));
+        MatchLines(run.Drawn(), {"0 0 0.001 0", "ci 0.001 0.0001 0.0001 270 270.000001145916 1 0",
+                                 "0.001 0 0.002 0.00000000002"}));
 }
 
 // ---- Closed outlines ----
 
-TEST_F(MultiLineTest, ClosedSquare) {
+TEST(MultiLineTest, ClosedSquare) {
     struct Case {
         const char* name;
         double r;
@@ -405,55 +410,57 @@ TEST_F(MultiLineTest, ClosedSquare) {
           "ci 55 45 45 90 180 1 0", "10 45 10 10"}},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath(kSquare);
-        Draw(1, 10, c.r);
-        form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+        TRun run;
+        run.SetPath(kSquare);
+        run.Draw(1, 10, c.r);
+        run.form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
     }
 }
 
-TEST_F(MultiLineTest, ClosingCornerTurningAgainstTheFirstTakesGyakuR) {
+TEST(MultiLineTest, ClosingCornerTurningAgainstTheFirstTakesGyakuR) {
     // Interval 0, MaruR 5, GyakuR 3. Every corner turns left except the closing one at (0, 0),
     // which turns right (heading north, then east): its fillet of radius 3 lies at (3, -3).
-    SetPath({{0, 0}, {100, 0}, {100, 100}, {-50, 100}, {-50, -50}, {0, -50}, {0, 0}});
-    Draw(1, 0, 5, 3);
-    form->DrawMultiLine(98);
+    TRun run;
+    run.SetPath({{0, 0}, {100, 0}, {100, 100}, {-50, 100}, {-50, -50}, {0, -50}, {0, 0}});
+    run.Draw(1, 0, 5, 3);
+    run.form->DrawMultiLine(98);
     EXPECT_TRUE(MatchLines(
-        Drawn(),
+        run.Drawn(),
         {"3 0 95 0", "ci 95 5 5 270 0 1 0", "100 5 100 95", "ci 95 95 5 0 90 1 0", "95 100 -45 100",
          "ci -45 95 5 90 180 1 0", "-50 95 -50 -45", "ci -45 -45 5 180 270 1 0", "-45 -50 -5 -50",
          "ci -5 -45 5 270 0 1 0", "0 -45 0 -3", "ci 3 -3 3 90 180 1 0"}));
 }
 
-TEST_F(MultiLineTest, ClosedOnlyWithMoreThanThreePointsEndingAtTheFirst) {
+TEST(MultiLineTest, ClosedOnlyWithMoreThanThreePointsEndingAtTheFirst) {
     // A triangle of four points (the last is the first): the offset outline closes; the corners
     // lie where y = 10, x = 10 and x + y = 100 - 10 * sqrt(2) meet.
-    SetPath({{0, 0}, {100, 0}, {0, 100}, {0, 1e-11}});
-    Draw(1, 10);
-    form->DrawMultiLine(98);
+    TRun closed;
+    closed.SetPath({{0, 0}, {100, 0}, {0, 100}, {0, 1e-11}});
+    closed.Draw(1, 10);
+    closed.form->DrawMultiLine(98);
     const double c = 90 - 10 * std::sqrt(2.0);  // 75.857864376269...
     const std::string cs = Num(c);
-    EXPECT_TRUE(
-        MatchLines(Drawn(), {"10 10 " + cs + " 10", cs + " 10 10 " + cs, "10 " + cs + " 10 10"}));
+    EXPECT_TRUE(MatchLines(closed.Drawn(),
+                           {"10 10 " + cs + " 10", cs + " 10 10 " + cs, "10 " + cs + " 10 10"}));
 
     // Last point 2e-10 away from the first: open, the ends are the plain offset points.
-    SetUp();
-    SetPath({{0, 0}, {100, 0}, {0, 100}, {0, 2e-10}});
-    Draw(1, 10);
-    form->DrawMultiLine(98);
-    const Lines open = Drawn();
+    TRun gap;
+    gap.SetPath({{0, 0}, {100, 0}, {0, 100}, {0, 2e-10}});
+    gap.Draw(1, 10);
+    gap.form->DrawMultiLine(98);
+    const Lines open = gap.Drawn();
     ASSERT_EQ(open.size(), 3u);
     EXPECT_TRUE(SameLine(StartOf(open[0]), "0 10"));
     EXPECT_TRUE(SameLine(EndOf(open[2]), "10 0"));
 
     // Three points with the last equal to the first: a path out and back, not closed. With a
     // radius only the one turn is rounded; a closing corner would add a second arc.
-    SetUp();
-    SetPath({{0, 0}, {100, 0}, {0, 0}});
-    Draw(1, 10, 5);
-    form->DrawMultiLine(98);
-    const Lines back = Drawn();
+    TRun outAndBack;
+    outAndBack.SetPath({{0, 0}, {100, 0}, {0, 0}});
+    outAndBack.Draw(1, 10, 5);
+    outAndBack.form->DrawMultiLine(98);
+    const Lines back = outAndBack.Drawn();
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[1].rfind("ci ", 0), 0u);
     EXPECT_TRUE(SameLine(StartOf(back[0]), "0 10"));
@@ -462,39 +469,41 @@ TEST_F(MultiLineTest, ClosedOnlyWithMoreThanThreePointsEndingAtTheFirst) {
 
 // ---- Attribute commands ----
 
-TEST_F(MultiLineTest, AttributeCommandsPerRowBeforeItsLines) {
-    SetPath({{0, 0}, {100, 0}});
-    form->JG->WidF = true;  // the host sent a width, so widths are written
-    form->JG->CurCol = 4;
-    form->JG->CurWid = 7;
-    TLineItem& a = Draw(1, 10);
+TEST(MultiLineTest, AttributeCommandsPerRowBeforeItsLines) {
+    TRun run;
+    run.SetPath({{0, 0}, {100, 0}});
+    run.form->JG->WidF = true;  // the host sent a width, so widths are written
+    run.form->JG->CurCol = 4;
+    run.form->JG->CurWid = 7;
+    TLineItem& a = run.Draw(1, 10);
     a.Col = 10;  // colour list position 10 is host colour 101
     a.Ltp = 19;  // line-type list position 19 is host line type 31
     a.Wid = 5;
-    TLineItem& b = Draw(2, 20);
+    TLineItem& b = run.Draw(2, 20);
     b.Col = 0;  // the host's current colour
     b.Ltp = 10;
     b.Wid = -1;  // the host's current width
-    TLineItem& c = Draw(5, 30);
+    TLineItem& c = run.Draw(5, 30);
     c.Col = 0;  // same colour, line type and width as row 2: nothing repeated
     c.Ltp = 10;
     c.Wid = -1;
-    form->DrawMultiLine(1);
-    EXPECT_TRUE(MatchLines(All(), {"lc101", "lt31", "lw5", "0 10 100 10", "lc4", "lt11", "lw7",
-                                   "0 20 100 20", "0 30 100 30"}));
+    run.form->DrawMultiLine(1);
+    EXPECT_TRUE(MatchLines(run.All(), {"lc101", "lt31", "lw5", "0 10 100 10", "lc4", "lt11", "lw7",
+                                       "0 20 100 20", "0 30 100 30"}));
 }
 
-TEST_F(MultiLineTest, SecondRowWithTheSameColourLeavesTheColourOut) {
-    SetPath({{0, 0}, {100, 0}});
-    Draw(1, 10).Col = 2;
-    TLineItem& b = Draw(2, -10);
+TEST(MultiLineTest, SecondRowWithTheSameColourLeavesTheColourOut) {
+    TRun run;
+    run.SetPath({{0, 0}, {100, 0}});
+    run.Draw(1, 10).Col = 2;
+    TLineItem& b = run.Draw(2, -10);
     b.Col = 2;
     b.Ltp = 3;
-    form->DrawMultiLine(1);
-    EXPECT_TRUE(MatchLines(All(), {"lc2", "lt1", "0 10 100 10", "lt3", "0 -10 100 -10"}));
+    run.form->DrawMultiLine(1);
+    EXPECT_TRUE(MatchLines(run.All(), {"lc2", "lt1", "0 10 100 10", "lt3", "0 -10 100 -10"}));
 }
 
-TEST_F(MultiLineTest, CurrentTableNumberChoosesTheTable) {
+TEST(MultiLineTest, CurrentTableNumberChoosesTheTable) {
     struct Case {
         int32_t linN;
         Lines expected;
@@ -505,20 +514,20 @@ TEST_F(MultiLineTest, CurrentTableNumberChoosesTheTable) {
         {41, {"0 10 100 10"}}, {-3, {"0 10 100 10"}},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath({{0, 0}, {100, 0}});
-        Draw(1, 10, 0, 0, 1);
-        Draw(1, 20, 0, 0, 2);
-        Draw(1, 40, 0, 0, 40);
-        form->LinN = c.linN;
-        form->DrawMultiLine(1);
-        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.linN;
+        TRun run;
+        run.SetPath({{0, 0}, {100, 0}});
+        run.Draw(1, 10, 0, 0, 1);
+        run.Draw(1, 20, 0, 0, 2);
+        run.Draw(1, 40, 0, 0, 40);
+        run.form->LinN = c.linN;
+        run.form->DrawMultiLine(1);
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.linN;
     }
 }
 
 // ---- Degenerate geometry ----
 
-TEST_F(MultiLineTest, DegeneratePathsDrawWhatTheRulesGive) {
+TEST(MultiLineTest, DegeneratePathsDrawWhatTheRulesGive) {
     struct Case {
         const char* name;
         Path path;
@@ -548,16 +557,16 @@ TEST_F(MultiLineTest, DegeneratePathsDrawWhatTheRulesGive) {
         {"NaN coordinate", {{0, 0}, {kNaN, 0}, {100, 100}}, 5, {}},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath(c.path);
-        Draw(1, 10, c.r);
-        form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
-        EXPECT_EQ(All().size(), Drawn().size() + 2) << c.name;  // "lc1" and "lt1"
+        TRun run;
+        run.SetPath(c.path);
+        run.Draw(1, 10, c.r);
+        run.form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
+        EXPECT_EQ(run.All().size(), run.Drawn().size() + 2) << c.name;  // "lc1" and "lt1"
     }
 }
 
-TEST_F(MultiLineTest, UTurnWithRadiusRoundsTheTurnOnlyWhenTheArcFits) {
+TEST(MultiLineTest, UTurnWithRadiusRoundsTheTurnOnlyWhenTheArcFits) {
     // The unjoined offset vertices are (0, 10), (100, -10) and the end of the way back: the
     // corner a between the slanted first line and the way back has tan(a) = 20 / 100, so a
     // radius of 5 touches the way back 5 / tan(a / 2) = 50.495 from the corner.
@@ -572,11 +581,11 @@ TEST_F(MultiLineTest, UTurnWithRadiusRoundsTheTurnOnlyWhenTheArcFits) {
         {"way back 50 long: the arc would overshoot, the turn stays sharp", 50, false},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath({{0, 0}, {100, 0}, {c.backTo, 0}});
-        Draw(1, 10, 5);
-        form->DrawMultiLine(98);
-        const Lines d = Drawn();
+        TRun run;
+        run.SetPath({{0, 0}, {100, 0}, {c.backTo, 0}});
+        run.Draw(1, 10, 5);
+        run.form->DrawMultiLine(98);
+        const Lines d = run.Drawn();
         const std::string back = Num(c.backTo) + " -10";
         if (c.rounded) {
             ASSERT_EQ(d.size(), 3u) << c.name;
@@ -611,7 +620,7 @@ std::string Offset(double x, double y, double a, double k) {
     return Num(x + k * std::cos(a + kPi / 2)) + " " + Num(y + k * std::sin(a + kPi / 2));
 }
 
-TEST_F(MultiLineTest, NearReversalLeavesTheTwoPiecesUnjoined) {
+TEST(MultiLineTest, NearReversalLeavesTheTwoPiecesUnjoined) {
     // The path runs 1000 east and then back west, rising or falling so that it turns by pi - e
     // (left) or pi + e (right). Within 0.001 rad of a half turn the offset lines count as
     // parallel: the first line ends where the second starts, at the plain offset point of the
@@ -632,12 +641,12 @@ TEST_F(MultiLineTest, NearReversalLeavesTheTwoPiecesUnjoined) {
     };
     const double k = 10;
     for (const Case& c : cases) {
-        SetUp();
+        TRun run;
         const double backY = c.sign * 1000 * std::tan(c.e);
-        SetPath({{0, 0}, {1000, 0}, {0, backY}});
-        Draw(1, k);
-        form->DrawMultiLine(98);
-        const Lines d = Drawn();
+        run.SetPath({{0, 0}, {1000, 0}, {0, backY}});
+        run.Draw(1, k);
+        run.form->DrawMultiLine(98);
+        const Lines d = run.Drawn();
         ASSERT_EQ(d.size(), 2u) << c.name;
         EXPECT_TRUE(SameLine(StartOf(d[0]), "0 10")) << c.name;
         EXPECT_EQ(EndOf(d[0]), StartOf(d[1])) << c.name;
@@ -658,22 +667,23 @@ TEST_F(MultiLineTest, NearReversalLeavesTheTwoPiecesUnjoined) {
     }
 }
 
-TEST_F(MultiLineTest, NearReversalAtTheClosingCorner) {
+TEST(MultiLineTest, NearReversalAtTheClosingCorner) {
     // The outline comes back into point 1 heading east and leaves it heading west, 0.0005 rad
     // short of a half turn: the closing corner is not joined, the first line starts at the plain
     // offset of point 1 and the last line ends at the plain offset end of the last segment.
+    TRun run;
     const double rise = 1000 * std::tan(0.0005);
-    SetPath({{0, 0}, {-1000, rise}, {-1000, -500}, {-500, 0}, {0, 0}});
-    Draw(1, 10);
-    form->DrawMultiLine(98);
-    const Lines d = Drawn();
+    run.SetPath({{0, 0}, {-1000, rise}, {-1000, -500}, {-500, 0}, {0, 0}});
+    run.Draw(1, 10);
+    run.form->DrawMultiLine(98);
+    const Lines d = run.Drawn();
     ASSERT_EQ(d.size(), 4u);
     EXPECT_TRUE(SameLine(StartOf(d[0]), Offset(0, 0, std::atan2(rise, -1000), 10)));
     EXPECT_TRUE(SameLine(EndOf(d[3]), "0 10"));
     EXPECT_TRUE(AllNumbersWithin(d, 1100));
 }
 
-TEST_F(MultiLineTest, SharpCornerRoundedOnlyWhenItsArcFits) {
+TEST(MultiLineTest, SharpCornerRoundedOnlyWhenItsArcFits) {
     // A 20 degree corner at (100, 0) between two segments 100 long, on the path itself. Its
     // fillet touches both segments r * cot(10 degrees) = 5.67 r from the corner: radius 10 fits
     // (56.7), radius 30 does not (170) although it is shorter than both segments, and the corner
@@ -690,13 +700,13 @@ TEST_F(MultiLineTest, SharpCornerRoundedOnlyWhenItsArcFits) {
         {"radius 17.6 fits just", 17.6, 1},    {"radius 17.7 overshoots just", 17.7, 1},
     };
     for (const Case& c : cases) {
-        SetUp();
+        TRun run;
         const double ex = 100 - 100 * std::cos(a);
         const double ey = c.sign * 100 * std::sin(a);
-        SetPath({{0, 0}, {100, 0}, {ex, ey}});
-        Draw(1, 0, c.r);
-        form->DrawMultiLine(98);
-        const Lines d = Drawn();
+        run.SetPath({{0, 0}, {100, 0}, {ex, ey}});
+        run.Draw(1, 0, c.r);
+        run.form->DrawMultiLine(98);
+        const Lines d = run.Drawn();
         const double reach = c.r / std::tan(a / 2);
         const std::string end = Num(ex) + " " + Num(ey);
         if (reach > 100) {
@@ -720,7 +730,7 @@ TEST_F(MultiLineTest, SharpCornerRoundedOnlyWhenItsArcFits) {
     }
 }
 
-TEST_F(MultiLineTest, NegativeRadiusLeavesTheCornerSharp) {
+TEST(MultiLineTest, NegativeRadiusLeavesTheCornerSharp) {
     // A negative radius would put the fillet outside the corner, its tangent points beyond the
     // corner on the segments' extensions.
     struct Case {
@@ -744,15 +754,15 @@ TEST_F(MultiLineTest, NegativeRadiusLeavesTheCornerSharp) {
          {"0 10 85 10", "ci 85 15 5 270 0 1 0", "90 15 90 110", "90 110 200 110"}},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath(c.path);
-        Draw(1, 10, c.r1, c.r2);
-        form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+        TRun run;
+        run.SetPath(c.path);
+        run.Draw(1, 10, c.r1, c.r2);
+        run.form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
     }
 }
 
-TEST_F(MultiLineTest, ObtuseAndRightAngleCornersThatFitKeepTheirArcs) {
+TEST(MultiLineTest, ObtuseAndRightAngleCornersThatFitKeepTheirArcs) {
     // A 45 degree turn: the fillet touches both segments r * tan(22.5 degrees) from the corner.
     // A right angle whose radius leaves 1e-4 of the first segment still fits.
     const double t = 10 * std::tan(kPi / 8);
@@ -775,15 +785,15 @@ TEST_F(MultiLineTest, ObtuseAndRightAngleCornersThatFitKeepTheirArcs) {
          {"0 10 0.0001 10", "ci 0.0001 99.9999 89.9999 270 0 1 0", "90 99.9999 90 100"}},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath(c.path);
-        Draw(1, c.path == kCorner ? 10 : 0, c.r);
-        form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(Drawn(), c.expected)) << c.name;
+        TRun run;
+        run.SetPath(c.path);
+        run.Draw(1, c.path == kCorner ? 10 : 0, c.r);
+        run.form->DrawMultiLine(98);
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
     }
 }
 
-TEST_F(MultiLineTest, NumbersThatAreNotFiniteNeverReachTheReply) {
+TEST(MultiLineTest, NumbersThatAreNotFiniteNeverReachTheReply) {
     // Lengths and coordinates near the largest double overflow in the offsets, the corners and
     // the distances. Every element with a number that is not finite is left out; the rest of the
     // row is drawn, after its attribute commands.
@@ -810,26 +820,27 @@ TEST_F(MultiLineTest, NumbersThatAreNotFiniteNeverReachTheReply) {
         {"NaN point", {{0, 0}, {100, 0}, {kNaN, 100}}, 10, 5, false, 0},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath(c.path);
-        form->JG->LGrpScale[0] = 10;
-        Draw(1, c.k, c.r, c.r).Zusun = c.zusun;
-        form->DrawMultiLine(98);
-        const Lines d = Drawn();
+        TRun run;
+        run.SetPath(c.path);
+        run.form->JG->LGrpScale[0] = 10;
+        run.Draw(1, c.k, c.r, c.r).Zusun = c.zusun;
+        run.form->DrawMultiLine(98);
+        const Lines d = run.Drawn();
         EXPECT_TRUE(AllNumbersWithin(d, std::numeric_limits<double>::max())) << c.name;
         EXPECT_EQ(d.size(), c.drawn) << c.name << "\n" << Join(d);
-        EXPECT_EQ(All().size(), d.size() + 2) << c.name;  // "lc1" and "lt1"
+        EXPECT_EQ(run.All().size(), d.size() + 2) << c.name;  // "lc1" and "lt1"
     }
 }
 
-TEST_F(MultiLineTest, WorkingListsCarryNothingFromRowToRow) {
+TEST(MultiLineTest, WorkingListsCarryNothingFromRowToRow) {
     // A wide row with a radius that fits, then a narrow one whose radius does not: the second
     // row's corner must be decided by its own lengths only.
-    SetPath(kCorner);
-    Draw(1, -50, 20);  // outside the corner: segments 150 long
-    Draw(2, 10, 95);   // inside: segments 90 long, radius too large
-    form->DrawMultiLine(98);
-    const Lines d = Drawn();
+    TRun run;
+    run.SetPath(kCorner);
+    run.Draw(1, -50, 20);  // outside the corner: segments 150 long
+    run.Draw(2, 10, 95);   // inside: segments 90 long, radius too large
+    run.form->DrawMultiLine(98);
+    const Lines d = run.Drawn();
     ASSERT_EQ(d.size(), 5u);
     EXPECT_TRUE(MatchLines({d[3], d[4]}, {"0 10 90 10", "90 10 90 100"}));
 }
@@ -866,7 +877,7 @@ bool ExtentOf(const Lines& drawn, Extent& e) {
     return true;
 }
 
-TEST_F(MultiLineTest, PointsClickedTwiceCountAsOne) {
+TEST(MultiLineTest, PointsClickedTwiceCountAsOne) {
     struct Case {
         const char* name;
         Path withRepeats;
@@ -894,26 +905,26 @@ TEST_F(MultiLineTest, PointsClickedTwiceCountAsOne) {
         {"all points on one spot: nothing to draw", {{5, 5}, {5, 5}, {5, 5}}, {{5, 5}}},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SetPath(c.without);
-        DrawExampleRows();
-        form->DrawMultiLine(98);
-        const Lines expected = All();
-        SetUp();
-        SetPath(c.withRepeats);
-        DrawExampleRows();
-        form->DrawMultiLine(98);
-        EXPECT_EQ(All(), expected) << c.name;
+        TRun without;
+        without.SetPath(c.without);
+        without.DrawExampleRows();
+        without.form->DrawMultiLine(98);
+        const Lines expected = without.All();
+        TRun with;
+        with.SetPath(c.withRepeats);
+        with.DrawExampleRows();
+        with.form->DrawMultiLine(98);
+        EXPECT_EQ(with.All(), expected) << c.name;
     }
     // 1e-10 apart in x is two points.
-    SetUp();
-    SetPath({{0, 0}, {100, 0}, {100 + 1e-10, 0}, {100, 100}});
-    Draw(1, 10);
-    form->DrawMultiLine(98);
-    EXPECT_EQ(Drawn().size(), 3u);
+    TRun apart;
+    apart.SetPath({{0, 0}, {100, 0}, {100 + 1e-10, 0}, {100, 100}});
+    apart.Draw(1, 10);
+    apart.form->DrawMultiLine(98);
+    EXPECT_EQ(apart.Drawn().size(), 3u);
 }
 
-TEST_F(MultiLineTest, CornerVertexNeverFartherThanTheNearReversalLimit) {
+TEST(MultiLineTest, CornerVertexNeverFartherThanTheNearReversalLimit) {
     // Paths about 100 across with a micro segment at the turn. Without the limit the offset
     // lines of the micro segment's neighbours met 500000 (interval 5) and 2000000 (interval 20)
     // away. No corner may lie farther from its base vertex than |interval| / sin(0.0005); the
@@ -933,33 +944,34 @@ TEST_F(MultiLineTest, CornerVertexNeverFartherThanTheNearReversalLimit) {
         };
         for (const RowCase rc : {RowCase{5, 10, 2}, RowCase{-5, 2, 10}, RowCase{20, 25, 0},
                                  RowCase{0, 5, 5}, RowCase{1, 0, 0}}) {
-            SetUp();
-            SetPath(path);
-            Draw(1, rc.k, rc.r1, rc.r2);
-            form->DrawMultiLine(98);
+            TRun run;
+            run.SetPath(path);
+            run.Draw(1, rc.k, rc.r1, rc.r2);
+            run.form->DrawMultiLine(98);
             Extent drawn;
             const std::string name =
                 std::to_string(path[2].first) + " interval " + std::to_string(rc.k);
-            ASSERT_TRUE(ExtentOf(Drawn(), drawn)) << name << "\n" << Join(Drawn());
+            ASSERT_TRUE(ExtentOf(run.Drawn(), drawn)) << name << "\n" << Join(run.Drawn());
             const double widen = std::fabs(rc.k) * limit + 2 * std::fmax(rc.r1, rc.r2) + 1e-6;
-            EXPECT_GE(drawn.x1, box.x1 - widen) << name << "\n" << Join(Drawn());
-            EXPECT_GE(drawn.y1, box.y1 - widen) << name << "\n" << Join(Drawn());
-            EXPECT_LE(drawn.x2, box.x2 + widen) << name << "\n" << Join(Drawn());
-            EXPECT_LE(drawn.y2, box.y2 + widen) << name << "\n" << Join(Drawn());
+            EXPECT_GE(drawn.x1, box.x1 - widen) << name << "\n" << Join(run.Drawn());
+            EXPECT_GE(drawn.y1, box.y1 - widen) << name << "\n" << Join(run.Drawn());
+            EXPECT_LE(drawn.x2, box.x2 + widen) << name << "\n" << Join(run.Drawn());
+            EXPECT_LE(drawn.y2, box.y2 + widen) << name << "\n" << Join(run.Drawn());
         }
     }
 }
 
-TEST_F(MultiLineTest, CornerBeyondTheLimitIsLeftUnjoinedLikeANearReversal) {
+TEST(MultiLineTest, CornerBeyondTheLimitIsLeftUnjoinedLikeANearReversal) {
     // A micro segment 1e-9 long between two long ones: the offset line of the micro segment and
     // that of the steep segment after it met 2000000 up (interval 20). That corner counts as
     // parallel: the last line starts at the plain offset start of its base segment, and the
     // line before it runs there.
+    TRun run;
     const Path path = {{0, 100}, {50, 0}, {50 + 1e-9, 0}, {50.001, 100}};
-    SetPath(path);
-    Draw(1, 20);
-    form->DrawMultiLine(98);
-    const Lines d = Drawn();
+    run.SetPath(path);
+    run.Draw(1, 20);
+    run.form->DrawMultiLine(98);
+    const Lines d = run.Drawn();
     ASSERT_EQ(d.size(), 3u) << Join(d);
     const double a3 = std::atan2(100.0, 50.001 - (50 + 1e-9));
     EXPECT_TRUE(SameLine(StartOf(d[2]), Offset(50 + 1e-9, 0, a3, 20))) << Join(d);
@@ -967,18 +979,19 @@ TEST_F(MultiLineTest, CornerBeyondTheLimitIsLeftUnjoinedLikeANearReversal) {
     EXPECT_TRUE(AllNumbersWithin(d, 120)) << Join(d);
 }
 
-TEST_F(MultiLineTest, OverlappingArcsLeaveTheLaterCornerSharp) {
+TEST(MultiLineTest, OverlappingArcsLeaveTheLaterCornerSharp) {
     // The reported path: the middle segment is short for its two sharp corners. With interval 5
     // and radius 10 the tangent points of the two arcs would cross on it (the line between them
     // was drawn backwards); the second corner stays sharp. With interval -5 and radii 2 the
     // arcs fit and both are drawn.
+    TRun run;
     const Path path = {{0, 0}, {100, 0}, {77.5, 38.971143}, {27.5, -47.631397}};
-    SetPath(path);
-    DrawExampleRows();
-    form->DrawMultiLine(98);
+    run.SetPath(path);
+    run.DrawExampleRows();
+    run.form->DrawMultiLine(98);
     Lines rows[3];
     int row = -1;
-    for (const auto& l : All()) {
+    for (const auto& l : run.All()) {
         if (l.rfind("lc", 0) == 0) ++row;
         if (!IsAttributeLine(l)) rows[row].push_back(l);
     }

@@ -17,6 +17,7 @@
 #include "settings/SettingsBlock.h"
 #include "ui/CapLists.h"
 #include "ui/DashPatterns.h"
+#include "util/HostLimits.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
 
@@ -92,7 +93,7 @@ bool ParseArgs(const std::vector<std::string>& args, TableArgs& out, std::string
 TMlGeometry BuildAlong(const TLineTable& table, const std::vector<TSamplePoint>& path,
                        double scale) {
     const std::vector<TJwwIndPoint> points = ui::PathPointSlots(path);
-    return BuildMultiLine(table, points.data(), points.size(), scale, 98);
+    return BuildMultiLine(table, points.data(), points.size(), scale, kMaxBaseSegments);
 }
 
 // ---- SVG text ----

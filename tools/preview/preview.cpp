@@ -20,6 +20,7 @@
 #include "codec/TextCodec.h"
 #include "exchange/JwwGaibu.h"
 #include "ui/DashPatterns.h"
+#include "util/HostLimits.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> overlayShapes;
     if (overlay) {
         std::vector<std::pair<double, double>> path;
-        for (int p = 1; p <= 99 && input.IPoints[static_cast<size_t>(p)].flg; ++p) {
+        for (int p = 1; p <= kLastIPoint && input.IPoints[static_cast<size_t>(p)].flg; ++p) {
             const auto& ip = input.IPoints[static_cast<size_t>(p)];
             path.emplace_back(ip.x, ip.y);
             box.Add(ip.x, ip.y);
