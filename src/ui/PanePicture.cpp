@@ -10,14 +10,12 @@
 #include "multiline/MultiLineGeometry.h"
 #include "ui/DashPatterns.h"
 #include "ui/SamplePath.h"
+#include "util/HostLimits.h"
 #include "util/MyFunc.h"
 
 namespace ui {
 
 namespace {
-
-// Modes 2 and 4 take at most this many base segments (99 indicated points).
-constexpr int kMaxSegments = 98;
 
 // An arc is drawn as a polyline whose chords stray at most this many pixels from it.
 constexpr double kArcTolerance = 0.25;
@@ -61,8 +59,9 @@ struct TPath {
 TPath BuildPath(std::vector<TJwwIndPoint> slots, const TPaneInput& in) {
     TPath p;
     p.slots = std::move(slots);
-    p.base = BasePoints(p.slots.data(), p.slots.size(), kMaxSegments);
-    p.geometry = BuildMultiLine(in.table, p.slots.data(), p.slots.size(), in.scale, kMaxSegments);
+    p.base = BasePoints(p.slots.data(), p.slots.size(), kMaxBaseSegments);
+    p.geometry =
+        BuildMultiLine(in.table, p.slots.data(), p.slots.size(), in.scale, kMaxBaseSegments);
     p.caps = BuildCaps(p.geometry, in.table.StartCap, in.table.EndCap);
     return p;
 }
@@ -240,7 +239,7 @@ int PenWidth(int32_t wid) {
 }
 
 size_t BasePointCount(const std::vector<TJwwIndPoint>& slots) {
-    return BasePoints(slots.data(), slots.size(), kMaxSegments).P.size();
+    return BasePoints(slots.data(), slots.size(), kMaxBaseSegments).P.size();
 }
 
 TPanePicture BuildPanePicture(const TPaneInput& in, const Rect& area) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/HostLimits.h"
+
 namespace ui {
 
 std::vector<TSamplePoint> SampleOpenPath(double u) {
@@ -36,7 +38,7 @@ double SampleUnit(const TLineTable& table, double scale) {
 }
 
 std::vector<TJwwIndPoint> PathPointSlots(const std::vector<TSamplePoint>& path) {
-    std::vector<TJwwIndPoint> points(100);
+    std::vector<TJwwIndPoint> points(kIPointSlots);
     for (size_t i = 0; i < path.size() && i + 1 < points.size(); ++i) {
         TJwwIndPoint& p = points[i + 1];
         p.flg = true;
