@@ -28,32 +28,9 @@ name=$(basename "$program")
 cp "$program" "$work/$name"
 stem=${name%.*}
 
-crlf() { printf '%s\r\n' "$@"; }
-
-# Settings: table 1 current, ten rows drawn (intervals -45..45, radii 8 and 4).
-{
-    printf '\xEF\xBB\xBF'
-    crlf 50 50 1
-    crlf "concurrent runs"
-    for r in $(seq 1 10); do crlf 1; done
-    for r in $(seq 1 10); do crlf $((r * 10 - 55)); done
-    for r in $(seq 1 10); do crlf 8; done
-    for r in $(seq 1 10); do crlf 4; done
-    for r in $(seq 1 10); do crlf 0; done
-    for r in $(seq 1 10); do crlf $(((r - 1) % 9 + 1)); done
-    for r in $(seq 1 10); do crlf $(((r - 1) % 5 + 1)); done
-    for r in $(seq 1 10); do crlf -1; done
-    for t in $(seq 2 40); do
-        crlf ""
-        for i in $(seq 1 70); do crlf 0; done
-        for i in $(seq 1 10); do crlf -1; done
-    done
-} >"$work/$stem.dat"
-{
-    crlf "hk 0" "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1" "hzs 420 297"
-    crlf "lg0 1" "ly0 1" "lc1" "lt1" "lw0"
-    for p in $(seq 1 99); do crlf "hp$p $((p * 200)) $(((p % 2) * 150))"; done
-} >"$work/exchange.orig"
+# Settings and exchange file: ten rounded rows along a zig-zag of 99 points.
+. "$(dirname "${BASH_SOURCE[0]}")/zigzag_fixture.sh"
+write_zigzag_fixture "$work" "$stem" "concurrent runs"
 
 cd "$work"
 # The reply and snapshot of one run alone.

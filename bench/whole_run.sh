@@ -34,38 +34,9 @@ name=$(basename "$program")
 cp "$program" "$work/$name"
 stem=${name%.*}
 
-crlf() { printf '%s\r\n' "$@"; }
-
-# Settings file: window position, table 1 current, table 1 with ten flagged rows (intervals
-# -45..45 in steps of 10, rounding radius 8, reverse radius 4), tables 2..40 empty.
-{
-    printf '\xEF\xBB\xBF'
-    crlf 50 50 1
-    crlf "zig-zag bench"
-    for r in $(seq 1 10); do crlf 1; done                      # Flg
-    for r in $(seq 1 10); do crlf $((r * 10 - 55)); done       # Kankaku
-    for r in $(seq 1 10); do crlf 8; done                      # MaruR
-    for r in $(seq 1 10); do crlf 4; done                      # GyakuR
-    for r in $(seq 1 10); do crlf 0; done                      # Zusun
-    for r in $(seq 1 10); do crlf $(((r - 1) % 9 + 1)); done   # Col
-    for r in $(seq 1 10); do crlf $(((r - 1) % 5 + 1)); done   # Ltp
-    for r in $(seq 1 10); do crlf -1; done                     # Wid
-    for t in $(seq 2 40); do
-        crlf ""
-        for i in $(seq 1 70); do crlf 0; done
-        for i in $(seq 1 10); do crlf -1; done
-    done
-} >"$work/$stem.dat"
-lines=$(tr -cd '\n' <"$work/$stem.dat" | wc -c)
-[[ $lines -eq 3243 ]] || { echo "settings file has $lines lines" >&2; exit 1; }
-
-# Exchange file: environment, current attributes and 99 points zig-zagging 200 across and
-# 150 up and down, so that the corners turn left and right in turn.
-{
-    crlf "hk 0" "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1" "hzs 420 297"
-    crlf "lg0 1" "ly0 1" "lc1" "lt1" "lw0"
-    for p in $(seq 1 99); do crlf "hp$p $((p * 200)) $(((p % 2) * 150))"; done
-} >"$work/exchange.orig"
+# Settings and exchange file: ten rounded rows along a zig-zag of 99 points.
+. "$(dirname "${BASH_SOURCE[0]}")/zigzag_fixture.sh"
+write_zigzag_fixture "$work" "$stem" "zig-zag bench"
 
 runner=${RUNNER:-}
 baseline=${BASELINE:-true}
