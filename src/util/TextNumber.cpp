@@ -407,6 +407,73 @@ bool RoundFromShortest(double v, Rounded15& r) {
     return true;
 }
 
+// The same result by exact integer arithmetic, for 1e-10 <= |v| < 1e18 (decimal exponent x of
+// the leading digit from -10 to 17). With N = |v| * 10^(17 - x) the 18 digits are N rounded
+// to an integer, and the 15 digits round those half up at the 15th: floor((round(N) + 500) /
+// 1000). That equals floor((N + 500.5) / 1000) whichever way an exact tie of N rounds, as the
+// two differ only when round(N) = n ends in 499 (odd) while N = n + 0.5, where rounding to even
+// takes n + 1. |v| = m * 2^q exactly, so N = m * 5^s * 2^(q + s) with s = 17 - x <= 27: the
+// product m * 5^s < 2^116 is exact in 128 bits and the power of two is a shift. Returns false
+// outside the range (and for subnormals).
+bool RoundByIntegers(double v, Rounded15& r) {
+    __extension__ typedef unsigned __int128 U128;
+    static constexpr auto kPow5 = [] {
+        std::array<uint64_t, 28> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+        return p;
+    }();
+    constexpr uint64_t k1e17 = 100000000000000000ULL;
+    constexpr uint64_t k1e15 = 1000000000000000ULL;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF) return false;
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int q = biased - 1075;
+    // |v| < 2^(q + 53), so x <= floor((q + 53) log10 2), and x is at most one less.
+    int x = ((q + 53) * 78913) >> 18;
+    if (x < -9 || x > 17) return false;
+    uint64_t n = 0;  // floor((2N + 1001) / 2000)
+    for (;;) {
+        if (x < -10) return false;
+        const int s = 17 - x;
+        const U128 a = static_cast<U128>(m) * kPow5[static_cast<size_t>(s)];
+        const int k = q + s;
+        uint64_t whole = 0;  // floor(N), below 10^18
+        if (k >= 0) {
+            whole = static_cast<uint64_t>(a << k);
+            if (whole < k1e17) {
+                --x;
+                continue;
+            }
+            n = (2 * whole + 1001) / 2000;
+        } else {
+            const int shift = -k;
+            whole = static_cast<uint64_t>(a >> shift);
+            if (whole < k1e17) {
+                --x;
+                continue;
+            }
+            n = static_cast<uint64_t>((2 * a + (static_cast<U128>(1001) << shift)) >> shift) / 2000;
+        }
+        break;
+    }
+    if (n == k1e15) {
+        n = k1e15 / 10;
+        ++x;
+    }
+    r.negative = v < 0;
+    for (int k = 14; k >= 0; --k) {
+        r.d[k] = static_cast<char>(n % 10);
+        n /= 10;
+    }
+    r.count = 15;
+    while (r.count > 1 && r.d[r.count - 1] == 0) --r.count;
+    r.e = x + 1;
+    return true;
+}
+
 // Rounding the largest doubles to 15 digits can pass the largest finite double
 // (1.7976931348623157E308 would become 1.79769313486232E308), and that text reads back as
 // infinity. Such a value takes the largest 15-digit value below the limit instead.
@@ -478,7 +545,7 @@ void AppendFloatText(std::u16string& out, double v) {
         return;
     }
     Rounded15 r;
-    if (!RoundFromShortest(v, r)) RoundFrom18Digits(v, r);
+    if (!RoundByIntegers(v, r) && !RoundFromShortest(v, r)) RoundFrom18Digits(v, r);
     KeepFinite(r);
     char16_t buf[32];  // at most "-0.000" and 15 digits, or 15 digits, ".", "E-308"
     out.append(buf, WriteGeneralForm(r, buf));
