@@ -8,6 +8,7 @@
 // not finite is kept.
 #include "multiline/MultiLineGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -289,7 +290,9 @@ void SharpenCrossingCorners(TMlOffsetPath& path) {
 }
 
 std::vector<TMlElement> RowElements(const TMlOffsetPath& path) {
+    // At most a line and an arc for each segment.
     std::vector<TMlElement> out;
+    out.reserve(2 * static_cast<size_t>(std::max(path.Segments(), 0)));
     for (int s = 0; s < path.Segments(); ++s) {
         TMlPoint a = path.V[static_cast<size_t>(s)];
         TMlPoint b = path.V[static_cast<size_t>(s + 1)];
