@@ -332,6 +332,11 @@ std::vector<TMlElement> RowElements(const TMlOffsetPath& path) {
 
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
                            double scale, int maxSeg) {
+    return BuildMultiLine(table, points, slots, scale, maxSeg, nullptr);
+}
+
+TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
+                           double scale, int maxSeg, const std::function<void(TMlRow&)>& onRow) {
     TMlGeometry g;
     const TMlBasePath base = BasePoints(points, slots, maxSeg);
     g.Closed = base.Closed;
@@ -354,6 +359,7 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
         KeepArcsThatFit(path);
         SharpenCrossingCorners(path);
         row.Elements = RowElements(path);
+        if (onRow) onRow(row);
         g.Rows.push_back(std::move(row));
     }
     return g;
