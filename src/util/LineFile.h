@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,24 +99,32 @@ void LineCutter::Feed(std::string_view piece, Take&& take) {
         pendingCr_ = false;
         if (piece[0] == '\n') pos = 1;
     }
-    const size_t n = piece.size();
+    // Only what stands before a NUL is text; each break is found with memchr, the next CR and
+    // the next LF each remembered until the cutting passes it.
+    const void* nul = std::memchr(piece.data(), '\0', piece.size());
+    const size_t n = nul == nullptr
+                         ? piece.size()
+                         : static_cast<size_t>(static_cast<const char*>(nul) - piece.data());
+    auto next = [&](char c, size_t from) {
+        const void* p = std::memchr(piece.data() + from, c, n - from);
+        return p == nullptr ? n : static_cast<size_t>(static_cast<const char*>(p) - piece.data());
+    };
+    size_t nextLf = 0;
+    size_t nextCr = 0;
+    bool lfKnown = false;
+    bool crKnown = false;
     while (pos < n) {
-        size_t e = pos;
-        while (e < n && piece[e] != '\n' && piece[e] != '\r' && piece[e] != '\0') ++e;
-        if (e == n) {
-            carry_.append(piece.substr(pos));
-            return;
+        if (!lfKnown || nextLf < pos) {
+            nextLf = next('\n', pos);
+            lfKnown = true;
         }
-        const char c = piece[e];
+        if (!crKnown || nextCr < pos) {
+            nextCr = next('\r', pos);
+            crKnown = true;
+        }
+        const size_t e = nextLf < nextCr ? nextLf : nextCr;
+        if (e == n) break;
         const std::string_view bytes = piece.substr(pos, e - pos);
-        if (c == '\0') {
-            // The text ends here: what stands before the NUL is its last line.
-            carry_.append(bytes);
-            ended_ = true;
-            if (!carry_.empty()) take(std::string_view(carry_));
-            std::string().swap(carry_);
-            return;
-        }
         if (carry_.empty()) {
             take(bytes);
         } else {
@@ -124,13 +133,20 @@ void LineCutter::Feed(std::string_view piece, Take&& take) {
             carry_.clear();
         }
         pos = e + 1;
-        if (c == '\r') {
-            if (pos == n) {
+        if (piece[e] == '\r') {
+            if (pos == piece.size()) {
                 pendingCr_ = true;
-            } else if (piece[pos] == '\n') {
+            } else if (pos < n && piece[pos] == '\n') {
                 ++pos;
             }
         }
+    }
+    if (pos < n) carry_.append(piece.substr(pos, n - pos));
+    if (nul != nullptr) {
+        // The text ends here: what stands before the NUL is its last line.
+        ended_ = true;
+        if (!carry_.empty()) take(std::string_view(carry_));
+        std::string().swap(carry_);
     }
 }
 
