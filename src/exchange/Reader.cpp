@@ -368,7 +368,6 @@ struct Pt {
 
 bool Same(Pt a, Pt b) { return SameCorner(a.x, a.y, b.x, b.y); }
 
-
 }  // namespace
 
 // One line of the exchange file and the steps that read it into the store, in the order in which
