@@ -319,20 +319,50 @@ bool ParseFloat(std::basic_string_view<C> s, double& out) {
     return true;
 }
 
-// A plain decimal of bytes, as the exchange file writes its numbers: an optional "-", digits
-// and at most one point, nothing else. from_chars in fixed form reads exactly these (and "inf"
-// and "nan", which cannot begin and end as required here); it rounds correctly, as ParseFloat
-// does, so the value is the same. Anything else is left to ParseFloat.
+// The powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain decimal of bytes, as the exchange file writes its numbers: an optional "-", digits and
+// at most one point, nothing else; anything else is left to ParseFloat. Hand-written beside
+// from_chars for speed, on the one case where the correctly rounded value is a single
+// operation: when the digits without the point make an integer m of at most 2^53 and there are
+// k <= 22 decimals, m and 10^k are exact doubles and the division m / 10^k, rounded once by the
+// hardware, is the correctly rounded value of the text (Clinger's fast path). Every other plain
+// decimal goes to from_chars. Both ways give the value ParseFloat gives.
 bool ParsePlainDecimal(std::string_view s, double& out) {
     if (s.empty() || s.size() > kShortNumber) return false;
-    const char first = s.front();
-    const char last = s.back();
-    if (!(IsDigit(first) || first == '-' || first == '.') || !(IsDigit(last) || last == '.')) {
-        return false;
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    uint64_t m = 0;  // wraps beyond 19 digits, when it is not used
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+        if (d < 10) {
+            m = m * 10 + d;
+            ++digits;
+            if (point) ++decimals;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
     }
+    if (digits == 0) return false;
     double value = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+    if (digits <= 19 && m <= (uint64_t{1} << 53) &&
+        decimals < static_cast<int>(kExactPowersOfTen.size())) {
+        value = static_cast<double>(m) / kExactPowersOfTen[static_cast<size_t>(decimals)];
+        if (negative) value = -value;
+    } else {
+        const auto r = std::from_chars(s.data(), end, value, std::chars_format::fixed);
+        if (r.ec != std::errc() || r.ptr != end) return false;
+    }
     out = value == 0 ? 0.0 : value;  // never a negative zero
     return true;
 }

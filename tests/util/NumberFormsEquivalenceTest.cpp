@@ -326,6 +326,23 @@ TEST(NumberFormsEquivalence, BytesReadAsTheirText) {
     }
 }
 
+// Where the bytes' exact division stops: integers of the digits around 2^53 and of 19 and 20
+// digits, with the point at every place up to 24 decimals.
+TEST(NumberFormsEquivalence, BytesAtTheLimitsOfTheExactDivision) {
+    for (const std::string digits :
+         {"9007199254740991", "9007199254740992", "9007199254740993", "9999999999999999999",
+          "18446744073709551615", "18446744073709551617", "99999999999999999999", "1"}) {
+        for (size_t decimals = 0; decimals <= 24; ++decimals) {
+            std::string d = digits;
+            if (d.size() <= decimals) d.insert(0, decimals - d.size() + 1, '0');
+            const std::string text = d.insert(d.size() - decimals, ".");
+            ExpectSameDouble(text);
+            ExpectSameDouble("-" + text);
+            if (decimals == 0) ExpectSameDouble(digits);
+        }
+    }
+}
+
 TEST(NumberFormsEquivalence, TextToFloatOnWrittenNumbers) {
     // Everything FloatToText writes, and the shortest and 17-digit forms of the same doubles.
     std::mt19937_64 rng(1005);
