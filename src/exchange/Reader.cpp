@@ -89,7 +89,9 @@ class LineFields {
   public:
     using View = std::basic_string_view<C>;
 
-    LineFields(View s, std::basic_string<C>& buffer, bool inPlace) {
+    // At most maxFields fields are kept (kMaxFields, or fewer where a count needs no more).
+    LineFields(View s, std::basic_string<C>& buffer, bool inPlace, int maxFields = kMaxFields)
+        : max_(static_cast<size_t>(maxFields)) {
         if (!(inPlace && SplitInPlace(s))) SplitCopying(s, buffer);
     }
 
@@ -144,7 +146,7 @@ class LineFields {
             }
             Set(k, b, i);
             ++k;
-            if (i == n || k >= static_cast<size_t>(kMaxFields)) {
+            if (i == n || k >= max_) {
                 n_ = static_cast<int>(k);
                 return true;
             }
@@ -168,7 +170,7 @@ class LineFields {
                     if (len > begin_[cur]) {
                         end_[cur] = len;
                         ++cur;
-                        if (cur >= static_cast<size_t>(kMaxFields)) break;  // the rest is dropped
+                        if (cur >= max_) break;  // the rest is dropped
                         begin_[cur] = len;
                     }
                     continue;
@@ -182,14 +184,15 @@ class LineFields {
             if (Unit(c) < 0x20) continue;  // control characters are dropped in both modes
             out[len++] = c;
         }
-        if (cur >= static_cast<size_t>(kMaxFields)) {
-            n_ = kMaxFields;  // the 400th field ended at a separator
+        if (cur >= max_) {
+            n_ = static_cast<int>(max_);  // the last field kept ended at a separator
         } else {
             n_ = static_cast<int>(cur) + 1;
             end_[cur] = len;
         }
     }
 
+    const size_t max_;
     const C* base_ = nullptr;
     std::array<size_t, kMaxFields> begin_;  // only entries 0 .. n_ - 1 are set and read
     std::array<size_t, kMaxFields> end_;
@@ -383,15 +386,42 @@ class TempLineSteps {
 
     void Read() {
         if (DrawingFile()) return;
-        if (MayBeKeyword(f0_) &&
-            (Environment() || Layers() || LineAttributes() || TextAttributes() || GroupMarks() ||
-             IndicatedPoints() || Entities() || TextsAndDimensions() || Solids())) {
-            return;
-        }
+        if (MayBeKeyword(f0_) && Steps()) return;
         PlainSegment();
     }
 
   private:
+    // The keyword steps in their order; the first that takes the line ends it.
+    bool AllSteps() {
+        return Environment() || Layers() || LineAttributes() || TextAttributes() || GroupMarks() ||
+               IndicatedPoints() || Entities() || TextsAndDimensions() || Solids();
+    }
+
+    // A step takes only lines whose first field begins with one of its keywords, so for the
+    // commonest first letters only the steps with keywords of that letter are tried, still in
+    // their order. Decoded lines (C = char16_t: ReadTempLine, which the tests also use as the
+    // reference for the bytes) always try every step.
+    bool Steps() {
+        if constexpr (std::is_same_v<C, char>) {
+            switch (f0_[0]) {
+                case 'c':  // cn$ cn cc, ci, the texts
+                    return TextAttributes() || Entities() || TextsAndDimensions();
+                case 'l':  // lgn lyn lg ly, lc lt lw
+                    return Layers() || LineAttributes();
+                case 's':  // sl sc se so sg
+                    return Solids();
+                case 'p':  // pn, pl, pt
+                    return LineAttributes() || GroupMarks() || Entities();
+                case '#':
+                case 'm':  // msg
+                    return GroupMarks();
+                default:
+                    break;
+            }
+        }
+        return AllSteps();
+    }
+
     double Num(int k) const { return TextToFloat(f_[k]); }
     int32_t Int(int k) const { return TextToInt(f_[k]); }
 
@@ -839,51 +869,17 @@ namespace {
 // apply.
 constexpr size_t kPieceSize = size_t{1} << 14;
 
-// The first field of a line's bytes (as far as a keyword of two letters needs it) and the number
-// of fields, split as LineFields splits the decoded line; fields from the tenth on are not
-// counted.
-struct LineShape {
-    std::array<char, 3> f0{};  // the first two characters, then 0 when the field is longer
-    int n = 0;
-};
+// Fields a line needs to tell every record kind it can add: the kinds differ up to nine.
+constexpr int kCountedFields = 10;
 
-LineShape ShapeOf(std::string_view bytes) {
-    LineShape shape;
-    int done = 0;    // fields ended so far
-    size_t cur = 0;  // characters of the current field
-    bool tail = false;
-    for (const char c : bytes) {
-        const uint8_t k = kCharClass[Unit(c)];
-        if (k != kFieldChar && !(tail && (c == ' ' || k == kTailMark))) {
-            if (k == kControl || tail) continue;  // dropped (a tab too, in the tail)
-            if (k == kSeparator) {
-                if (cur > 0) {
-                    ++done;
-                    cur = 0;
-                    if (done >= 9) break;
-                }
-                continue;
-            }
-            // From the tail on no field ends: the count is known, unless the first field itself
-            // goes on.
-            tail = true;
-            if (done > 0) break;
-            if (c == '"') continue;
-        }
-        if (done == 0 && cur < shape.f0.size()) shape.f0[cur] = c;
-        ++cur;
-    }
-    shape.n = done + 1;
-    return shape;
+bool IsTwoLetters(std::string_view f0, std::u16string_view keyword) {
+    return keyword.size() == 2 && Equal(f0, keyword);
 }
 
-bool IsTwoLetters(const LineShape& s, std::u16string_view keyword) {
-    return s.f0[2] == 0 && keyword.size() == 2 && s.f0[0] == keyword[0] && s.f0[1] == keyword[1];
-}
-
-// At most how many records of each kind the steps add for the lines of a file, counted from the
-// lines' shapes in a first pass, so that every entity array is sized once before the second
-// pass. A bound, not the count: a line whose kind depends on what came before or on its numbers
+// At most how many records of each kind the steps add for the lines of a file, counted in a
+// first pass from each line's first letters or, where the kind depends on them, its first field
+// and field count, so that every entity array is sized once before the second pass. A bound, not
+// the count: a line whose kind depends on what came before or on its numbers
 // (a segment after "msg", "cs" after "msg", a solid whose corners coincide) counts for each kind
 // it can add. Room beyond the count is never written, so it costs address space, not memory.
 class RecordBounds {
@@ -903,8 +899,18 @@ class RecordBounds {
             ++entities_;
             return;
         }
-        const LineShape s = ShapeOf(lineBytes);
-        const int n = s.n;
+        // Lines that a step takes whatever their fields, and that add no record: the layers
+        // and attributes in force and the indicated points.
+        auto at = [&](size_t k) { return i + k < lineBytes.size() ? lineBytes[i + k] : '\0'; };
+        const char c1 = at(1);
+        if ((c0 == 'l' && (c1 == 'g' || c1 == 'y' || c1 == 'c' || c1 == 't' || c1 == 'w')) ||
+            ((c0 == 'c' || c0 == 'p') && c1 == 'n') || (c0 == 'c' && c1 == 'c') ||
+            (c0 == 'h' && (c1 == 'p' || (c1 == 'h' && at(2) == 'p')))) {
+            return;
+        }
+        const LineFields<char> fields(lineBytes, g_byteFieldBuffer, true, kCountedFields);
+        const std::string_view s = fields[0];
+        const int n = fields.Count();
         bool any = false;
         auto add = [&](int32_t kind) {
             ++kinds_[static_cast<size_t>(kind)];

@@ -338,22 +338,23 @@ bool ParsePlainDecimal(std::string_view s, double& out) {
     const bool negative = *p == '-';
     if (negative) ++p;
     uint64_t m = 0;  // wraps beyond 19 digits, when it is not used
-    int digits = 0;
-    int decimals = 0;
-    bool point = false;
-    for (; p < end; ++p) {
-        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
-        if (d < 10) {
+    auto digitsFrom = [&m, end](const char*& q) {
+        const char* const first = q;
+        for (; q < end; ++q) {
+            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
+            if (d >= 10) break;
             m = m * 10 + d;
-            ++digits;
-            if (point) ++decimals;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            return false;
         }
+        return static_cast<int>(q - first);
+    };
+    int digits = digitsFrom(p);
+    int decimals = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        decimals = digitsFrom(p);
+        digits += decimals;
     }
-    if (digits == 0) return false;
+    if (p != end || digits == 0) return false;
     double value = 0;
     if (digits <= 19 && m <= (uint64_t{1} << 53) &&
         decimals < static_cast<int>(kExactPowersOfTen.size())) {
