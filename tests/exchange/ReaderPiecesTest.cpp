@@ -137,28 +137,13 @@ std::string RandomFile(std::mt19937& rng, size_t size, bool mark, bool nonAscii)
             if (rng() % 20 == 0) s += " ";
             if (rng() % 10 == 0) {
                 // A field that is no plain decimal, or that splits unusually.
-                static const char* const kOdd[] = {"+5",
-                                                   "1e3",
-                                                   "-2.5E-2",
-                                                   "inf",
-                                                   "nan",
-                                                   ".",
-                                                   "-",
-                                                   "7.",
-                                                   "a\"b c",
-                                                   "x=y z",
-                                                   "\x01",
-                                                   "5\x7F",
-                                                   "\"",
-                                                   "\"\"",
-                                                   "=",
-                                                   "$1F",
-                                                   "0x10",
-                                                   "\xEF\xBC\x91",
-                                                   "1\x0B"
-                                                   "2",
-                                                   "ln",
-                                                   "ci\xE5\xAF\xB8"};
+                static const char* const kOdd[] = {
+                    "+5", "1e3", "-2.5E-2", "inf", "nan", ".", "-", "7.", "a\"b c", "x=y z", "\x01",
+                    "5\x7F", "\"", "\"\"", "=", "$1F", "0x10", "\xEF\xBC\x91", "1\v2", "ln",
+                    "ci\xE5\xAF\xB8",
+                    // long fields whose stop falls anywhere in a word of eight bytes
+                    "123456789\"x y", "12345678901=5 6", "1234567\x7F\x80\x81z12345",
+                    "\xE5\xAF\xB8\xE5\xAF\xB8\xE5\xAF\xB8\"q", "123456789012345\x1F;6"};
                 s += kOdd[rng() % std::size(kOdd)];
                 continue;
             }
