@@ -6,11 +6,9 @@
 // store's working attributes (w_...), which start from the defaults of DataInit.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,29 +61,6 @@ constexpr std::array<uint8_t, 256> kCharClass = [] {
 template <class C>
 uint32_t Unit(C c) {
     return static_cast<std::make_unsigned_t<C>>(c);
-}
-
-// The end of the field that starts at position i of a line's bytes: the first byte at or after
-// i that is not a field byte. Eight bytes at a time where the line has them: a word has a stop
-// when one of its bytes is below 0x21 (blank, control character) or is a quote or an equals
-// sign; the lowest byte flagged by each of these tests is exact, so the lowest flag of all is the
-// first stop.
-size_t FieldEnd(std::string_view s, size_t i) {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    constexpr uint64_t kHighs = 0x8080808080808080u;
-    auto zeroBytes = [](uint64_t y) { return (y - kOnes) & ~y & kHighs; };
-    if constexpr (std::endian::native == std::endian::little) {
-        while (i + 8 <= s.size()) {
-            uint64_t x;
-            std::memcpy(&x, s.data() + i, sizeof x);
-            const uint64_t stop = ((x - 0x21 * kOnes) & ~x & kHighs) |
-                                  zeroBytes(x ^ ('"' * kOnes)) | zeroBytes(x ^ ('=' * kOnes));
-            if (stop != 0) return i + static_cast<size_t>(std::countr_zero(stop) / 8);
-            i += 8;
-        }
-    }
-    while (i < s.size() && kCharClass[static_cast<unsigned char>(s[i])] == kFieldChar) ++i;
-    return i;
 }
 
 template <class C>
@@ -159,11 +134,7 @@ class LineFields {
             }
             if (s[i] == C('"')) return TailInPlace(s, k, i + 1);
             const size_t b = i;
-            if constexpr (std::is_same_v<C, char>) {
-                i = FieldEnd(s, i);
-            } else {
-                while (i < n && ClassOf(s[i]) == kFieldChar) ++i;
-            }
+            while (i < n && ClassOf(s[i]) == kFieldChar) ++i;
             if (i < n) {
                 const uint8_t stop = ClassOf(s[i]);
                 if (stop == kControl) return false;
