@@ -54,6 +54,9 @@ class LineReader {
 // before) into line, whose storage is reused.
 void DecodeLineBytes(std::string_view bytes, TextEncoding encoding, std::u16string& line);
 
+// The position of the first CR or LF in text at or after from; text.size() when there is none.
+size_t NextLineBreak(std::string_view text, size_t from);
+
 // The lines of bytes that arrive in pieces (a file in the ANSI code page or in UTF-8, after its
 // mark), cut as LineReader cuts them: CR LF, lone CR and lone LF end a line, a break at the very
 // end adds no line, a NUL ends the text. Each line's bytes go to take; a line that spans pieces
@@ -99,30 +102,14 @@ void LineCutter::Feed(std::string_view piece, Take&& take) {
         pendingCr_ = false;
         if (piece[0] == '\n') pos = 1;
     }
-    // Only what stands before a NUL is text; each break is found with memchr, the next CR and
-    // the next LF each remembered until the cutting passes it.
+    // Only what stands before a NUL is text.
     const void* nul = std::memchr(piece.data(), '\0', piece.size());
     const size_t n = nul == nullptr
                          ? piece.size()
                          : static_cast<size_t>(static_cast<const char*>(nul) - piece.data());
-    auto next = [&](char c, size_t from) {
-        const void* p = std::memchr(piece.data() + from, c, n - from);
-        return p == nullptr ? n : static_cast<size_t>(static_cast<const char*>(p) - piece.data());
-    };
-    size_t nextLf = 0;
-    size_t nextCr = 0;
-    bool lfKnown = false;
-    bool crKnown = false;
+    const std::string_view text = piece.substr(0, n);
     while (pos < n) {
-        if (!lfKnown || nextLf < pos) {
-            nextLf = next('\n', pos);
-            lfKnown = true;
-        }
-        if (!crKnown || nextCr < pos) {
-            nextCr = next('\r', pos);
-            crKnown = true;
-        }
-        const size_t e = nextLf < nextCr ? nextLf : nextCr;
+        const size_t e = NextLineBreak(text, pos);
         if (e == n) break;
         const std::string_view bytes = piece.substr(pos, e - pos);
         if (carry_.empty()) {
