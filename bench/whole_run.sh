@@ -7,11 +7,9 @@
 # RUNNER (environment) is put before both commands, e.g. a Wine launcher, and BASELINE names the
 # program timed instead of "true" (bench/wine_run.sh sets both).
 #
-# Prints the ratio of the two (median wall time, and user + system CPU time), and how long the
-# run spends in fsync (the atomic replace of the snapshot and the reply flushes each file to the
-# disk before renaming it), when strace is installed. Natively it also times, for information,
-# the same run with fsync made a no-op through LD_PRELOAD, which shows the program's own work
-# apart from the disk flush.
+# Prints the ratio of the two (median wall time, and user + system CPU time), and, when strace
+# is installed, the time of one run's file system calls (the snapshot and the reply are each
+# written to a temporary file and renamed over the old one; nothing is flushed to the disk).
 #
 # The run draws ten rounded parallel lines along a zig-zag of 99 indicated points, writes the
 # repeat snapshot and replaces the exchange file with its reply; the exchange file is restored
@@ -40,15 +38,6 @@ write_zigzag_fixture "$work" "$stem" "zig-zag bench"
 
 runner=${RUNNER:-}
 baseline=${BASELINE:-true}
-extra=()
-if [[ -z $runner ]] && command -v cc >/dev/null; then
-    printf 'int fsync(int fd) { (void)fd; return 0; }\n' >"$work/nofsync.c"
-    if cc -shared -fPIC -O2 -o "$work/nofsync.so" "$work/nofsync.c" 2>/dev/null; then
-        extra=(-n "multiline 2 with fsync a no-op (for information)"
-            "env LD_PRELOAD=$work/nofsync.so $work/$name 2"
-            -n "env true (its baseline)" "env true")
-    fi
-fi
 cd "$work"
 cp exchange.orig JWC_TEMP.TXT
 $runner "./$name" 2
@@ -62,8 +51,7 @@ hyperfine --warmup 3 --runs 30 -N \
     --export-json "$work/result.json" \
     "$@" \
     -n "multiline 2 (99 points, 10 rows)" "${runner:+$runner }$work/$name 2" \
-    -n "$(basename "$baseline") (trivial process)" "${runner:+$runner }$baseline" \
-    "${extra[@]}"
+    -n "$(basename "$baseline") (trivial process)" "${runner:+$runner }$baseline"
 
 echo
 cat "$work/result.md"
@@ -79,12 +67,18 @@ def ratio(label, a, b, target):
           f"({statistics.median(a['times']) * 1e3:.1f} ms vs {statistics.median(b['times']) * 1e3:.1f} ms), "
           f"{cpu:.2f}x user+system CPU; target {target}")
 ratio("mode-2 run vs the trivial process", run, true, "<= 2x")
-if len(r) >= 4:
-    ratio("mode-2 run with fsync a no-op vs env true", r[2], r[3], "(for information)")
 PY
 if [[ -z $runner ]] && command -v strace >/dev/null; then
     cp exchange.orig JWC_TEMP.TXT
-    strace -f -c -w -e trace=fsync,write,read,openat,rename -o "$work/strace.txt" "./$name" 2 || true
+    strace -f -c -w -e trace=fsync,write,read,openat,rename,mmap,munmap,brk -o "$work/strace.txt" "./$name" 2 || true
     echo "time in system calls of one run (strace -c):"
     sed -n '1,12p' "$work/strace.txt"
+fi
+# Every page a run touches first costs a fault, about 10 us each on a virtual machine: the
+# count beside the trivial process's shows how much of the difference is memory.
+if [[ -z $runner && -x /usr/bin/time ]]; then
+    cp exchange.orig JWC_TEMP.TXT
+    run_faults=$(/usr/bin/time -f %R "./$name" 2 2>&1 >/dev/null | tail -1)
+    base_faults=$(/usr/bin/time -f %R "$baseline" 2>&1 >/dev/null | tail -1)
+    echo "minor page faults: $run_faults in one run, $base_faults in $(basename "$baseline")"
 fi

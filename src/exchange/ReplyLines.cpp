@@ -97,6 +97,15 @@ void TReplyLines::Append(std::u16string_view line) {
     char* const start = b.bytes.get() + b.used;
     char* o = start;
     size_t i = 0;
+    // Command lines are ASCII: checked and copied in two passes without an early exit, which
+    // the compiler turns into vector instructions.
+    char16_t any = 0;
+    for (size_t k = 0; k < n; ++k) any = static_cast<char16_t>(any | line[k]);
+    if (any < 0x80) {
+        for (size_t k = 0; k < n; ++k) o[k] = static_cast<char>(line[k]);
+        o += n;
+        i = n;
+    }
     for (; i < n && line[i] < 0x80; ++i) *o++ = static_cast<char>(line[i]);
     if (i < n) nonAscii_ = true;
     for (; i < n; ++i) {

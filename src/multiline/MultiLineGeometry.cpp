@@ -8,6 +8,7 @@
 // not finite is kept.
 #include "multiline/MultiLineGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -289,7 +290,9 @@ void SharpenCrossingCorners(TMlOffsetPath& path) {
 }
 
 std::vector<TMlElement> RowElements(const TMlOffsetPath& path) {
+    // At most a line and an arc for each segment.
     std::vector<TMlElement> out;
+    out.reserve(2 * static_cast<size_t>(std::max(path.Segments(), 0)));
     for (int s = 0; s < path.Segments(); ++s) {
         TMlPoint a = path.V[static_cast<size_t>(s)];
         TMlPoint b = path.V[static_cast<size_t>(s + 1)];
@@ -329,6 +332,11 @@ std::vector<TMlElement> RowElements(const TMlOffsetPath& path) {
 
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
                            double scale, int maxSeg) {
+    return BuildMultiLine(table, points, slots, scale, maxSeg, nullptr);
+}
+
+TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
+                           double scale, int maxSeg, const std::function<void(TMlRow&)>& onRow) {
     TMlGeometry g;
     const TMlBasePath base = BasePoints(points, slots, maxSeg);
     g.Closed = base.Closed;
@@ -351,6 +359,7 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
         KeepArcsThatFit(path);
         SharpenCrossingCorners(path);
         row.Elements = RowElements(path);
+        if (onRow) onRow(row);
         g.Rows.push_back(std::move(row));
     }
     return g;

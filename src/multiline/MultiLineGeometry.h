@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"    // TJwwIndPoint
@@ -51,6 +52,11 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
 // slots mean no points).
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
                            double scale, int maxSeg);
+// The same, handing each row to onRow as soon as it is built and before it is stored in the
+// result; onRow may change the row (a writer that has sent the row keeps only what it still
+// needs, so that the rows' elements are not all held at once).
+TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
+                           double scale, int maxSeg, const std::function<void(TMlRow&)>& onRow);
 
 // True for an element the reply writer writes: a line whose ends do not coincide (a coordinate
 // difference of at least 1e-10), an arc whose radius exceeds 1e-10. Pictures drawn from the

@@ -122,7 +122,10 @@ void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings&
 void OpenDatFile(const std::u16string& path, TLineSettings& settings) {
     settings = TLineSettings{};
     if (!ExistsFile(path)) return;
+    // Room for a whole file at once: the vector does not grow (and copy) a dozen times while
+    // the lines are read.
     std::vector<std::u16string> lines;
+    lines.reserve(static_cast<size_t>(kDatFileLines + kDatAddedBlockLines));
     if (!LoadLines(path, lines)) return;
     ApplyDatFixedLines(lines, settings);
     ApplyDatAddedBlock(lines, settings);

@@ -489,6 +489,68 @@ bool RoundFromShortest(double v, Rounded15& r) {
     return true;
 }
 
+// The same result by exact integer arithmetic, for 1e-10 <= |v| < 1e18 (decimal exponent x of
+// the leading digit from -10 to 17). With N = |v| * 10^(17 - x) the 18 digits are N rounded
+// to an integer, and the 15 digits round those half up at the 15th: floor((round(N) + 500) /
+// 1000). That equals floor((N + 500.5) / 1000) whichever way an exact tie of N rounds, as the
+// two differ only when round(N) = n ends in 499 (odd) while N = n + 0.5, where rounding to even
+// takes n + 1. |v| = m * 2^q exactly, so N = m * 5^s * 2^(q + s) with s = 17 - x <= 27: the
+// product m * 5^s < 2^116 is exact in 128 bits and the power of two is a shift. Gives the 15
+// digits as an integer from 10^14 to 10^15 - 1 and the decimal exponent of the first; returns
+// false outside the range (and for subnormals).
+bool RoundByIntegers(double v, uint64_t& digits, int& exponent) {
+    __extension__ typedef unsigned __int128 U128;
+    static constexpr auto kPow5 = [] {
+        std::array<uint64_t, 28> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+        return p;
+    }();
+    constexpr uint64_t k1e17 = 100000000000000000ULL;
+    constexpr uint64_t k1e15 = 1000000000000000ULL;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF) return false;
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int q = biased - 1075;
+    // |v| < 2^(q + 53), so x <= floor((q + 53) log10 2), and x is at most one less.
+    int x = ((q + 53) * 78913) >> 18;
+    if (x < -9 || x > 17) return false;
+    uint64_t n = 0;  // floor((2N + 1001) / 2000)
+    for (;;) {
+        if (x < -10) return false;
+        const int s = 17 - x;
+        const U128 a = static_cast<U128>(m) * kPow5[static_cast<size_t>(s)];
+        const int k = q + s;
+        uint64_t whole = 0;  // floor(N), below 10^18
+        if (k >= 0) {
+            whole = static_cast<uint64_t>(a << k);
+            if (whole < k1e17) {
+                --x;
+                continue;
+            }
+            n = (2 * whole + 1001) / 2000;
+        } else {
+            const int shift = -k;
+            whole = static_cast<uint64_t>(a >> shift);
+            if (whole < k1e17) {
+                --x;
+                continue;
+            }
+            n = static_cast<uint64_t>((2 * a + (static_cast<U128>(1001) << shift)) >> shift) / 2000;
+        }
+        break;
+    }
+    if (n == k1e15) {
+        n = k1e15 / 10;
+        ++x;
+    }
+    digits = n;
+    exponent = x;
+    return true;
+}
+
 // Rounding the largest doubles to 15 digits can pass the largest finite double
 // (1.7976931348623157E308 would become 1.79769313486232E308), and that text reads back as
 // infinity. Such a value takes the largest 15-digit value below the limit instead.
@@ -540,6 +602,86 @@ size_t WriteGeneralForm(const Rounded15& r, char16_t* out) {
     return len;
 }
 
+// The general form of |v| = digits * 10^(exponent - 14) (digits from 10^14 to 10^15 - 1),
+// as WriteGeneralForm writes it: the trailing zeros are dropped by halves, the digits written
+// two at a time.
+size_t WriteGeneralForm(bool negative, uint64_t digits, int exponent, char16_t* out) {
+    static constexpr auto kPairs = [] {
+        std::array<char16_t, 200> p{};
+        for (size_t i = 0; i < 100; ++i) {
+            p[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+            p[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+        }
+        return p;
+    }();
+    int count = 15;
+    if (digits % 100000000 == 0) {
+        digits /= 100000000;
+        count -= 8;
+    }
+    if (digits % 10000 == 0) {
+        digits /= 10000;
+        count -= 4;
+    }
+    if (digits % 100 == 0) {
+        digits /= 100;
+        count -= 2;
+    }
+    if (digits % 10 == 0) {
+        digits /= 10;
+        count -= 1;
+    }
+    char16_t d[16];
+    int k = count;
+    for (; k >= 2; k -= 2) {
+        const size_t pair = static_cast<size_t>(digits % 100);
+        digits /= 100;
+        d[k - 2] = kPairs[2 * pair];
+        d[k - 1] = kPairs[2 * pair + 1];
+    }
+    if (k == 1) d[0] = static_cast<char16_t>(u'0' + digits);
+    size_t len = 0;
+    if (negative) out[len++] = u'-';
+    const int e = exponent + 1;
+    auto copy = [&](int from, int to) {
+        for (int i = from; i < to; ++i) out[len++] = d[i];
+    };
+    if (e >= -3 && e <= 15) {
+        if (e <= 0) {
+            out[len++] = u'0';
+            out[len++] = u'.';
+            for (int i = 0; i < -e; ++i) out[len++] = u'0';
+            copy(0, count);
+        } else if (count <= e) {
+            copy(0, count);
+            for (int i = count; i < e; ++i) out[len++] = u'0';
+        } else {
+            copy(0, e);
+            out[len++] = u'.';
+            copy(e, count);
+        }
+        return len;
+    }
+    out[len++] = d[0];
+    if (count > 1) {
+        out[len++] = u'.';
+        copy(1, count);
+    }
+    out[len++] = u'E';
+    int x = exponent;
+    if (x < 0) {
+        out[len++] = u'-';
+        x = -x;
+    }
+    if (x >= 10) {
+        out[len++] = kPairs[2 * static_cast<size_t>(x)];
+        out[len++] = kPairs[2 * static_cast<size_t>(x) + 1];
+    } else {
+        out[len++] = static_cast<char16_t>(u'0' + x);
+    }
+    return len;
+}
+
 }  // namespace
 
 void AppendFloatText(std::u16string& out, double v) {
@@ -559,10 +701,16 @@ void AppendFloatText(std::u16string& out, double v) {
         out += u"-INF";
         return;
     }
+    char16_t buf[32];  // at most "-0.000" and 15 digits, or 15 digits, ".", "E-308"
+    uint64_t digits = 0;
+    int exponent = 0;
+    if (RoundByIntegers(v, digits, exponent)) {
+        out.append(buf, WriteGeneralForm(v < 0, digits, exponent, buf));
+        return;
+    }
     Rounded15 r;
     if (!RoundFromShortest(v, r)) RoundFrom18Digits(v, r);
     KeepFinite(r);
-    char16_t buf[32];  // at most "-0.000" and 15 digits, or 15 digits, ".", "E-308"
     out.append(buf, WriteGeneralForm(r, buf));
 }
 

@@ -13,7 +13,10 @@
 // A result within 1e-15 of zero is exactly zero: such values are only the rounding left over
 // from the double nearest a multiple of pi/2, and the axis directions of a drawing must stay
 // exact (an offset of the x axis by 10 starts at x 0, not at x 6.1e-16).
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "util/MyFunc.h"
 
@@ -69,38 +72,72 @@ int Reduce(double a, double& r) {
     return static_cast<int>(q < 0 ? q + 4 : q);
 }
 
+// The construction asks for the same few directions again and again: every row offsets the same
+// base segments, each segment's direction is taken at both of its corners, and a fillet's
+// normal angle gives both a sine and a cosine. The last results are kept per thread, keyed by
+// the argument's bits, and a repeated argument gets the very bits computed the first time; a
+// slot holds the complement of its argument's bits, so that the zeroed table matches nothing
+// (the complement of a finite double is never 0).
+constexpr size_t kMemoSlots = 1024;
+
+uint64_t BitsOf(double v) {
+    uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+size_t MemoSlot(uint64_t key) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 54) & (kMemoSlots - 1);
+}
+
+struct SinCos {
+    double sin = 0.0;
+    double cos = 0.0;
+};
+
+// Both values from one reduction, for a finite angle within the reduction limit.
+SinCos SinCosReduced(double a) {
+    double r = 0.0;
+    switch (Reduce(a, r)) {
+        case 0:
+            return {Snap(KernelSin(r)), Snap(KernelCos(r))};
+        case 1:
+            return {Snap(KernelCos(r)), Snap(-KernelSin(r))};
+        case 2:
+            return {Snap(-KernelSin(r)), Snap(-KernelCos(r))};
+        default:
+            return {Snap(-KernelCos(r)), Snap(KernelSin(r))};
+    }
+}
+
+struct SinCosSlot {
+    uint64_t notKey = 0;
+    SinCos value;
+};
+
+SinCos SinCosMemo(double a) {
+    thread_local std::array<SinCosSlot, kMemoSlots> memo{};
+    const uint64_t key = BitsOf(a);
+    SinCosSlot& slot = memo[MemoSlot(key)];
+    if (slot.notKey != ~key) {
+        slot.notKey = ~key;
+        slot.value = SinCosReduced(a);
+    }
+    return slot.value;
+}
+
 }  // namespace
 
 double SinOf(double a) {
     if (!std::isfinite(a)) return std::nan("");
     if (std::fabs(a) > kReductionLimit) return Snap(std::sin(a));
-    double r = 0.0;
-    switch (Reduce(a, r)) {
-        case 0:
-            return Snap(KernelSin(r));
-        case 1:
-            return Snap(KernelCos(r));
-        case 2:
-            return Snap(-KernelSin(r));
-        default:
-            return Snap(-KernelCos(r));
-    }
+    return SinCosMemo(a).sin;
 }
 
 double CosOf(double a) {
     if (!std::isfinite(a)) return std::nan("");
     if (std::fabs(a) > kReductionLimit) return Snap(std::cos(a));
-    double r = 0.0;
-    switch (Reduce(a, r)) {
-        case 0:
-            return Snap(KernelCos(r));
-        case 1:
-            return Snap(-KernelSin(r));
-        case 2:
-            return Snap(-KernelCos(r));
-        default:
-            return Snap(KernelSin(r));
-    }
+    return SinCosMemo(a).cos;
 }
 
 namespace {
@@ -140,16 +177,8 @@ double AtanUnit(double t) {
     return kPio4Hi + (KernelAtan((t - 1.0) / (t + 1.0)) + kPio4Lo);
 }
 
-}  // namespace
-
-double ArcTan2(double y, double x) {
-    if (std::isnan(x) || std::isnan(y)) return std::nan("");
-    if (std::isinf(x) || std::isinf(y)) return std::atan2(y, x);
-    if (y == 0.0) {
-        if (std::signbit(x)) return std::signbit(y) ? -kPiHi : kPiHi;
-        return y;  // +0 or -0
-    }
-    if (x == 0.0) return y > 0.0 ? kPio2Hi : -kPio2Hi;
+// The arc tangent of finite, non-zero y and x.
+double ArcTan2Finite(double y, double x) {
     const double ax = std::fabs(x);
     const double ay = std::fabs(y);
     double a;
@@ -160,4 +189,32 @@ double ArcTan2(double y, double x) {
     }
     if (x < 0.0) a = kPiHi - (a - kPiLo);
     return y < 0.0 ? -a : a;
+}
+
+struct ArcTanSlot {
+    uint64_t notY = 0;
+    uint64_t notX = 0;
+    double value = 0.0;
+};
+
+}  // namespace
+
+double ArcTan2(double y, double x) {
+    if (std::isnan(x) || std::isnan(y)) return std::nan("");
+    if (std::isinf(x) || std::isinf(y)) return std::atan2(y, x);
+    if (y == 0.0) {
+        if (std::signbit(x)) return std::signbit(y) ? -kPiHi : kPiHi;
+        return y;  // +0 or -0
+    }
+    if (x == 0.0) return y > 0.0 ? kPio2Hi : -kPio2Hi;
+    thread_local std::array<ArcTanSlot, kMemoSlots> memo{};
+    const uint64_t ky = BitsOf(y);
+    const uint64_t kx = BitsOf(x);
+    ArcTanSlot& slot = memo[MemoSlot(ky ^ (kx * 0xC2B2AE3D27D4EB4FULL))];
+    if (slot.notY != ~ky || slot.notX != ~kx) {
+        slot.notY = ~ky;
+        slot.notX = ~kx;
+        slot.value = ArcTan2Finite(y, x);
+    }
+    return slot.value;
 }

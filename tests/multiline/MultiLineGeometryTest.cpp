@@ -10,6 +10,7 @@
 
 #include "common/TestSupport.h"
 #include "multiline/Form.h"
+#include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 #include "util/MyFunc.h"
 
@@ -208,6 +209,82 @@ TEST(MultiLineGeometry, DrawMultiLineWritesExactlyTheGeometry) {
             actual.push_back(U8(form.JG->t_Mem[static_cast<size_t>(i)]));
         EXPECT_EQ(actual, expected) << path.size() << " points";
     }
+}
+
+TEST(MultiLineGeometry, RowsWrittenAsTheyAreBuiltGiveTheReplyOfTheWholeGeometry) {
+    // DrawMultiLine writes each row as soon as it is built and keeps only what the caps read;
+    // its reply is the one written from the whole geometry: every row, then the caps.
+    const Path paths[] = {
+        {{0, 0}, {37.5, 12.25}, {80.125, -20.5}, {130, 45.75}, {95.5, 90}, {20, 60.5}},
+        {{0, 0}, {100, 0}, {100, 100}, {-50, 100}, {-50, -50}, {0, -50}, {0, 0}},
+        {{0, 0}, {100, 0}, {0, 1}, {100, 2}},
+        {{0, 0}, {100, 0}},
+        {{5, 5}},
+    };
+    const std::pair<TCapKind, TCapKind> caps[] = {{TCapKind::Line, TCapKind::Arc},
+                                                  {TCapKind::Arc, TCapKind::None},
+                                                  {TCapKind::None, TCapKind::Line}};
+    TLineTable t;
+    t.pa[1] = {true, 5, 4, 9, false, 2, 1, -1};
+    t.pa[3] = {true, -7.5, 0, 2.5, false, 3, 2, -1};
+    t.pa[4] = {true, 12, 1, 0, false, 4, 5, 30};
+    for (const Path& path : paths) {
+        for (const auto& [startCap, endCap] : caps) {
+            t.StartCap = startCap;
+            t.EndCap = endCap;
+            TForm1 form;
+            form.LinN = 1;
+            form.LinTbl[1] = t;
+            form.JG = std::make_unique<TJGdata>();
+            form.JG->S_Init();
+            form.JG->IPoints = Points(path);
+            form.DrawMultiLine(98);
+
+            TJGdata whole;
+            whole.S_Init();
+            auto write = [&whole](const TMlRow& row) {
+                whole.S_Col(row.Col, 1);
+                whole.S_Ltp(row.Ltp, 1);
+                whole.S_Wid(row.Wid);
+                for (const TMlElement& e : row.Elements) {
+                    if (e.IsArc) {
+                        whole.S_Arc(e.Arc.cx, e.Arc.cy, e.Arc.r, e.Arc.sa, e.Arc.ea, 1, 0);
+                    } else {
+                        whole.S_Line(e.Line.x1, e.Line.y1, e.Line.x2, e.Line.y2);
+                    }
+                }
+            };
+            const TMlGeometry g = BuildMultiLine(t, form.JG->IPoints.data(), 1.0, 98);
+            for (const TMlRow& row : g.Rows) write(row);
+            const TMlCaps c = BuildCaps(g, t.StartCap, t.EndCap);
+            if (!c.Row.Elements.empty()) write(c.Row);
+
+            ASSERT_EQ(form.JG->t_MemN, whole.t_MemN) << path.size() << " points";
+            for (int32_t i = 0; i < whole.t_MemN; ++i) {
+                const auto k = static_cast<size_t>(i);
+                ASSERT_EQ(U8(form.JG->t_Mem[k]), U8(whole.t_Mem[k])) << path.size() << " " << i;
+            }
+        }
+    }
+}
+
+TEST(MultiLineGeometry, EachRowIsHandedOverBeforeItIsStored) {
+    TLineTable t;
+    t.pa[2] = {true, 2, 0, 0, false, 0, 0, -1};
+    t.pa[6] = {true, -4, 0, 0, false, 0, 0, -1};
+    const auto pts = Points({{0, 0}, {100, 0}, {100, 100}});
+    const TMlGeometry plain = BuildMultiLine(t, pts.data(), pts.size(), 1.0, 98);
+    ASSERT_EQ(plain.Rows.size(), 2u);
+    std::vector<int> seen;
+    const TMlGeometry g = BuildMultiLine(t, pts.data(), pts.size(), 1.0, 98, [&](TMlRow& row) {
+        seen.push_back(row.Row);
+        EXPECT_EQ(row.Elements.size(), plain.Rows[seen.size() - 1].Elements.size());
+        row.Elements.pop_back();
+    });
+    EXPECT_EQ(seen, (std::vector<int>{2, 6}));
+    ASSERT_EQ(g.Rows.size(), 2u);
+    EXPECT_EQ(g.Rows[0].Elements.size(), plain.Rows[0].Elements.size() - 1);
+    EXPECT_EQ(g.Rows[1].Elements.size(), plain.Rows[1].Elements.size() - 1);
 }
 
 TEST(MultiLineGeometry, CountBasePointsCountsAPointClickedTwiceOnce) {

@@ -242,6 +242,35 @@ TEST(NumberFormsEquivalence, FloatToTextAtFifteenDigitMidpoints) {
     }
 }
 
+TEST(NumberFormsEquivalence, FloatToTextAcrossTheRangeOfDrawingValues) {
+    // 1e-10 <= |x| < 1e18 is rounded by integer arithmetic: every binary exponent of that range
+    // with random mantissas, the ends of each binade, and short binary fractions, whose exact
+    // decimal expansions end within the 18 digits or just after them (exact ties included).
+    std::mt19937_64 rng(1004);
+    const int low = std::ilogb(1e-11);
+    const int high = std::ilogb(1e19);
+    for (int e = low; e <= high; ++e) {
+        const uint64_t exponentBits = static_cast<uint64_t>(e + 1023) << 52;
+        const uint64_t fraction = (uint64_t{1} << 52) - 1;
+        for (uint64_t f : {uint64_t{0}, uint64_t{1}, fraction - 1, fraction}) {
+            ExpectSameText(FromBits(exponentBits | f));
+        }
+        for (int i = 0; i < 3000; ++i) {
+            const double x = FromBits(exponentBits | (rng() & fraction));
+            ExpectSameText(x);
+            ExpectSameText(-x);
+        }
+    }
+    for (int k = 0; k <= 40; ++k) {
+        const double unit = std::ldexp(1.0, -k);
+        for (int i = 0; i < 2000; ++i) {
+            const double x = static_cast<double>(rng() % 100000000000000000ULL) * unit;
+            ExpectSameText(x);
+            ExpectSameText(static_cast<double>(rng() % 20000 + 1) * unit);
+        }
+    }
+}
+
 // Random texts, valid and invalid, around the forms of the accepted syntax.
 std::string RandomText(std::mt19937_64& rng) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "util/MyFunc.h"
 
@@ -72,6 +76,47 @@ TEST(Trig, HugeAndNonFiniteAngles) {
     EXPECT_LE(std::fabs(CosOf(-1e12)), 1.0);
     EXPECT_TRUE(std::isnan(ArcTan2(std::nan(""), 1)));
     EXPECT_EQ(ArcTan2(1, std::numeric_limits<double>::infinity()), 0.0);
+}
+
+TEST(Trig, RepeatedArgumentsGiveTheBitsOfTheirFirstCall) {
+    // Recent results are reused: more arguments than are kept, neighbouring doubles, both
+    // zeros, opposite signs and swapped arc tangent arguments must each keep their own bits
+    // when asked again in another order.
+    std::mt19937_64 rng(19);
+    std::uniform_real_distribution<double> angle(-100.0, 100.0);
+    std::vector<double> args = {0.0, -0.0, 1.0, -1.0, std::nextafter(1.0, 2.0)};
+    while (args.size() < 6000) {
+        const double a = angle(rng);
+        args.insert(args.end(), {a, -a, std::nextafter(a, 0.0)});
+    }
+    auto bits = [](double v) {
+        uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    const size_t n = args.size();
+    auto partner = [&](size_t i) { return args[(i * 7 + 3) % n]; };
+    std::vector<uint64_t> sines;
+    std::vector<uint64_t> cosines;
+    std::vector<uint64_t> arcs;
+    std::vector<uint64_t> swapped;
+    for (size_t i = 0; i < n; ++i) {
+        sines.push_back(bits(SinOf(args[i])));
+        cosines.push_back(bits(CosOf(args[i])));
+        arcs.push_back(bits(ArcTan2(args[i], partner(i))));
+        swapped.push_back(bits(ArcTan2(partner(i), args[i])));
+    }
+    for (size_t k = 0; k < 2; ++k) {
+        for (size_t j = 0; j < n; ++j) {
+            const size_t i = k == 0 ? n - 1 - j : (j * 13) % n;
+            ASSERT_EQ(bits(CosOf(args[i])), cosines[i]) << args[i];
+            ASSERT_EQ(bits(SinOf(args[i])), sines[i]) << args[i];
+            ASSERT_EQ(bits(ArcTan2(partner(i), args[i])), swapped[i]) << args[i];
+            ASSERT_EQ(bits(ArcTan2(args[i], partner(i))), arcs[i]) << args[i];
+        }
+    }
+    EXPECT_EQ(CosOf(0.0), 1.0);
+    EXPECT_EQ(SinOf(-0.0), 0.0);
 }
 
 }  // namespace
