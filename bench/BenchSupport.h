@@ -10,9 +10,11 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -88,7 +90,15 @@ inline int RatioMain(int argc, char** argv, const std::vector<Pair>& pairs,
 //
 // The program is started again as "<program> --peak=<name> <argument>"; PeakChildMain, called
 // first thing in main, recognises that, runs the named operation once and prints the growth of
-// the process's peak resident set during it (bytes). The parent reads that number.
+// the process's peak resident set during it (bytes) and the wall time it took (seconds). The
+// parent reads those numbers. The time is that of a first run in a fresh process: every page the
+// operation touches is faulted in during it, as in a real run of the program.
+//
+// With a second argument ("<program> --peak=<name> <argument> <warm-up>") the operation first
+// runs once on the warm-up argument (a tiny input), unmeasured: the program's and the libraries'
+// code that the operation runs is then loaded, the memory that run freed is given back
+// (malloc_trim), and the growth is counted from the resident set at that moment, so that it is
+// the operation's data alone (valid when the operation's peak exceeds the warm-up's).
 
 using PeakOperation = std::function<void(const std::string& argument)>;
 
@@ -96,6 +106,16 @@ inline long MaxRssBytes() {
     rusage r{};
     ::getrusage(RUSAGE_SELF, &r);
     return r.ru_maxrss * 1024L;  // kilobytes on Linux
+}
+
+inline long CurrentRssBytes() {
+    long pages = 0;
+    long resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return MaxRssBytes();
+    const int got = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return got == 2 ? resident * ::sysconf(_SC_PAGESIZE) : MaxRssBytes();
 }
 
 // True when this process was started to measure one operation (it has then printed the figure).
@@ -106,26 +126,56 @@ inline bool PeakChildMain(int argc, char** argv,
     if (flag.rfind("--peak=", 0) != 0) return false;
     const auto it = operations.find(flag.substr(7));
     if (it == operations.end()) return false;
-    const long before = MaxRssBytes();
+    long before = MaxRssBytes();
+    if (argc >= 4) {
+        it->second(argv[3]);
+        ::malloc_trim(0);
+        before = CurrentRssBytes();
+    }
+    const auto start = std::chrono::steady_clock::now();
     it->second(argv[2]);
-    std::printf("%ld\n", MaxRssBytes() - before);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%ld %.9f\n", MaxRssBytes() - before, seconds);
     return true;
 }
 
-// Starts this program again to measure one operation; -1 when that fails.
-inline long PeakGrowthOf(const std::string& name, const std::string& argument) {
+struct FreshRun {
+    long peakBytes = -1;  // growth of the peak resident set
+    double seconds = -1;  // wall time of the operation
+};
+
+// Starts this program again to run one operation once; negative figures when that fails.
+inline FreshRun RunFresh(const std::string& name, const std::string& argument,
+                         const std::string& warmUp = {}) {
+    FreshRun run;
     char self[4096];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return -1;
+    if (n <= 0) return run;
     self[n] = '\0';
-    const std::string cmd =
-        std::string("'") + self + "' --peak=" + name + " '" + argument + "' 2>/dev/null";
+    const std::string cmd = std::string("'") + self + "' --peak=" + name + " '" + argument + "'" +
+                            (warmUp.empty() ? std::string() : " '" + warmUp + "'") + " 2>/dev/null";
     FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return -1;
-    long bytes = -1;
-    if (std::fscanf(p, "%ld", &bytes) != 1) bytes = -1;
+    if (p == nullptr) return run;
+    if (std::fscanf(p, "%ld %lf", &run.peakBytes, &run.seconds) != 2) run = FreshRun{};
     ::pclose(p);
-    return bytes;
+    return run;
+}
+
+// The least wall time of an operation over several fresh processes.
+inline double LeastFreshSeconds(const std::string& name, const std::string& argument, int runs) {
+    double least = -1;
+    for (int k = 0; k < runs; ++k) {
+        const double s = RunFresh(name, argument).seconds;
+        if (s >= 0 && (least < 0 || s < least)) least = s;
+    }
+    return least;
+}
+
+// Starts this program again to measure one operation's peak memory; -1 when that fails.
+inline long PeakGrowthOf(const std::string& name, const std::string& argument,
+                         const std::string& warmUp = {}) {
+    return RunFresh(name, argument, warmUp).peakBytes;
 }
 
 }  // namespace bench_support

@@ -8,10 +8,18 @@
 // ratios of the two are printed at the end, with MB/s, ns per entity and the peak memory of
 // both against the file size (each measured once in a fresh process of this program).
 //
+// The repeated runs of Google Benchmark keep the memory they free inside the process (for the
+// reader and the baseline alike), so that an iteration times the reading and not the cost of
+// faulting fresh pages in, which on a virtual machine can exceed the reading itself and which
+// varies with the allocator's history. The first-touch cost is shown apart: the reader and the
+// baseline each run once in a fresh process of this program, the least time of several such
+// runs, page faults included, as in a real run of the tool.
+//
 // BM_ReadTempLine_*: one line of a given length, either a text line with a long tail or a line
 // of many short fields; the fits over the length show that field splitting is linear and stops
 // at the 400th field.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <charconv>
@@ -241,11 +249,19 @@ size_t RecordBytes(const TJGdata& g) {
     return b;
 }
 
+// Fresh processes started for each first-touch figure.
+constexpr int kFreshRuns = 5;
+
 void PrintReaderFigures(const bench_support::RatioReporter& reporter) {
+    struct Fresh {
+        int64_t n;
+        double reader, baseline;
+    };
+    std::vector<Fresh> fresh;
     std::printf("\nReader per size (same file for both):\n");
-    std::printf("  %9s %9s | %9s %9s %8s | %9s %9s | %10s %9s %9s %9s\n", "entities", "file MB",
+    std::printf("  %9s %9s | %9s %9s %8s | %9s %9s | %10s %9s %9s %9s %9s\n", "entities", "file MB",
                 "MB/s", "ns/ent", "ratio", "base MB/s", "base ns", "records MB", "peak/rec",
-                "peak/file", "base/file");
+                "peak/file", "base/file", "cold/rec");
     for (const int64_t n : {10'000, 100'000, 1'000'000}) {
         const std::string fn = fs::path(ExchangeFile(n)).string();
         std::error_code ec;
@@ -253,22 +269,39 @@ void PrintReaderFigures(const bench_support::RatioReporter& reporter) {
         const double a = reporter.Seconds("BM_OpenTempFile/" + std::to_string(n));
         const double b = reporter.Seconds("BM_Baseline/" + std::to_string(n));
         if (a <= 0 || b <= 0) continue;
-        const long peak = bench_support::PeakGrowthOf("reader", fn);
-        const long basePeak = bench_support::PeakGrowthOf("baseline", fn);
+        const std::string tiny = fs::path(ExchangeFile(1)).string();
+        const long peak = bench_support::PeakGrowthOf("reader", fn, tiny);
+        const long basePeak = bench_support::PeakGrowthOf("baseline", fn, tiny);
+        const long coldPeak = bench_support::PeakGrowthOf("reader", fn);
+        fresh.push_back({n, bench_support::LeastFreshSeconds("reader", fn, kFreshRuns),
+                         bench_support::LeastFreshSeconds("baseline", fn, kFreshRuns)});
         TJGdata g;
         g.OpenTempFile(ExchangeFile(n));
         const double records = static_cast<double>(RecordBytes(g));
         std::printf(
-            "  %9lld %9.2f | %9.1f %9.1f %7.2fx | %9.1f %9.1f | %10.2f %8.2fx %8.2fx %8.2fx\n",
+            "  %9lld %9.2f | %9.1f %9.1f %7.2fx | %9.1f %9.1f | %10.2f %8.2fx %8.2fx %8.2fx "
+            "%8.2fx\n",
             static_cast<long long>(n), bytes / 1e6, bytes / a / 1e6,
             a / static_cast<double>(n) * 1e9, a / b, bytes / b / 1e6,
             b / static_cast<double>(n) * 1e9, records / 1e6, static_cast<double>(peak) / records,
-            static_cast<double>(peak) / bytes, static_cast<double>(basePeak) / bytes);
+            static_cast<double>(peak) / bytes, static_cast<double>(basePeak) / bytes,
+            static_cast<double>(coldPeak) / records);
     }
     std::printf(
-        "  (peak: growth of the peak resident set while reading, in a fresh process; records:\n"
-        "   the store's arrays at the length its growth rule gives them, and the texts'\n"
-        "   characters; target: peak <= 1.25x the records)\n");
+        "  (peak: growth of the peak resident set while reading, in a fresh process whose code\n"
+        "   was loaded by reading a one-entity file first (the data alone); cold: the same\n"
+        "   without that warm-up, code pages included; records: the store's arrays at the\n"
+        "   length its growth rule gives them, and the texts' characters; target: peak <= 1.25x\n"
+        "   the records)\n");
+    std::printf(
+        "\nFirst run in a fresh process (least of %d; every page faulted in during the run):\n",
+        kFreshRuns);
+    std::printf("  %9s | %11s %11s | %8s\n", "entities", "reader ms", "baseline ms", "ratio");
+    for (const Fresh& f : fresh) {
+        if (f.reader <= 0 || f.baseline <= 0) continue;
+        std::printf("  %9lld | %11.2f %11.2f | %7.2fx\n", static_cast<long long>(f.n),
+                    f.reader * 1e3, f.baseline * 1e3, f.reader / f.baseline);
+    }
 }
 
 // A text line whose tail is n characters long.
@@ -322,6 +355,10 @@ int main(int argc, char** argv) {
                                        }}})) {
         return 0;
     }
+    // Freed memory stays in the process for the repeated runs (see the top of this file); the
+    // fresh processes above keep the allocator's defaults.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     std::vector<bench_support::Pair> pairs;
     for (const char* n : {"10000", "100000", "1000000"}) {
         pairs.push_back(

@@ -526,6 +526,7 @@ class TJGdata : public TJwwWriterState {
                   double asa, double ada, double ari);
 
   private:
+    template <class C>
     friend class TempLineSteps;  // the reader's steps (Reader.cpp) fill texts as the appenders do
 
     // A file marked UTF-16, read whole and applied line by line.

@@ -4,6 +4,7 @@
 // A line is first split into at most kMaxFields fields, then the keyword field f0 chooses one
 // rule; the first rule that fits is applied. Across lines the reader keeps its state in the
 // store's working attributes (w_...), which start from the defaults of DataInit.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -11,8 +12,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "codec/TextCodec.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/platform.h"
 #include "util/LineFile.h"
@@ -38,86 +41,228 @@ constexpr int kMaxRgb = 356;
 // Two solid corners closer than this in both coordinates are the same corner.
 constexpr double kSameCorner = 1e-12;
 
-// The fields of one line. All field characters are kept one after the other in one buffer;
-// field k is text[start[k], start[k + 1]). Building them is linear in the length of the line.
-// The buffer is the caller's and is reused from line to line, so that splitting a line
-// allocates nothing once the buffer has grown to the longest line.
+// What a character is to the field splitting: part of a field, a separator (blank, tab), a mark
+// that starts the tail (quote, equals sign), or a control character (dropped). Every byte of
+// UTF-8 beyond ASCII is part of a field.
+enum CharClass : uint8_t { kFieldChar, kSeparator, kTailMark, kControl };
+
+constexpr std::array<uint8_t, 256> kCharClass = [] {
+    std::array<uint8_t, 256> t{};
+    for (size_t c = 0; c < 0x20; ++c) t[c] = kControl;
+    t[static_cast<size_t>(' ')] = kSeparator;
+    t[static_cast<size_t>('\t')] = kSeparator;
+    t[static_cast<size_t>('"')] = kTailMark;
+    t[static_cast<size_t>('=')] = kTailMark;
+    return t;
+}();
+
+// The code unit or byte c as an unsigned number: bytes of UTF-8 beyond ASCII are never
+// separators, quotes or control characters.
+template <class C>
+uint32_t Unit(C c) {
+    return static_cast<std::make_unsigned_t<C>>(c);
+}
+
+template <class C>
+uint8_t ClassOf(C c) {
+    const uint32_t u = Unit(c);
+    return u < kCharClass.size() ? kCharClass[u] : uint8_t{kFieldChar};
+}
+
+// The fields of one line: field k is a slice of the line itself, or of the caller's buffer when
+// the line had to be copied. C is char16_t for decoded text, char for the bytes of ASCII or
+// UTF-8, whose separators, quotes and control characters are the same single bytes.
+//
+// A field runs up to the next separator (blank or tab); runs of separators make no empty
+// fields. A quote switches to the tail (the rest of the line, separators included) and is not
+// kept; an equals sign is kept, then the tail. Control characters are dropped in both modes.
+// Everything from the start of field kMaxFields on is dropped, so the field count never exceeds
+// kMaxFields.
+//
+// A line without tabs, control characters and quotes inside a field has every field as an
+// unbroken slice of the line, and is split in place when the caller allows it. Any other line is
+// copied, field character by field character, into the buffer, which is reused from line to line
+// so that splitting allocates nothing once it has grown to the longest line. Both ways are linear
+// in the length of the line.
+template <class C>
 class LineFields {
   public:
-    LineFields(std::u16string_view s, std::u16string& buffer) : text_(buffer) { Split(s); }
+    using View = std::basic_string_view<C>;
+
+    // At most maxFields fields are kept (kMaxFields, or fewer where a count needs no more).
+    LineFields(View s, std::basic_string<C>& buffer, bool inPlace, int maxFields = kMaxFields)
+        : max_(static_cast<size_t>(maxFields)) {
+        if (!(inPlace && SplitInPlace(s))) SplitCopying(s, buffer);
+    }
 
     int Count() const { return n_; }
 
     // Field k; an empty text for a field the line does not have.
-    std::u16string_view operator[](int k) const {
+    View operator[](int k) const {
         if (k < 0 || k >= n_) return {};
-        const size_t b = start_[static_cast<size_t>(k)];
-        const size_t e = start_[static_cast<size_t>(k) + 1];
-        return std::u16string_view(text_).substr(b, e - b);
+        const auto f = static_cast<size_t>(k);
+        return View(base_ + begin_[f], end_[f] - begin_[f]);
     }
 
   private:
-    void Split(std::u16string_view s) {
-        text_.resize(s.size());  // the field characters never outnumber the line's
-        char16_t* const out = text_.data();
-        size_t len = 0;  // field characters written so far
-        size_t cur = 0;  // index of the current field
-        start_[0] = 0;
-        bool tail = false;
-        for (const char16_t c : s) {
-            if (!tail) {
-                if (c == u' ' || c == u'\t') {
-                    // A separator ends a non-empty field; runs of separators make no empty
-                    // fields.
-                    if (len > start_[cur]) {
-                        ++cur;
-                        start_[cur] = len;
-                        if (cur >= static_cast<size_t>(kMaxFields)) break;  // the rest is dropped
-                    }
-                    continue;
-                }
-                if (c == u'"') {  // switches to the tail, not stored
-                    tail = true;
-                    continue;
-                }
-                if (c == u'=') tail = true;  // stored, then the tail
-            }
-            if (c < u' ') continue;  // control characters are dropped in both modes
-            out[len++] = c;
+    void Set(size_t k, size_t b, size_t e) {
+        begin_[k] = b;
+        end_[k] = e;
+    }
+
+    // The tail from position b on as the last field, k; false when it holds a control character.
+    bool TailInPlace(View s, size_t k, size_t b) {
+        for (size_t j = b; j < s.size(); ++j) {
+            if (Unit(s[j]) < 0x20) return false;
         }
-        text_.resize(len);
-        if (cur >= static_cast<size_t>(kMaxFields)) {
-            n_ = kMaxFields;  // start_[kMaxFields] was set when the 400th field ended
-        } else {
-            n_ = static_cast<int>(cur) + 1;
-            start_[cur + 1] = len;
+        Set(k, b, s.size());
+        n_ = static_cast<int>(k) + 1;
+        return true;
+    }
+
+    bool SplitInPlace(View s) {
+        base_ = s.data();
+        const size_t n = s.size();
+        size_t i = 0;
+        size_t k = 0;
+        while (i < n && ClassOf(s[i]) == kSeparator) ++i;
+        while (true) {
+            if (i == n) {  // a separator at the end leaves an empty last field
+                Set(k, n, n);
+                n_ = static_cast<int>(k) + 1;
+                return true;
+            }
+            if (s[i] == C('"')) return TailInPlace(s, k, i + 1);
+            const size_t b = i;
+            while (i < n && ClassOf(s[i]) == kFieldChar) ++i;
+            if (i < n) {
+                const uint8_t stop = ClassOf(s[i]);
+                if (stop == kControl) return false;
+                if (stop == kTailMark) {
+                    // A quote inside a field joins the tail to it without the quote: copied.
+                    if (s[i] == C('"')) return false;
+                    return TailInPlace(s, k, b);  // the equals sign and the tail
+                }
+            }
+            Set(k, b, i);
+            ++k;
+            if (i == n || k >= max_) {
+                n_ = static_cast<int>(k);
+                return true;
+            }
+            while (i < n && ClassOf(s[i]) == kSeparator) ++i;
         }
     }
 
-    std::u16string& text_;
-    std::array<size_t, kMaxFields + 1> start_;  // only entries 0 .. n_ are set and read
+    void SplitCopying(View s, std::basic_string<C>& buffer) {
+        buffer.resize(s.size());  // the field characters never outnumber the line's
+        C* const out = buffer.data();
+        base_ = out;
+        size_t len = 0;  // field characters written so far
+        size_t cur = 0;  // index of the current field
+        begin_[0] = 0;
+        bool tail = false;
+        for (const C c : s) {
+            if (!tail) {
+                if (c == C(' ') || c == C('\t')) {
+                    // A separator ends a non-empty field; runs of separators make no empty
+                    // fields.
+                    if (len > begin_[cur]) {
+                        end_[cur] = len;
+                        ++cur;
+                        if (cur >= max_) break;  // the rest is dropped
+                        begin_[cur] = len;
+                    }
+                    continue;
+                }
+                if (c == C('"')) {  // switches to the tail, not stored
+                    tail = true;
+                    continue;
+                }
+                if (c == C('=')) tail = true;  // stored, then the tail
+            }
+            if (Unit(c) < 0x20) continue;  // control characters are dropped in both modes
+            out[len++] = c;
+        }
+        if (cur >= max_) {
+            n_ = static_cast<int>(max_);  // the last field kept ended at a separator
+        } else {
+            n_ = static_cast<int>(cur) + 1;
+            end_[cur] = len;
+        }
+    }
+
+    const size_t max_;
+    const C* base_ = nullptr;
+    std::array<size_t, kMaxFields> begin_;  // only entries 0 .. n_ - 1 are set and read
+    std::array<size_t, kMaxFields> end_;
     int n_ = 0;
 };
 
-bool StartsWith(std::u16string_view s, std::u16string_view prefix) {
-    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+// Whether s equals the ASCII text t, code unit by code unit (a byte beyond ASCII never equals
+// one of t's). Most comparisons of the steps fail on the length or the first letter.
+template <class C>
+inline bool Equal(std::basic_string_view<C> s, std::u16string_view t) {
+    if (s.size() != t.size()) return false;
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (Unit(s[k]) != Unit(t[k])) return false;
+    }
+    return true;
+}
+
+template <class C>
+inline bool StartsWith(std::basic_string_view<C> s, std::u16string_view prefix) {
+    if (prefix.empty()) return true;
+    if (s.size() < prefix.size() || Unit(s[0]) != Unit(prefix[0])) return false;
+    return Equal(s.substr(0, prefix.size()), prefix);
+}
+
+// The position of the first occurrence of the ASCII text t in s from position from on, or npos.
+template <class C>
+size_t Find(std::basic_string_view<C> s, std::u16string_view t, size_t from = 0) {
+    if (t.empty() || s.size() < t.size()) return std::basic_string_view<C>::npos;
+    const uint32_t first = Unit(t[0]);
+    for (size_t p = from; p + t.size() <= s.size(); ++p) {
+        if (Unit(s[p]) == first && Equal(s.substr(p, t.size()), t)) return p;
+    }
+    return std::basic_string_view<C>::npos;
+}
+
+// The field characters of a copied line, reused from line to line, and a decoded text.
+thread_local std::u16string g_fieldBuffer;
+thread_local std::string g_byteFieldBuffer;
+thread_local std::u16string g_textBuffer;
+
+// A field as text of the store: UTF-16 as it is, or the bytes of ASCII or UTF-8 decoded (a whole
+// field never cuts a character of UTF-8 apart).
+std::u16string Text(std::u16string_view s) { return std::u16string(s); }
+
+std::u16string Text(std::string_view s) {
+    // Decoded into a reused buffer first, so that the text gets exactly its own length of
+    // storage, as a text copied from decoded UTF-16 does.
+    g_textBuffer.clear();
+    AppendUtf8Decoded(s, g_textBuffer);
+    return g_textBuffer;
 }
 
 // s without its first k code units (empty when it is shorter).
-std::u16string_view Rest(std::u16string_view s, size_t k) {
-    return k >= s.size() ? std::u16string_view() : s.substr(k);
+template <class C>
+std::basic_string_view<C> Rest(std::basic_string_view<C> s, size_t k) {
+    return k >= s.size() ? std::basic_string_view<C>() : s.substr(k);
 }
 
 // The code unit at position k as a text of length 1, or an empty text.
-std::u16string_view OneChar(std::u16string_view s, size_t k) {
-    return k >= s.size() ? std::u16string_view() : s.substr(k, 1);
+template <class C>
+std::basic_string_view<C> OneChar(std::basic_string_view<C> s, size_t k) {
+    return k >= s.size() ? std::basic_string_view<C>() : s.substr(k, 1);
 }
 
 // A layer group or layer number: the one character at position k of f0 read as a hexadecimal
 // digit; anything else gives 0.
-int32_t HexDigitNumber(std::u16string_view f0, size_t k) {
+template <class C>
+int32_t HexDigitNumber(std::basic_string_view<C> f0, size_t k) {
     if (k >= f0.size()) return 0;
-    const char16_t c = f0[k];
+    const int c = static_cast<int>(Unit(f0[k]));
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -179,17 +324,40 @@ constexpr std::array<bool, 128> kKeywordFirstLetters = [] {
     return first;
 }();
 
-bool MayBeKeyword(std::u16string_view f0) {
-    return !f0.empty() && f0[0] < kKeywordFirstLetters.size() &&
-           kKeywordFirstLetters[static_cast<size_t>(f0[0])];
+template <class C>
+bool MayBeKeyword(std::basic_string_view<C> f0) {
+    return !f0.empty() && Unit(f0[0]) < kKeywordFirstLetters.size() &&
+           kKeywordFirstLetters[Unit(f0[0])];
 }
 
-bool Is(std::u16string_view f0, Keyword k) { return f0 == k.Text(); }
+template <class C>
+inline bool Is(std::basic_string_view<C> f0, Keyword k) {
+    const std::u16string_view t = k.Text();
+    return f0.size() == t.size() && Unit(f0[0]) == Unit(t[0]) && Equal(f0, t);
+}
 
-bool Begins(std::u16string_view f0, Keyword k) { return StartsWith(f0, k.Text()); }
+template <class C>
+inline bool Begins(std::basic_string_view<C> f0, Keyword k) {
+    return StartsWith(f0, k.Text());
+}
+
+// The text kind of a keyword (see kTextKeywords), or -1.
+static_assert(std::ranges::all_of(kTextKeywords, [](std::u16string_view k) {
+    return k.size() == 2 && k[0] == u'c';
+}));
+
+template <class C>
+int TextKindOf(std::basic_string_view<C> f0) {
+    if (f0.size() != 2 || f0[0] != C('c')) return -1;  // every text keyword is "c" and one more
+    for (size_t k = 0; k < kTextKeywords.size(); ++k) {
+        if (Equal(f0, kTextKeywords[k])) return static_cast<int>(k);
+    }
+    return -1;
+}
 
 // "z1" ... "z5": the bit of the flag; 0 for any other keyword.
-int32_t AttrBit(std::u16string_view f0) {
+template <class C>
+int32_t AttrBit(std::basic_string_view<C> f0) {
     static constexpr Keyword kFlags[] = {u"z1", u"z2", u"z3", u"z4", u"z5"};
     for (int k = 0; k < 5; ++k) {
         if (Is(f0, kFlags[k])) return int32_t{1} << k;
@@ -203,37 +371,67 @@ struct Pt {
 
 bool Same(Pt a, Pt b) { return SameCorner(a.x, a.y, b.x, b.y); }
 
-// The field characters of the line being applied, reused from line to line.
-thread_local std::u16string g_fieldBuffer;
-
 }  // namespace
 
 // One line of the exchange file and the steps that read it into the store, in the order in which
 // they are tried. Each step returns whether it took the line; a line that no step takes is a
-// plain segment when it has four fields, and is ignored otherwise.
+// plain segment when it has four fields, and is ignored otherwise. C is the line's code unit:
+// char16_t for decoded text, char for the bytes of ASCII or UTF-8.
+template <class C>
 class TempLineSteps {
   public:
-    TempLineSteps(TJGdata& g, const LineFields& f) : g_(g), f_(f), n_(f.Count()), f0_(f[0]) {}
+    using View = std::basic_string_view<C>;
+
+    TempLineSteps(TJGdata& g, const LineFields<C>& f) : g_(g), f_(f), n_(f.Count()), f0_(f[0]) {}
 
     void Read() {
         if (DrawingFile()) return;
-        if (MayBeKeyword(f0_) &&
-            (Environment() || Layers() || LineAttributes() || TextAttributes() || GroupMarks() ||
-             IndicatedPoints() || Entities() || TextsAndDimensions() || Solids())) {
-            return;
-        }
+        if (MayBeKeyword(f0_) && Steps()) return;
         PlainSegment();
     }
 
   private:
+    // The keyword steps in their order; the first that takes the line ends it.
+    bool AllSteps() {
+        return Environment() || Layers() || LineAttributes() || TextAttributes() || GroupMarks() ||
+               IndicatedPoints() || Entities() || TextsAndDimensions() || Solids();
+    }
+
+    // A step takes only lines whose first field begins with one of its keywords, so for the
+    // commonest first letters only the steps with keywords of that letter are tried, still in
+    // their order. Decoded lines (C = char16_t: ReadTempLine, which the tests also use as the
+    // reference for the bytes) always try every step.
+    bool Steps() {
+        if constexpr (std::is_same_v<C, char>) {
+            switch (f0_[0]) {
+                case 'c':  // cn$ cn cc, ci, the texts
+                    return TextAttributes() || Entities() || TextsAndDimensions();
+                case 'l':  // lgn lyn lg ly, lc lt lw
+                    return Layers() || LineAttributes();
+                case 's':  // sl sc se so sg
+                    return Solids();
+                case 'p':  // pn, pl, pt
+                    return LineAttributes() || GroupMarks() || Entities();
+                case '#':
+                case 'm':  // msg
+                    return GroupMarks();
+                default:
+                    break;
+            }
+        }
+        return AllSteps();
+    }
+
     double Num(int k) const { return TextToFloat(f_[k]); }
     int32_t Int(int k) const { return TextToInt(f_[k]); }
 
     // "file=" anywhere in the first field: the drawing's file name, the first field without its
     // first five characters.
     bool DrawingFile() {
-        if (f0_.find(u"file=") == std::u16string_view::npos) return false;
-        g_.ZumenFile = std::u16string(Rest(f0_, 5));
+        if (Find(f0_, u"file=") == View::npos) return false;
+        // Five code units of the decoded text: what precedes "file=" need not be ASCII.
+        const std::u16string f0 = Text(f0_);
+        g_.ZumenFile = std::u16string(Rest(std::u16string_view(f0), 5));
         return true;
     }
 
@@ -249,7 +447,7 @@ class TempLineSteps {
             g_.ZumenYsize = Num(2);
         } else if ((Is(f0_, u"hcw") || Is(f0_, u"hch") || Is(f0_, u"hcd") || Is(f0_, u"hcc")) &&
                    n_ >= 11) {
-            TextSizeKinds(f0_[2]);
+            TextSizeKinds(static_cast<char16_t>(Unit(f0_[2])));
         } else if (Is(f0_, u"bz")) {
             g_.Zusun = true;
         } else if (Is(f0_, u"hn") && n_ >= 5) {
@@ -322,10 +520,10 @@ class TempLineSteps {
     // The name of a layer group or layer: the first field after its three letters, then each
     // further field after a blank.
     std::u16string JoinName() const {
-        std::u16string name(Rest(f0_, 3));
+        std::u16string name = Text(Rest(f0_, 3));
         for (int k = 1; k < n_; ++k) {
             name += u' ';
-            name += f_[k];
+            name += Text(f_[k]);
         }
         return name;
     }
@@ -362,7 +560,7 @@ class TempLineSteps {
     // Font, text size kind (with the free size after "cn0") and text code in force.
     bool TextAttributes() {
         if (Begins(f0_, u"cn$")) {
-            const std::u16string font(Rest(f0_, 3));
+            const std::u16string font = Text(Rest(f0_, 3));
             if (g_.CurFont.empty()) g_.CurFont = font;
             g_.w_Font = font;
         } else if (Begins(f0_, u"cn")) {
@@ -426,8 +624,8 @@ class TempLineSteps {
             // The number ends before "ln", "ci" or "ch"; "ch" wins over "ci", "ci" over "ln".
             size_t end = f0_.size();
             for (const std::u16string_view suffix : {u"ln", u"ci", u"ch"}) {
-                const size_t p = f0_.find(suffix, 3);
-                if (p != std::u16string_view::npos) end = p;
+                const size_t p = Find(f0_, suffix, 3);
+                if (p != View::npos) end = p;
             }
             g_.w_IPNo = TextToInt(f0_.substr(3, end - 3));
         } else {
@@ -437,16 +635,16 @@ class TempLineSteps {
     }
 
     void IndicatedPoint() {
-        std::u16string_view numberText = Rest(f0_, 2);
+        View numberText = Rest(f0_, 2);
         int32_t status = 0;
         // Suffixes in the order of their status codes 1 to 4; a later one that is found
         // overrides an earlier one, wherever each stands.
         static constexpr std::u16string_view kSuffixes[] = {u"-", u"ln", u"ci", u"ch"};
         for (int k = 0; k < 4; ++k) {
-            const int p = TextPos(kSuffixes[k], f0_);
-            if (p < 0) continue;
+            const size_t p = Find(f0_, kSuffixes[k]);
+            if (p == View::npos) continue;
             // Positions 2 .. p - 1 ("hp" itself occupies 0 and 1, so p >= 2).
-            numberText = p > 2 ? f0_.substr(2, static_cast<size_t>(p) - 2) : std::u16string_view();
+            numberText = p > 2 ? f0_.substr(2, p - 2) : View();
             status = k + 1;
         }
         const int32_t slot = TextToInt(numberText);
@@ -492,7 +690,7 @@ class TempLineSteps {
             TJwwEntBlk& e = g_.AppendEntity(kEntBlk, g_.EntBlk, g_.EntBlkN);
             e.px = Num(1);
             e.py = Num(2);
-            e.nam = std::u16string(f_[3]);
+            e.nam = Text(f_[3]);
         } else {
             return false;
         }
@@ -502,7 +700,7 @@ class TempLineSteps {
 
     // A text line; "cs" after "msg" is the text of a dimension whose line came before it.
     bool TextsAndDimensions() {
-        const int kind = TextKind(f0_);
+        const int kind = TextKindOf(f0_);
         if (kind < 0 || n_ < 6) return false;
         if (g_.w_DimFl && kind == 2) {
             TJwwEntDim& e = g_.AppendEntity(kEntDim, g_.EntDim, g_.EntDimN);
@@ -525,7 +723,7 @@ class TempLineSteps {
         t.x2 = Num(3);
         t.y2 = Num(4);
         t.fo = g_.w_Font;
-        t.st = std::u16string(f_[5]);
+        t.st = Text(f_[5]);
     }
 
     // "sl" with two, three or four corners (coinciding corners make a solid of fewer), and the
@@ -660,9 +858,9 @@ class TempLineSteps {
     }
 
     TJGdata& g_;
-    const LineFields& f_;
+    const LineFields<C>& f_;
     const int n_;
-    const std::u16string_view f0_;
+    const View f0_;
 };
 
 namespace {
@@ -671,59 +869,48 @@ namespace {
 // apply.
 constexpr size_t kPieceSize = size_t{1} << 14;
 
-// The first field of a line's bytes (as far as a keyword of two letters needs it) and the number
-// of fields, split as LineFields splits the decoded line; fields from the tenth on are not
-// counted.
-struct LineShape {
-    std::array<char, 3> f0{};  // the first two characters, then 0 when the field is longer
-    int n = 0;
-};
+// Fields a line needs to tell every record kind it can add: the kinds differ up to nine.
+constexpr int kCountedFields = 10;
 
-LineShape ShapeOf(std::string_view bytes) {
-    LineShape shape;
-    int done = 0;    // fields ended so far
-    size_t cur = 0;  // characters of the current field
-    bool tail = false;
-    for (const char c : bytes) {
-        if (!tail) {
-            if (c == ' ' || c == '\t') {
-                if (cur > 0) {
-                    ++done;
-                    cur = 0;
-                    if (done >= 9) break;
-                }
-                continue;
-            }
-            if (c == '"' || c == '=') {
-                // From the tail on no field ends: the count is known, unless the first field
-                // itself goes on.
-                tail = true;
-                if (done > 0) break;
-                if (c == '"') continue;
-            }
-        }
-        if (static_cast<unsigned char>(c) < 0x20) continue;
-        if (done == 0 && cur < shape.f0.size()) shape.f0[cur] = c;
-        ++cur;
-    }
-    shape.n = done + 1;
-    return shape;
+bool IsTwoLetters(std::string_view f0, std::u16string_view keyword) {
+    return keyword.size() == 2 && Equal(f0, keyword);
 }
 
-bool IsTwoLetters(const LineShape& s, std::u16string_view keyword) {
-    return s.f0[2] == 0 && keyword.size() == 2 && s.f0[0] == keyword[0] && s.f0[1] == keyword[1];
-}
-
-// At most how many records of each kind the steps add for the lines of a file, counted from the
-// lines' shapes in a first pass, so that every entity array is sized once before the second
-// pass. A bound, not the count: a line whose kind depends on what came before or on its numbers
+// At most how many records of each kind the steps add for the lines of a file, counted in a
+// first pass from each line's first letters or, where the kind depends on them, its first field
+// and field count, so that every entity array is sized once before the second pass. A bound, not
+// the count: a line whose kind depends on what came before or on its numbers
 // (a segment after "msg", "cs" after "msg", a solid whose corners coincide) counts for each kind
 // it can add. Room beyond the count is never written, so it costs address space, not memory.
 class RecordBounds {
   public:
     void Count(std::string_view lineBytes) {
-        const LineShape s = ShapeOf(lineBytes);
-        const int n = s.n;
+        // A line whose first field begins with a digit, a sign or a point is no keyword: at most
+        // a segment, whatever its field count.
+        size_t i = 0;
+        while (i < lineBytes.size() && (kCharClass[Unit(lineBytes[i])] == kSeparator ||
+                                        kCharClass[Unit(lineBytes[i])] == kControl)) {
+            ++i;
+        }
+        if (i == lineBytes.size()) return;  // no field
+        const char c0 = lineBytes[i];
+        if ((c0 >= '0' && c0 <= '9') || c0 == '-' || c0 == '+' || c0 == '.') {
+            ++kinds_[static_cast<size_t>(kEntLine)];
+            ++entities_;
+            return;
+        }
+        // Lines that a step takes whatever their fields, and that add no record: the layers
+        // and attributes in force and the indicated points.
+        auto at = [&](size_t k) { return i + k < lineBytes.size() ? lineBytes[i + k] : '\0'; };
+        const char c1 = at(1);
+        if ((c0 == 'l' && (c1 == 'g' || c1 == 'y' || c1 == 'c' || c1 == 't' || c1 == 'w')) ||
+            ((c0 == 'c' || c0 == 'p') && c1 == 'n') || (c0 == 'c' && c1 == 'c') ||
+            (c0 == 'h' && (c1 == 'p' || (c1 == 'h' && at(2) == 'p')))) {
+            return;
+        }
+        const LineFields<char> fields(lineBytes, g_byteFieldBuffer, true, kCountedFields);
+        const std::string_view s = fields[0];
+        const int n = fields.Count();
         bool any = false;
         auto add = [&](int32_t kind) {
             ++kinds_[static_cast<size_t>(kind)];
@@ -777,6 +964,22 @@ class RecordBounds {
 
 const std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// Whether every byte is ASCII, which reads the same in UTF-8 and in every ANSI code page here.
+bool IsAscii(std::string_view bytes) {
+    unsigned char any = 0;
+    for (const char c : bytes) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// A line of UTF-8 (or of ASCII in the ANSI code page) applied from its bytes, as ReadTempLine
+// applies the decoded line: the fields are the same bytes that decode to ReadTempLine's fields,
+// the steps read numbers from them directly and decode only the texts they keep.
+void ApplyLineBytes(TJGdata& g, std::string_view bytes) {
+    const LineFields<char> f(bytes, g_byteFieldBuffer, true);
+    if (f.Count() == 1 && f[0].empty()) return;
+    TempLineSteps<char>(g, f).Read();
+}
+
 bool IsUtf16Mark(std::string_view bytes) {
     return bytes.size() >= 2 &&
            (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF");
@@ -826,8 +1029,12 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     LineCutter lines;
     first = true;
     auto apply = [&](std::string_view bytes) {
-        DecodeLineBytes(bytes, encoding, line);
-        ReadTempLine(line);
+        if (encoding == TextEncoding::Utf8 || IsAscii(bytes)) {
+            ApplyLineBytes(*this, bytes);
+        } else {
+            DecodeLineBytes(bytes, encoding, line);
+            ReadTempLine(line);
+        }
     };
     platform::ReadFilePieces(fn, kPieceSize, [&](std::string_view piece) {
         if (first && encoding == TextEncoding::Utf8) piece.remove_prefix(kUtf8Mark.size());
@@ -836,7 +1043,10 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
         return !lines.Ended();
     });
     lines.Finish(apply);
-    std::u16string().swap(g_fieldBuffer);  // a very long line's storage is not kept
+    // A very long line's storage is not kept.
+    std::u16string().swap(g_fieldBuffer);
+    std::string().swap(g_byteFieldBuffer);
+    std::u16string().swap(g_textBuffer);
     return true;
 }
 
@@ -853,7 +1063,7 @@ bool TJGdata::ReadWholeTempFile(const std::u16string& fn) {
 }
 
 void TJGdata::ReadTempLine(const std::u16string& s) {
-    const LineFields f(s, g_fieldBuffer);
+    const LineFields<char16_t> f(s, g_fieldBuffer, false);
     if (f.Count() == 1 && f[0].empty()) return;
-    TempLineSteps(*this, f).Read();
+    TempLineSteps<char16_t>(*this, f).Read();
 }

@@ -1,7 +1,9 @@
 #include "util/LineFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -113,6 +115,29 @@ bool LineReader::NextBytes(std::u16string& line) {
 
     DecodeLineBytes(bytes, encoding_, line);
     return true;
+}
+
+// Eight bytes at a time: a word holds a break when one of its bytes XOR CR or XOR LF is zero; the
+// lowest byte flagged by the zero-byte test is exact, so the lowest flag is the first break. One
+// scan finds either break, where two memchr calls a line (one for each) cost more on lines as
+// short as the exchange file's.
+size_t NextLineBreak(std::string_view text, size_t from) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    auto zeroBytes = [](uint64_t y) { return (y - kOnes) & ~y & kHighs; };
+    size_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= text.size(); i += 8) {
+            uint64_t x;
+            std::memcpy(&x, text.data() + i, sizeof x);
+            const uint64_t found = zeroBytes(x ^ ('\r' * kOnes)) | zeroBytes(x ^ ('\n' * kOnes));
+            if (found != 0) return i + static_cast<size_t>(std::countr_zero(found) / 8);
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') return i;
+    }
+    return text.size();
 }
 
 void DecodeLineBytes(std::string_view bytes, TextEncoding encoding, std::u16string& line) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,9 @@ class LineReader {
 // before) into line, whose storage is reused.
 void DecodeLineBytes(std::string_view bytes, TextEncoding encoding, std::u16string& line);
 
+// The position of the first CR or LF in text at or after from; text.size() when there is none.
+size_t NextLineBreak(std::string_view text, size_t from);
+
 // The lines of bytes that arrive in pieces (a file in the ANSI code page or in UTF-8, after its
 // mark), cut as LineReader cuts them: CR LF, lone CR and lone LF end a line, a break at the very
 // end adds no line, a NUL ends the text. Each line's bytes go to take; a line that spans pieces
@@ -98,24 +102,16 @@ void LineCutter::Feed(std::string_view piece, Take&& take) {
         pendingCr_ = false;
         if (piece[0] == '\n') pos = 1;
     }
-    const size_t n = piece.size();
+    // Only what stands before a NUL is text.
+    const void* nul = std::memchr(piece.data(), '\0', piece.size());
+    const size_t n = nul == nullptr
+                         ? piece.size()
+                         : static_cast<size_t>(static_cast<const char*>(nul) - piece.data());
+    const std::string_view text = piece.substr(0, n);
     while (pos < n) {
-        size_t e = pos;
-        while (e < n && piece[e] != '\n' && piece[e] != '\r' && piece[e] != '\0') ++e;
-        if (e == n) {
-            carry_.append(piece.substr(pos));
-            return;
-        }
-        const char c = piece[e];
+        const size_t e = NextLineBreak(text, pos);
+        if (e == n) break;
         const std::string_view bytes = piece.substr(pos, e - pos);
-        if (c == '\0') {
-            // The text ends here: what stands before the NUL is its last line.
-            carry_.append(bytes);
-            ended_ = true;
-            if (!carry_.empty()) take(std::string_view(carry_));
-            std::string().swap(carry_);
-            return;
-        }
         if (carry_.empty()) {
             take(bytes);
         } else {
@@ -124,13 +120,20 @@ void LineCutter::Feed(std::string_view piece, Take&& take) {
             carry_.clear();
         }
         pos = e + 1;
-        if (c == '\r') {
-            if (pos == n) {
+        if (piece[e] == '\r') {
+            if (pos == piece.size()) {
                 pendingCr_ = true;
-            } else if (piece[pos] == '\n') {
+            } else if (pos < n && piece[pos] == '\n') {
                 ++pos;
             }
         }
+    }
+    if (pos < n) carry_.append(piece.substr(pos, n - pos));
+    if (nul != nullptr) {
+        // The text ends here: what stands before the NUL is its last line.
+        ended_ = true;
+        if (!carry_.empty()) take(std::string_view(carry_));
+        std::string().swap(carry_);
     }
 }
 

@@ -18,12 +18,16 @@
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+template <class C>
+bool IsDigit(C c) {
+    return c >= C('0') && c <= C('9');
+}
 
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+template <class C>
+int HexValue(C c) {
+    if (c >= C('0') && c <= C('9')) return c - C('0');
+    if (c >= C('A') && c <= C('F')) return c - C('A') + 10;
+    if (c >= C('a') && c <= C('f')) return c - C('a') + 10;
     return -1;
 }
 
@@ -64,7 +68,12 @@ bool TextToBool(std::u16string_view s) {
 
 std::u16string BoolToText(bool b) { return b ? u"1" : u"0"; }
 
-bool TryTextToInt(std::u16string_view s, int32_t& out) {
+namespace {
+
+// The integer forms of TryTextToInt on UTF-16 code units or on bytes of ASCII and UTF-8 (whose
+// other bytes are never digits, signs or prefixes).
+template <class C>
+bool ParseInt(std::basic_string_view<C> s, int32_t& out) {
     out = 0;
     if (s.empty()) return true;
     size_t i = 0;
@@ -118,7 +127,18 @@ bool TryTextToInt(std::u16string_view s, int32_t& out) {
     return true;
 }
 
+}  // namespace
+
+bool TryTextToInt(std::u16string_view s, int32_t& out) { return ParseInt(s, out); }
+
+bool TryTextToInt(std::string_view s, int32_t& out) { return ParseInt(s, out); }
+
 int32_t TextToInt(std::u16string_view s) {
+    int32_t v = 0;
+    return TryTextToInt(s, v) ? v : 0;
+}
+
+int32_t TextToInt(std::string_view s) {
     int32_t v = 0;
     return TryTextToInt(s, v) ? v : 0;
 }
@@ -145,7 +165,8 @@ namespace {
 // with at most 800 significant digits (see kMaxSignificantDigits) and converted by
 // std::from_chars, which rounds correctly. Reducing it first keeps the work linear in the length
 // of the text, however long it is. The syntax has been checked by the caller.
-bool ReduceAndConvert(std::u16string_view s, double& out) {
+template <class C>
+bool ReduceAndConvert(std::basic_string_view<C> s, double& out) {
     out = 0;
     size_t i = 0;
     const size_t n = s.size();
@@ -164,7 +185,7 @@ bool ReduceAndConvert(std::u16string_view s, double& out) {
     int64_t leadingZeros = 0;  // zeros after the point before the first significant digit
     bool seenPoint = false;
     for (; i < n; ++i) {
-        const char16_t c = s[i];
+        const C c = s[i];
         if (IsDigit(c)) {
             if (digits.empty() && c == u'0') {
                 if (seenPoint) ++leadingZeros;
@@ -231,16 +252,15 @@ constexpr size_t kShortNumber = 64;
 // exponent beyond what it reads exactly.
 constexpr int kShortExponentDigits = 5;
 
-}  // namespace
-
-// The syntax is checked in one pass over the UTF-16 text, which copies the number's ASCII
+// The syntax is checked in one pass over the text, which copies the number's ASCII
 // characters into a small buffer for std::from_chars (correctly rounded). Only a text too long for
 // the buffer takes the reducing path above.
 //
 // A value outside the range of a double reads as 0, like any other text that does not give a
 // number: this covers overflow (1E400) and also underflow below the smallest subnormal (1E-400),
 // which from_chars reports as out of range as well.
-bool TryTextToFloat(std::u16string_view s, double& out) {
+template <class C>
+bool ParseFloat(std::basic_string_view<C> s, double& out) {
     out = 0;
     if (s.empty()) return true;
     size_t i = 0;
@@ -249,7 +269,7 @@ bool TryTextToFloat(std::u16string_view s, double& out) {
     char buf[kShortNumber];
     size_t len = 0;
     bool fits = true;
-    auto put = [&](char16_t c) {
+    auto put = [&](C c) {
         if (len < kShortNumber) {
             buf[len++] = static_cast<char>(c);
         } else {
@@ -257,14 +277,14 @@ bool TryTextToFloat(std::u16string_view s, double& out) {
         }
     };
     if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-        if (s[i] == u'-') put(u'-');  // from_chars takes no "+"
+        if (s[i] == u'-') put(C('-'));  // from_chars takes no "+"
         ++i;
     }
 
     bool anyDigit = false;
     bool seenPoint = false;
     for (; i < n; ++i) {
-        const char16_t c = s[i];
+        const C c = s[i];
         if (IsDigit(c)) {
             anyDigit = true;
         } else if (c == u'.' && !seenPoint) {
@@ -277,7 +297,7 @@ bool TryTextToFloat(std::u16string_view s, double& out) {
     if (!anyDigit && !seenPoint) return false;  // a sign alone, or no mantissa
 
     if (i < n && (s[i] == u'E' || s[i] == u'e')) {
-        put(u'e');
+        put(C('e'));
         ++i;
         if (i < n && (s[i] == u'+' || s[i] == u'-')) put(s[i++]);
         if (i >= n || !IsDigit(s[i])) return false;
@@ -299,9 +319,71 @@ bool TryTextToFloat(std::u16string_view s, double& out) {
     return true;
 }
 
+// The powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain decimal of bytes, as the exchange file writes its numbers: an optional "-", digits and
+// at most one point, nothing else; anything else is left to ParseFloat. Hand-written beside
+// from_chars for speed, on the one case where the correctly rounded value is a single
+// operation: when the digits without the point make an integer m of at most 2^53 and there are
+// k <= 22 decimals, m and 10^k are exact doubles and the division m / 10^k, rounded once by the
+// hardware, is the correctly rounded value of the text (Clinger's fast path). Every other plain
+// decimal goes to from_chars. Both ways give the value ParseFloat gives.
+bool ParsePlainDecimal(std::string_view s, double& out) {
+    if (s.empty() || s.size() > kShortNumber) return false;
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    uint64_t m = 0;  // wraps beyond 19 digits, when it is not used
+    auto digitsFrom = [&m, end](const char*& q) {
+        const char* const first = q;
+        for (; q < end; ++q) {
+            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
+            if (d >= 10) break;
+            m = m * 10 + d;
+        }
+        return static_cast<int>(q - first);
+    };
+    int digits = digitsFrom(p);
+    int decimals = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        decimals = digitsFrom(p);
+        digits += decimals;
+    }
+    if (p != end || digits == 0) return false;
+    double value = 0;
+    if (digits <= 19 && m <= (uint64_t{1} << 53) &&
+        decimals < static_cast<int>(kExactPowersOfTen.size())) {
+        value = static_cast<double>(m) / kExactPowersOfTen[static_cast<size_t>(decimals)];
+        if (negative) value = -value;
+    } else {
+        const auto r = std::from_chars(s.data(), end, value, std::chars_format::fixed);
+        if (r.ec != std::errc() || r.ptr != end) return false;
+    }
+    out = value == 0 ? 0.0 : value;  // never a negative zero
+    return true;
+}
+
+}  // namespace
+
+bool TryTextToFloat(std::u16string_view s, double& out) { return ParseFloat(s, out); }
+
+bool TryTextToFloat(std::string_view s, double& out) {
+    return ParsePlainDecimal(s, out) || ParseFloat(s, out);
+}
+
 double TextToFloat(std::u16string_view s) {
     double v = 0;
     return TryTextToFloat(s, v) ? v : 0.0;
+}
+
+double TextToFloat(std::string_view s) {
+    double v = 0;
+    return ParsePlainDecimal(s, v) || ParseFloat(s, v) ? v : 0.0;
 }
 
 namespace {

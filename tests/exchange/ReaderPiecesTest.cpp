@@ -3,7 +3,10 @@
 // here: the whole file read at once, cut into lines by LineReader and applied line by line. On
 // random files larger than several pieces (random keywords, numbers, texts, separators, every
 // kind of line break, lines across piece boundaries, NUL, non-ASCII text, UTF-8 with and without
-// its mark, invalid UTF-8) both must leave the same store.
+// its mark, invalid UTF-8) both must leave the same store. The lines of UTF-8, and those of ASCII
+// in the ANSI code page, are applied from their bytes; the reference decodes every line first,
+// so these files also compare the bytes' field splitting and number reading with the decoded
+// text's.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -108,11 +111,19 @@ void ExpectSameStore(const TJGdata& a, const TJGdata& b, const std::string& what
 // A random exchange file of about size bytes, in the host's form with random damage.
 std::string RandomFile(std::mt19937& rng, size_t size, bool mark, bool nonAscii) {
     static const char* const kKeys[] = {
-        "",        "",    "",    "",     "ci",   "ci",    "pt",     "BL",         "sl",  "sl",
-        "sc",      "se",  "so",  "sg",   "ch",   "cs",    "cv",     "c2",         "msg", "pl",
-        "#",       "lg3", "lyA", "lc10", "lc5",  "lt2",   "lw4",    "cn3",        "cn0", "cc2",
-        "cn$Font", "pn7", "z1",  "z4",   "hp5",  "hp7ln", "hhp3ci", "hk",         "hs",  "hzs",
-        "hcw",     "hcc", "bz",  "hn",   "hrgb", "lgn",   "lyn",    "file=x.jww", "pq",  "#x"};
+        "", "", "", "", "ci", "ci", "pt", "BL", "sl", "sl", "sc", "se", "so", "sg", "ch", "cs",
+        "cv", "c2", "msg", "pl", "#", "lg3", "lyA", "lc10", "lc5", "lt2", "lw4", "cn3", "cn0",
+        "cc2", "cn$Font", "pn7", "z1", "z4", "hp5", "hp7ln", "hhp3ci", "hk", "hs", "hzs", "hcw",
+        "hcc", "bz", "hn", "hrgb", "lgn", "lyn", "file=x.jww", "pq", "#x",
+        // keywords with text of their own, in the fields' bytes
+        "hp\xE5\xAF\xB8"
+        "1ci",
+        "hhp2\xE5\xAF\xB8"
+        "ch",
+        "cc\xE5\xAF\xB8", "lyn\xE5\xAF\xB8", "cn$\xEF\xBC\xAD",
+        "\xE5\xAF\xB8"
+        "file=\xE5\xAF\xB8",
+        "c\x01i", " ci", "\"ci"};
     static const char* const kTexts[] = {"abc", "\"q\" = r", "\xE5\xAF\xB8\xE6\xB3\x95 10",
                                          "\xEF\xBD\x81", "x\ty"};
     static const char* const kBreaks[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
@@ -124,6 +135,18 @@ std::string RandomFile(std::mt19937& rng, size_t size, bool mark, bool nonAscii)
         for (int k = 0; k < n; ++k) {
             s += rng() % 8 == 0 ? "\t" : " ";
             if (rng() % 20 == 0) s += " ";
+            if (rng() % 10 == 0) {
+                // A field that is no plain decimal, or that splits unusually.
+                static const char* const kOdd[] = {
+                    "+5", "1e3", "-2.5E-2", "inf", "nan", ".", "-", "7.", "a\"b c", "x=y z", "\x01",
+                    "5\x7F", "\"", "\"\"", "=", "$1F", "0x10", "\xEF\xBC\x91", "1\v2", "ln",
+                    "ci\xE5\xAF\xB8",
+                    // long fields whose stop falls anywhere in a word of eight bytes
+                    "123456789\"x y", "12345678901=5 6", "1234567\x7F\x80\x81z12345",
+                    "\xE5\xAF\xB8\xE5\xAF\xB8\xE5\xAF\xB8\"q", "123456789012345\x1F;6"};
+                s += kOdd[rng() % std::size(kOdd)];
+                continue;
+            }
             const int v = static_cast<int>(rng() % 2000) - 1000;
             s += std::to_string(v);
             if (rng() % 3 == 0) s += "." + std::to_string(rng() % 1000);

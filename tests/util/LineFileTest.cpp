@@ -1,6 +1,7 @@
 // Reading and writing line-list files: encodings by byte order mark, line breaks, failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -339,6 +340,28 @@ TEST(LineReader, AnInvalidSequenceAfterANulStillMakesTheFileUndecodable) {
                                              10),
                                  encoding),
               Lines{u"a"});
+}
+
+// The word-at-a-time search for CR and LF, against a plain search: every position of the first
+// break in texts of every length up to three words, from every start, with bytes around the
+// breaks that differ from them in one bit (CR 0x0D, LF 0x0A against 0x0C, 0x0B, 0x8D, 0x8A).
+TEST(NextLineBreak, FindsTheFirstCrOrLfFromAnyStart) {
+    const char kNear[] = {'\x0C', '\x0B', '\x0E', '\x8D', '\x8A', 'a', '\0'};
+    std::mt19937 rng(77);
+    for (size_t len = 0; len <= 24; ++len) {
+        for (int round = 0; round < 40; ++round) {
+            std::string text;
+            for (size_t k = 0; k < len; ++k) {
+                const unsigned r = rng() % 16;
+                text += r == 0 ? '\r' : r == 1 ? '\n' : kNear[r % std::size(kNear)];
+            }
+            for (size_t from = 0; from <= len; ++from) {
+                const size_t expected = std::min(text.find_first_of("\r\n", from), text.size());
+                ASSERT_EQ(NextLineBreak(text, from), expected)
+                    << "length " << len << " from " << from;
+            }
+        }
+    }
 }
 
 }  // namespace

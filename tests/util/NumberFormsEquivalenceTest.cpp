@@ -290,15 +290,86 @@ std::string RandomText(std::mt19937_64& rng) {
     return text;
 }
 
+// The text read as UTF-16 and as its bytes (the exchange reader's form) gives the reference's
+// double, and both forms tell an error alike.
 void ExpectSameDouble(const std::string& text) {
     const double got = TextToFloat(U16(text));
     const double expected = ReferenceTextToFloat(U16(text));
     ASSERT_EQ(Bits(got), Bits(expected)) << "'" << text << "'";
+    ASSERT_EQ(Bits(TextToFloat(std::string_view(text))), Bits(expected))
+        << "bytes '" << text << "'";
+    double fromText = 1;
+    double fromBytes = 2;
+    ASSERT_EQ(TryTextToFloat(U16(text), fromText),
+              TryTextToFloat(std::string_view(text), fromBytes))
+        << "'" << text << "'";
+    ASSERT_EQ(Bits(fromText), Bits(fromBytes)) << "'" << text << "'";
 }
 
 TEST(NumberFormsEquivalence, TextToFloatOnRandomTexts) {
     std::mt19937_64 rng(1004);
     for (int i = 0; i < 300000; ++i) ExpectSameDouble(RandomText(rng));
+}
+
+// The bytes' fast path (a plain decimal straight to from_chars) next to everything it must leave
+// to the full syntax: words from_chars would take ("inf", "nan"), exponents, signs, blanks,
+// bytes beyond ASCII (UTF-8 of "１" and "－"), lone points and signs. Integers too.
+TEST(NumberFormsEquivalence, BytesReadAsTheirText) {
+    std::mt19937_64 rng(1006);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+    static const std::string kPieces[] = {"-",
+                                          ".",
+                                          "+",
+                                          " ",
+                                          "e",
+                                          "e5",
+                                          "inf",
+                                          "nan",
+                                          "infinity",
+                                          "INF",
+                                          "0x",
+                                          "$",
+                                          "\t",
+                                          "1.5",
+                                          "\xEF\xBC\x91",
+                                          "\xEF\xBC\x8D",
+                                          "7",
+                                          "0",
+                                          "123",
+                                          "9.9",
+                                          "e-320",
+                                          "E+3",
+                                          std::string(70, '4')};
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        const int parts = 1 + pick(5);
+        for (int k = 0; k < parts; ++k) text += kPieces[pick(static_cast<int>(std::size(kPieces)))];
+        ExpectSameDouble(text);
+        int32_t fromText = 1;
+        int32_t fromBytes = 2;
+        ASSERT_EQ(TryTextToInt(U16(text), fromText),
+                  TryTextToInt(std::string_view(text), fromBytes))
+            << "'" << text << "'";
+        ASSERT_EQ(fromText, fromBytes) << "'" << text << "'";
+        ASSERT_EQ(TextToInt(U16(text)), TextToInt(std::string_view(text))) << "'" << text << "'";
+    }
+}
+
+// Where the bytes' exact division stops: integers of the digits around 2^53 and of 19 and 20
+// digits, with the point at every place up to 24 decimals.
+TEST(NumberFormsEquivalence, BytesAtTheLimitsOfTheExactDivision) {
+    for (const std::string digits :
+         {"9007199254740991", "9007199254740992", "9007199254740993", "9999999999999999999",
+          "18446744073709551615", "18446744073709551617", "99999999999999999999", "1"}) {
+        for (size_t decimals = 0; decimals <= 24; ++decimals) {
+            std::string d = digits;
+            if (d.size() <= decimals) d.insert(0, decimals - d.size() + 1, '0');
+            const std::string text = d.insert(d.size() - decimals, ".");
+            ExpectSameDouble(text);
+            ExpectSameDouble("-" + text);
+            if (decimals == 0) ExpectSameDouble(digits);
+        }
+    }
 }
 
 TEST(NumberFormsEquivalence, TextToFloatOnWrittenNumbers) {
