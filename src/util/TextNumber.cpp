@@ -603,8 +603,11 @@ size_t WriteGeneralForm(const Rounded15& r, char16_t* out) {
 }
 
 // The general form of |v| = digits * 10^(exponent - 14) (digits from 10^14 to 10^15 - 1),
-// as WriteGeneralForm writes it: the trailing zeros are dropped by halves, the digits written
-// two at a time.
+// as WriteGeneralForm writes it. The 15 digits are made two at a time in 32-bit halves, the
+// trailing zeros dropped by looking at them, and runs of digits are moved 16 characters at a
+// time (out needs room for kFormRoom characters; only the first len count).
+constexpr size_t kFormRoom = 64;
+
 size_t WriteGeneralForm(bool negative, uint64_t digits, int exponent, char16_t* out) {
     static constexpr auto kPairs = [] {
         std::array<char16_t, 200> p{};
@@ -614,38 +617,31 @@ size_t WriteGeneralForm(bool negative, uint64_t digits, int exponent, char16_t* 
         }
         return p;
     }();
+    // d[0..14]: the digits; the rest pads the 16-character moves below.
+    char16_t d[32] = {};
+    auto pair = [&d](size_t at, uint32_t v) {  // v < 100 at d[at], d[at + 1]
+        std::memcpy(d + at, kPairs.data() + 2 * v, 2 * sizeof(char16_t));
+    };
+    auto four = [&pair](size_t at, uint32_t v) {  // v < 10^4 at d[at..at + 3]
+        pair(at, v / 100);
+        pair(at + 2, v % 100);
+    };
+    const auto high = static_cast<uint32_t>(digits / 100000000);  // 7 digits
+    const auto low = static_cast<uint32_t>(digits % 100000000);   // 8 digits
+    d[0] = static_cast<char16_t>(u'0' + high / 1000000);
+    pair(1, high / 10000 % 100);
+    four(3, high % 10000);
+    four(7, low / 10000);
+    four(11, low % 10000);
     int count = 15;
-    if (digits % 100000000 == 0) {
-        digits /= 100000000;
-        count -= 8;
-    }
-    if (digits % 10000 == 0) {
-        digits /= 10000;
-        count -= 4;
-    }
-    if (digits % 100 == 0) {
-        digits /= 100;
-        count -= 2;
-    }
-    if (digits % 10 == 0) {
-        digits /= 10;
-        count -= 1;
-    }
-    char16_t d[16];
-    int k = count;
-    for (; k >= 2; k -= 2) {
-        const size_t pair = static_cast<size_t>(digits % 100);
-        digits /= 100;
-        d[k - 2] = kPairs[2 * pair];
-        d[k - 1] = kPairs[2 * pair + 1];
-    }
-    if (k == 1) d[0] = static_cast<char16_t>(u'0' + digits);
+    while (d[count - 1] == u'0') --count;  // d[0] is not 0
     size_t len = 0;
     if (negative) out[len++] = u'-';
-    const int e = exponent + 1;
     auto copy = [&](int from, int to) {
-        for (int i = from; i < to; ++i) out[len++] = d[i];
+        std::memcpy(out + len, d + from, 16 * sizeof(char16_t));
+        len += static_cast<size_t>(to - from);
     };
+    const int e = exponent + 1;
     if (e >= -3 && e <= 15) {
         if (e <= 0) {
             out[len++] = u'0';
@@ -701,7 +697,9 @@ void AppendFloatText(std::u16string& out, double v) {
         out += u"-INF";
         return;
     }
-    char16_t buf[32];  // at most "-0.000" and 15 digits, or 15 digits, ".", "E-308"
+    // At most "-0.000" and 15 digits, or 15 digits, ".", "E-308"; the fast form's moves need
+    // kFormRoom.
+    char16_t buf[kFormRoom];
     uint64_t digits = 0;
     int exponent = 0;
     if (RoundByIntegers(v, digits, exponent)) {
