@@ -7,12 +7,22 @@
 // Afterwards the store's invariants are checked: the order list matches the kind counts and no
 // count exceeds its array; then every stored entity is re-emitted (S_EntAllp).
 //
+// The same bytes are also written to a file and read by OpenTempFile, which applies lines of
+// UTF-8 and of ASCII from their bytes without decoding them first: it must accept the file exactly
+// when the decoded reading does, and leave a store that re-emits the same reply and holds the
+// same names, points and counts.
+//
 // Seeds: tests/fixtures/reader/*.txt; dictionary: fuzz/reader.dict.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
@@ -58,6 +68,48 @@ void CheckStore(const TJGdata& g) {
     Check(!g.IPoints[0].flg);
 }
 
+// The file OpenTempFile reads: one per fuzzing process, removed when it ends.
+class FuzzFile {
+  public:
+    FuzzFile() {
+        std::error_code ec;
+        path_ = std::filesystem::temp_directory_path(ec) /
+                ("ml-reader-fuzz-" + std::to_string(::getpid()) + ".txt");
+    }
+    ~FuzzFile() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    FuzzFile(const FuzzFile&) = delete;
+    FuzzFile& operator=(const FuzzFile&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& TempFile() {
+    static const FuzzFile file;
+    return file.path();
+}
+
+// Everything of two stores that the reader fills, through their re-emission and the fields it
+// does not write.
+void CheckSameStore(TJGdata& a, TJGdata& b) {
+    Check(a.MojiCode == b.MojiCode && a.EntN == b.EntN && a.EntNo == b.EntNo);
+    Check(a.ZumenFile == b.ZumenFile && a.LGrpName == b.LGrpName && a.LayName == b.LayName);
+    Check(a.IPoints == b.IPoints && a.IPointN == b.IPointN && a.CurFont == b.CurFont);
+    Check(a.LGrpStat == b.LGrpStat && a.LayStat == b.LayStat && a.RGB == b.RGB);
+    for (TJGdata* g : {&a, &b}) {
+        g->S_Init();
+        g->S_EntAllp(16, 16, -1, -1, -1, -1, -1, 0);
+    }
+    Check(a.t_MemN == b.t_MemN);
+    for (int32_t i = 0; i < a.t_MemN; ++i) {
+        Check(a.t_Mem[static_cast<size_t>(i)] == b.t_Mem[static_cast<size_t>(i)]);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,6 +120,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LineReader reader(bytes);
     Check(reader.Encoding() == encoding);
     Check(reader.Decodable() == decoded);
+
+    // The file read by OpenTempFile, from its bytes.
+    {
+        std::ofstream out(TempFile(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    TJGdata fromFile;
+    const bool opened = fromFile.OpenTempFile(TempFile().u16string());
+    Check(opened == decoded);
+
     if (!decoded) return 0;  // nothing is applied
 
     const std::vector<std::u16string> whole = SplitLines(text);
@@ -82,6 +144,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(count == whole.size());
     CheckStore(g);
+    CheckStore(fromFile);
+    {
+        TJGdata decodedFirst;
+        decodedFirst.MojiCode = g.MojiCode;
+        LineReader again(bytes);
+        while (again.Next(line)) decodedFirst.ReadTempLine(line);
+        CheckSameStore(decodedFirst, fromFile);
+    }
 
     // Everything read can be written back: the re-emission stays within the store.
     g.S_Init();

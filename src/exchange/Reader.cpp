@@ -1036,18 +1036,27 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
             ReadTempLine(line);
         }
     };
-    platform::ReadFilePieces(fn, kPieceSize, [&](std::string_view piece) {
-        if (first && encoding == TextEncoding::Utf8) piece.remove_prefix(kUtf8Mark.size());
+    // A second read that fails, or a file whose mark is gone since the first (replaced between
+    // the passes), makes the reading fail, though the lines read so far stay applied.
+    bool markKept = true;
+    const bool reread = platform::ReadFilePieces(fn, kPieceSize, [&](std::string_view piece) {
+        if (first && encoding == TextEncoding::Utf8) {
+            if (!piece.starts_with(kUtf8Mark)) {
+                markKept = false;
+                return false;
+            }
+            piece.remove_prefix(kUtf8Mark.size());
+        }
         first = false;
         lines.Feed(piece, apply);
         return !lines.Ended();
     });
-    lines.Finish(apply);
+    if (reread && markKept) lines.Finish(apply);
     // A very long line's storage is not kept.
     std::u16string().swap(g_fieldBuffer);
     std::string().swap(g_byteFieldBuffer);
     std::u16string().swap(g_textBuffer);
-    return true;
+    return reread && markKept;
 }
 
 bool TJGdata::ReadWholeTempFile(const std::u16string& fn) {
