@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -136,6 +137,49 @@ TEST(Platform, ReplaceFileBytesReplacesWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(ReadBytes(dir.path() / "new.txt"), "n");
     EXPECT_EQ(FileNames(dir.path()).size(), 2u);
 }
+
+#if !defined(_WIN32)
+// Whether it is flushed or not (a file that is not is swapped in rather than renamed over the
+// old one), a replacement does what a rename does: the name gets the new bytes with the old
+// file's permissions, another hard link keeps the old file, a symbolic link is replaced by the
+// file and its destination left alone, and a target locked by another run is replaced too.
+TEST(Platform, EveryModeReplacesTheTargetAsARenameWould) {
+    const platform::ReplaceMode modes[] = {platform::kLasting, platform::kTransient,
+                                           platform::kScratch};
+    for (const platform::ReplaceMode mode : modes) {
+        const std::string what = mode.flush          ? "flushed"
+                                 : mode.overReadOnly ? "scratch"
+                                                     : "transient";
+        TempDir dir;
+        const fs::path target = dir.path() / "target.txt";
+        WriteBytes(target, "old");
+        ::chmod(target.c_str(), 0640);
+        fs::create_hard_link(target, dir.path() / "other.txt");
+        ASSERT_TRUE(platform::ReplaceFileBytes(target.u16string(), kBinary, mode)) << what;
+        EXPECT_EQ(ReadBytes(target), kBinary) << what;
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+            << what;
+        EXPECT_EQ(ReadBytes(dir.path() / "other.txt"), "old") << what;
+        Names names = FileNames(dir.path());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (Names{u"other.txt", u"target.txt"})) << what;
+
+        WriteBytes(dir.path() / "real.txt", "destination");
+        fs::create_symlink(dir.path() / "real.txt", dir.path() / "link.txt");
+        ASSERT_TRUE(platform::ReplaceFileBytes(dir.File(u"link.txt"), "new", mode)) << what;
+        EXPECT_FALSE(fs::is_symlink(dir.path() / "link.txt")) << what;
+        EXPECT_EQ(ReadBytes(dir.path() / "link.txt"), "new") << what;
+        EXPECT_EQ(ReadBytes(dir.path() / "real.txt"), "destination") << what;
+
+        Held lockedTarget(target);
+        ASSERT_TRUE(lockedTarget.ok());
+        ASSERT_TRUE(platform::ReplaceFileBytes(target.u16string(), "again", mode)) << what;
+        EXPECT_EQ(ReadBytes(target), "again") << what;
+        EXPECT_FALSE(fs::exists(dir.path() / "target.txt.tmp")) << what;
+    }
+}
+#endif
 
 TEST(Platform, FailedReplaceKeepsTheOldFileByteForByte) {
     TempDir dir;

@@ -358,6 +358,37 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, Replac
     return ReplaceFileBytes(path, Pieces(&bytes, 1), replace);
 }
 
+namespace {
+
+// Puts the temporary file in the target's place. A file that is not flushed is swapped in
+// (RENAME_EXCHANGE) and the old file, now under the temporary name, removed: a rename over an
+// existing file makes ext4 write the new file's data out at once (its guard for files replaced
+// without a flush), which makes the replacement about ten times slower, and those files are
+// the ones the design lets go unflushed. The old file is locked before the swap, so that a run
+// waiting for the temporary name cannot take the old file over before it is removed (it finds
+// the name gone or new once it gets the lock, and starts again). Where the swap is not to be had
+// (no target, a target that cannot be opened or is locked, a file system without it) the plain
+// rename does the replacement. The target's name refers to the old file or the new one at every
+// moment either way.
+bool Install(const std::string& tmp, const std::string& target, ReplaceMode mode) {
+    if (!mode.flush) {
+        const int old = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (old >= 0) {
+            struct stat st {};
+            const bool swapped =
+                ::fstat(old, &st) == 0 && S_ISREG(st.st_mode) &&
+                ::flock(old, LOCK_EX | LOCK_NB) == 0 &&
+                ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+            if (swapped) ::unlink(tmp.c_str());
+            ::close(old);
+            if (swapped) return true;
+        }
+    }
+    return ::rename(tmp.c_str(), target.c_str()) == 0;
+}
+
+}  // namespace
+
 bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode replace) {
     if (path.empty() || g_failWrites) return false;
     const std::string target = ToNative(path);
@@ -386,7 +417,7 @@ bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode rep
     }
     // Renamed, or removed after a failure, while the lock is still held: no other run can have
     // taken the name over in between.
-    ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+    ok = ok && Install(tmp, target, replace);
     if (!ok) ::unlink(tmp.c_str());
     ::close(fd);
     return ok;
