@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/platform.h"
 #include "util/MyFunc.h"
@@ -324,24 +325,27 @@ constexpr std::array<double, 23> kExactPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A plain decimal of bytes, as the exchange file writes its numbers: an optional "-", digits and
-// at most one point, nothing else; anything else is left to ParseFloat. Hand-written beside
+// A plain decimal, as the exchange file writes its numbers: an optional "-", digits and at most
+// one point, nothing else; anything else is left to ParseFloat. Hand-written beside
 // from_chars for speed, on the one case where the correctly rounded value is a single
 // operation: when the digits without the point make an integer m of at most 2^53 and there are
 // k <= 22 decimals, m and 10^k are exact doubles and the division m / 10^k, rounded once by the
 // hardware, is the correctly rounded value of the text (Clinger's fast path). Every other plain
-// decimal goes to from_chars. Both ways give the value ParseFloat gives.
-bool ParsePlainDecimal(std::string_view s, double& out) {
+// decimal of bytes goes to from_chars here, and of decoded text to ParseFloat. Both ways give the
+// value ParseFloat gives.
+template <class C>
+bool ParsePlainDecimal(std::basic_string_view<C> s, double& out) {
     if (s.empty() || s.size() > kShortNumber) return false;
-    const char* p = s.data();
-    const char* const end = p + s.size();
-    const bool negative = *p == '-';
+    const C* p = s.data();
+    const C* const end = p + s.size();
+    const bool negative = *p == C('-');
     if (negative) ++p;
     uint64_t m = 0;  // wraps beyond 19 digits, when it is not used
-    auto digitsFrom = [&m, end](const char*& q) {
-        const char* const first = q;
+    auto digitsFrom = [&m, end](const C*& q) {
+        const C* const first = q;
         for (; q < end; ++q) {
-            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
+            const unsigned d =
+                static_cast<unsigned>(static_cast<std::make_unsigned_t<C>>(*q)) - '0';
             if (d >= 10) break;
             m = m * 10 + d;
         }
@@ -349,7 +353,7 @@ bool ParsePlainDecimal(std::string_view s, double& out) {
     };
     int digits = digitsFrom(p);
     int decimals = 0;
-    if (p < end && *p == '.') {
+    if (p < end && *p == C('.')) {
         ++p;
         decimals = digitsFrom(p);
         digits += decimals;
@@ -360,9 +364,11 @@ bool ParsePlainDecimal(std::string_view s, double& out) {
         decimals < static_cast<int>(kExactPowersOfTen.size())) {
         value = static_cast<double>(m) / kExactPowersOfTen[static_cast<size_t>(decimals)];
         if (negative) value = -value;
-    } else {
+    } else if constexpr (std::is_same_v<C, char>) {
         const auto r = std::from_chars(s.data(), end, value, std::chars_format::fixed);
         if (r.ec != std::errc() || r.ptr != end) return false;
+    } else {
+        return false;  // decoded text: ParseFloat copies it for from_chars
     }
     out = value == 0 ? 0.0 : value;  // never a negative zero
     return true;
@@ -370,7 +376,9 @@ bool ParsePlainDecimal(std::string_view s, double& out) {
 
 }  // namespace
 
-bool TryTextToFloat(std::u16string_view s, double& out) { return ParseFloat(s, out); }
+bool TryTextToFloat(std::u16string_view s, double& out) {
+    return ParsePlainDecimal(s, out) || ParseFloat(s, out);
+}
 
 bool TryTextToFloat(std::string_view s, double& out) {
     return ParsePlainDecimal(s, out) || ParseFloat(s, out);
