@@ -98,17 +98,7 @@ bool LineReader::NextBytes(std::u16string& line) {
     const size_t n = text_.size();
     if (pos_ >= n) return false;
     const char* p = text_.data();
-    // The line ends at the next LF or CR. Each is found with memchr and remembered until the
-    // reading passes it, so that every byte is scanned at most once for each (a file whose lines
-    // all end in CR alone must not be searched to its end for an LF on every line).
-    auto next = [p, n, this](char c, size_t& cached) {
-        if (cached < pos_ || cached == kUnknown) {
-            const void* hit = std::memchr(p + pos_, c, n - pos_);
-            cached = hit == nullptr ? n : static_cast<size_t>(static_cast<const char*>(hit) - p);
-        }
-        return cached;
-    };
-    const size_t end = std::min(next('\n', nextLf_), next('\r', nextCr_));
+    const size_t end = NextLineBreak(text_, pos_);
     const std::string_view bytes = text_.substr(pos_, end - pos_);
     pos_ = end;
     if (pos_ < n) pos_ += (p[pos_] == '\r' && pos_ + 1 < n && p[pos_ + 1] == '\n') ? 2 : 1;

@@ -40,12 +40,8 @@ class LineReader {
     bool NextBytes(std::u16string& line);
     bool NextUtf16(std::u16string& line);
 
-    static constexpr size_t kUnknown = static_cast<size_t>(-1);
-
     std::string_view text_;  // the bytes after the mark, up to the first NUL
     size_t pos_ = 0;
-    size_t nextLf_ = kUnknown;  // position of the next LF (text_.size() when there is none)
-    size_t nextCr_ = kUnknown;  // the same for CR
     TextEncoding encoding_ = TextEncoding::Ansi;
     bool decodable_ = true;
 };

@@ -391,7 +391,7 @@ double TextToFloat(std::u16string_view s) {
 
 double TextToFloat(std::string_view s) {
     double v = 0;
-    return ParsePlainDecimal(s, v) || ParseFloat(s, v) ? v : 0.0;
+    return TryTextToFloat(s, v) ? v : 0.0;
 }
 
 namespace {
