@@ -29,7 +29,7 @@ constexpr double kLimitSlack = 1e-9;
 
 // Turn from the direction a0 -> a1 to the direction b0 -> b1, in degrees, 0 <= turn < 360
 // (below 180 a left turn, 180 or more a right turn).
-double TurnDeg(const TMlPoint& a0, const TMlPoint& a1, const TMlPoint& b0, const TMlPoint& b1) {
+double TurnDeg(const TPoint& a0, const TPoint& a1, const TPoint& b0, const TPoint& b1) {
     double turn =
         VectorAngleDeg(b1.x - b0.x, b1.y - b0.y) - VectorAngleDeg(a1.x - a0.x, a1.y - a0.y);
     if (turn < 0.0) turn = turn + 360.0;
@@ -37,7 +37,7 @@ double TurnDeg(const TMlPoint& a0, const TMlPoint& a1, const TMlPoint& b0, const
 }
 
 // The plain offset of the base segment p -> q by k along its left normal.
-void OffsetSegment(const TMlPoint& p, const TMlPoint& q, double k, TMlPoint& s, TMlPoint& e) {
+void OffsetSegment(const TPoint& p, const TPoint& q, double k, TPoint& s, TPoint& e) {
     const double theta = VectorAngle(q.x - p.x, q.y - p.y);
     const double ux = CosOf(theta + kHalfPi);
     const double uy = SinOf(theta + kHalfPi);
@@ -49,7 +49,7 @@ void OffsetSegment(const TMlPoint& p, const TMlPoint& q, double k, TMlPoint& s, 
 
 // True when the base segment c -> d turns back on the base segment a -> b within kReversalBand
 // of a half turn (the difference of their directions taken in 0 ... 2 pi).
-bool NearlyReverses(const TMlPoint& a, const TMlPoint& b, const TMlPoint& c, const TMlPoint& d) {
+bool NearlyReverses(const TPoint& a, const TPoint& b, const TPoint& c, const TPoint& d) {
     double turn = VectorAngle(d.x - c.x, d.y - c.y) - VectorAngle(b.x - a.x, b.y - a.y);
     if (turn < 0.0) turn = turn + 2.0 * kPi;
     return std::fabs(turn - kPi) <= kReversalBand;
@@ -59,7 +59,7 @@ bool NearlyReverses(const TMlPoint& a, const TMlPoint& b, const TMlPoint& c, con
 // vertex p than a corner that just escapes the near-reversal rule: |k| / sin(half the band),
 // about 2000 |k|. Micro segments and the rounding of nearly parallel lines can put the
 // intersection much farther away; such a corner counts as parallel, as a near reversal does.
-bool WithinCornerLimit(const TMlPoint& p, double k, double px, double py) {
+bool WithinCornerLimit(const TPoint& p, double k, double px, double py) {
     const double limit = std::fabs(k) / SinOf(kReversalBand / 2.0) +
                          kLimitSlack * (1.0 + std::fabs(p.x) + std::fabs(p.y));
     // A corner that is not a number stays as it is: the elements ending there are left out.
@@ -70,12 +70,12 @@ bool WithinCornerLimit(const TMlPoint& p, double k, double px, double py) {
 // of the base segment arriving at i (from base point `before`): their intersection, or nothing
 // (false) when the two base segments nearly reverse, their offset lines are parallel, or they
 // meet beyond the corner distance limit.
-bool JoinCorner(const TMlBasePath& base, size_t before, size_t i, double k, TMlPoint& s,
-                const TMlPoint& e) {
-    const std::vector<TMlPoint>& P = base.P;
+bool JoinCorner(const TMlBasePath& base, size_t before, size_t i, double k, TPoint& s,
+                const TPoint& e) {
+    const std::vector<TPoint>& P = base.P;
     if (NearlyReverses(P[before], P[i], P[i], P[i + 1])) return false;
-    TMlPoint ps;
-    TMlPoint pe;
+    TPoint ps;
+    TPoint pe;
     OffsetSegment(P[before], P[i], k, ps, pe);
     double px = 0.0;
     double py = 0.0;
@@ -89,7 +89,7 @@ bool JoinCorner(const TMlBasePath& base, size_t before, size_t i, double k, TMlP
 // The fillet of radius r between the segment q0 -> q1 and the segment a -> b that follows it,
 // placed inside the turn: on the side of a -> b where the midpoint of q0 and b lies (a midpoint
 // on the line counts as the left side).
-TMlFillet CornerFillet(const TMlPoint& q0, const TMlPoint& q1, const TMlPoint& a, const TMlPoint& b,
+TMlFillet CornerFillet(const TPoint& q0, const TPoint& q1, const TPoint& a, const TPoint& b,
                        double r) {
     TMlFillet f;
     const double mx = (q0.x + b.x) / 2.0;
@@ -105,7 +105,7 @@ TMlFillet CornerFillet(const TMlPoint& q0, const TMlPoint& q1, const TMlPoint& a
 // midpoint of a and q1 lies. The reply has always drawn the arc and cut the segment's end from
 // this second computation rather than from the corner's fillet: the two agree to about the last
 // written digit, and replies stay byte for byte what they were.
-TMlFillet ArcFillet(const TMlPoint& a, const TMlPoint& b, const TMlPoint& q0, const TMlPoint& q1,
+TMlFillet ArcFillet(const TPoint& a, const TPoint& b, const TPoint& q0, const TPoint& q1,
                     double r) {
     TMlFillet f;
     const double mx = (a.x + q1.x) / 2.0;
@@ -118,7 +118,7 @@ TMlFillet ArcFillet(const TMlPoint& a, const TMlPoint& b, const TMlPoint& q0, co
 
 // True when the point lies on the segment p -> q: no farther from either end than the
 // segment's length (with kEqualTolerance as slack). False for a point that is not finite.
-bool OnSegment(double x, double y, const TMlPoint& p, const TMlPoint& q) {
+bool OnSegment(double x, double y, const TPoint& p, const TPoint& q) {
     const double reach = PointDistance(p.x, p.y, q.x, q.y) + kEqualTolerance;
     return PointDistance(x, y, p.x, p.y) <= reach && PointDistance(x, y, q.x, q.y) <= reach;
 }
@@ -162,7 +162,7 @@ TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
         }
         base.P.push_back({p.x, p.y});
     }
-    const std::vector<TMlPoint>& P = base.P;
+    const std::vector<TPoint>& P = base.P;
     base.Closed = P.size() > 3 && std::fabs(P.back().x - P.front().x) <= kEqualTolerance &&
                   std::fabs(P.back().y - P.front().y) <= kEqualTolerance;
     return base;
@@ -190,10 +190,10 @@ TMlOffsetPath OffsetVertices(const TMlBasePath& base, double k) {
     path.Closed = base.Closed;
     const size_t n = base.P.size();
     if (n < 2) {
-        path.V.assign(1, TMlPoint{});  // nothing to draw
+        path.V.assign(1, TPoint{});  // nothing to draw
     } else {
-        TMlPoint s;
-        TMlPoint e;
+        TPoint s;
+        TPoint e;
         bool closingCornerFound = false;
         for (size_t i = 0; i + 1 < n; ++i) {
             OffsetSegment(base.P[i], base.P[i + 1], k, s, e);
@@ -218,12 +218,12 @@ TMlOffsetPath OffsetVertices(const TMlBasePath& base, double k) {
 }
 
 void AssignCornerRadii(TMlOffsetPath& path, double r1, double r2) {
-    const std::vector<TMlPoint>& V = path.V;
+    const std::vector<TPoint>& V = path.V;
     bool ref = false;
     for (int c : path.Corners()) {
-        const TMlPoint& before = V[static_cast<size_t>(path.SegmentBefore(c))];
-        const TMlPoint& at = V[static_cast<size_t>(c)];
-        const TMlPoint& after = V[static_cast<size_t>(c + 1)];
+        const TPoint& before = V[static_cast<size_t>(path.SegmentBefore(c))];
+        const TPoint& at = V[static_cast<size_t>(c)];
+        const TPoint& after = V[static_cast<size_t>(c + 1)];
         const bool right = TurnDeg(before, at, at, after) >= 180.0;
         if (c == 1) ref = right;
         path.Radius[static_cast<size_t>(c)] = (c == 1 || right == ref) ? r1 : r2;
@@ -231,11 +231,11 @@ void AssignCornerRadii(TMlOffsetPath& path, double r1, double r2) {
 }
 
 void ChargeCorners(TMlOffsetPath& path) {
-    const std::vector<TMlPoint>& V = path.V;
+    const std::vector<TPoint>& V = path.V;
     std::vector<double> len;
     for (int s = 0; s < path.Segments(); ++s) {
-        const TMlPoint& a = V[static_cast<size_t>(s)];
-        const TMlPoint& b = V[static_cast<size_t>(s + 1)];
+        const TPoint& a = V[static_cast<size_t>(s)];
+        const TPoint& b = V[static_cast<size_t>(s + 1)];
         len.push_back(PointDistance(a.x, a.y, b.x, b.y));
     }
     for (int c : path.Corners()) {
@@ -251,7 +251,7 @@ void ChargeCorners(TMlOffsetPath& path) {
 }
 
 void KeepArcsThatFit(TMlOffsetPath& path) {
-    const std::vector<TMlPoint>& V = path.V;
+    const std::vector<TPoint>& V = path.V;
     for (int c : path.Corners()) {
         const size_t at = static_cast<size_t>(c);
         if (!path.Rounded[at]) continue;
@@ -278,8 +278,8 @@ void SharpenCrossingCorners(TMlOffsetPath& path) {
         }
         // The start corner's arc leaves the segment at t2, the end corner's arc joins it at t1;
         // t1 lying behind t2 in the segment's direction means the two arcs overlap.
-        const TMlPoint& a = path.V[static_cast<size_t>(s)];
-        const TMlPoint& b = path.V[static_cast<size_t>(s + 1)];
+        const TPoint& a = path.V[static_cast<size_t>(s)];
+        const TPoint& b = path.V[static_cast<size_t>(s + 1)];
         const TMlFillet& start = path.Fillet[static_cast<size_t>(sc)];
         const TMlFillet& end = path.Fillet[static_cast<size_t>(ec)];
         const double length = PointDistance(a.x, a.y, b.x, b.y);
@@ -294,8 +294,8 @@ std::vector<TMlElement> RowElements(const TMlOffsetPath& path) {
     std::vector<TMlElement> out;
     out.reserve(2 * static_cast<size_t>(std::max(path.Segments(), 0)));
     for (int s = 0; s < path.Segments(); ++s) {
-        TMlPoint a = path.V[static_cast<size_t>(s)];
-        TMlPoint b = path.V[static_cast<size_t>(s + 1)];
+        TPoint a = path.V[static_cast<size_t>(s)];
+        TPoint b = path.V[static_cast<size_t>(s + 1)];
         const int sc = path.StartCorner(s);
         if (sc >= 0 && path.Rounded[static_cast<size_t>(sc)]) {
             const TMlFillet& f = path.Fillet[static_cast<size_t>(sc)];

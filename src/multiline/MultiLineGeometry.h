@@ -15,6 +15,7 @@
 
 #include "exchange/JwwGaibu.h"    // TJwwIndPoint
 #include "settings/LineTables.h"  // TLineTable, TLineItem
+#include "util/Point.h"
 
 struct TMlLine {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -65,15 +66,10 @@ bool WriterDraws(const TMlElement& e);
 
 // ---- The steps, for tests and for pictures that need the base path ----
 
-struct TMlPoint {
-    double x = 0;
-    double y = 0;
-};
-
 // The base path: P[0..N-1], the indicated points 1..N. Closed when N > 3 and the last point is
 // the first within 1e-10 in x and in y; P[N-1] then stands for P[0].
 struct TMlBasePath {
-    std::vector<TMlPoint> P;
+    std::vector<TPoint> P;
     bool Closed = false;
 };
 
@@ -100,7 +96,7 @@ struct TMlFillet {
 // (vertex k; open paths have corners 1..h-2, closed ones 0..h-2 with corner 0 the closing
 // corner): its radius, whether it is rounded, and its fillet once it has been kept.
 struct TMlOffsetPath {
-    std::vector<TMlPoint> V;
+    std::vector<TPoint> V;
     bool Closed = false;
     std::vector<double> Radius;     // per vertex; 0 where there is no corner
     std::vector<bool> Rounded;      // per vertex

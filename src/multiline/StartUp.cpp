@@ -15,8 +15,8 @@ namespace {
 bool HasPath(const TJGdata& jg, int maxSeg) {
     const TMlBasePath base = BasePoints(jg.IPoints.data(), jg.IPoints.size(), maxSeg);
     for (size_t i = 1; i < base.P.size(); ++i) {
-        const TMlPoint& a = base.P[i - 1];
-        const TMlPoint& b = base.P[i];
+        const TPoint& a = base.P[i - 1];
+        const TPoint& b = base.P[i];
         if (!(std::fabs(b.x - a.x) < kEqualTolerance && std::fabs(b.y - a.y) < kEqualTolerance))
             return true;
     }

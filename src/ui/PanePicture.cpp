@@ -69,7 +69,7 @@ TPath BuildPath(std::vector<TJwwIndPoint> slots, const TPaneInput& in) {
 TDrawBox BoxOf(const std::vector<TPath>& paths) {
     TDrawBox box;
     for (const TPath& p : paths) {
-        for (const TMlPoint& q : p.base.P) box.Add(q.x, q.y);
+        for (const TPoint& q : p.base.P) box.Add(q.x, q.y);
         std::vector<const TMlRow*> drawn;
         for (const TMlRow& row : p.geometry.Rows) drawn.push_back(&row);
         drawn.push_back(&p.caps.Row);
@@ -95,7 +95,7 @@ class TStrokeWriter {
 
     // A polyline in pixels cut into the dashes of pattern (lengths in units of `unit` pixels);
     // without a pattern one stroke.
-    void Add(const std::vector<TPanePoint>& poly, const TPaneStroke& style,
+    void Add(const std::vector<TPoint>& poly, const TPaneStroke& style,
              std::span<const double> pattern, double unit) {
         if (poly.size() < 2) return;
         double period = 0;
@@ -111,13 +111,13 @@ class TStrokeWriter {
         double left = pattern[0] * unit;
         Begin(style, poly.front());
         for (size_t i = 1; i < poly.size(); ++i) {
-            const TPanePoint a = poly[i - 1];
-            const TPanePoint b = poly[i];
+            const TPoint a = poly[i - 1];
+            const TPoint b = poly[i];
             const double len = std::hypot(b.x - a.x, b.y - a.y);
             double pos = 0;
             while (len - pos > left) {
                 pos += left;
-                const TPanePoint q{a.x + (b.x - a.x) * pos / len, a.y + (b.y - a.y) * pos / len};
+                const TPoint q{a.x + (b.x - a.x) * pos / len, a.y + (b.y - a.y) * pos / len};
                 if (on) {
                     Point(q);
                     End();
@@ -135,12 +135,12 @@ class TStrokeWriter {
     }
 
   private:
-    void Begin(const TPaneStroke& style, TPanePoint p) {
+    void Begin(const TPaneStroke& style, TPoint p) {
         open_ = style;
         open_.first = pic_.points.size();
         pic_.points.push_back(p);
     }
-    void Point(TPanePoint p) { pic_.points.push_back(p); }
+    void Point(TPoint p) { pic_.points.push_back(p); }
     void End() {
         open_.count = pic_.points.size() - open_.first;
         if (open_.count >= 2) {
@@ -154,11 +154,11 @@ class TStrokeWriter {
     TPaneStroke open_;
 };
 
-std::vector<TPanePoint> LinePixels(const TMlLine& l, const TPaneView& v) {
+std::vector<TPoint> LinePixels(const TMlLine& l, const TPaneView& v) {
     return {{v.PixelX(l.x1), v.PixelY(l.y1)}, {v.PixelX(l.x2), v.PixelY(l.y2)}};
 }
 
-std::vector<TPanePoint> ArcPixels(const TMlArc& a, const TPaneView& v) {
+std::vector<TPoint> ArcPixels(const TMlArc& a, const TPaneView& v) {
     const double sweep = SweepDeg(a) * kOneDegree;
     const double rPx = a.r * v.scale;
     int chords = kMaxArcChords;
@@ -170,7 +170,7 @@ std::vector<TPanePoint> ArcPixels(const TMlArc& a, const TPaneView& v) {
         chords = 1;
     }
     chords = std::max(chords, 1);
-    std::vector<TPanePoint> out;
+    std::vector<TPoint> out;
     out.reserve(static_cast<size_t>(chords) + 1);
     const double s0 = a.sa * kOneDegree;
     for (int i = 0; i <= chords; ++i) {
@@ -261,8 +261,8 @@ TPanePicture BuildPanePicture(const TPaneInput& in, const Rect& area) {
     TPaneStroke base;
     base.colour = kBasePathColour;
     for (const TPath& p : paths) {
-        std::vector<TPanePoint> poly;
-        for (const TMlPoint& q : p.base.P) poly.push_back({v.PixelX(q.x), v.PixelY(q.y)});
+        std::vector<TPoint> poly;
+        for (const TPoint& q : p.base.P) poly.push_back({v.PixelX(q.x), v.PixelY(q.y)});
         out.Add(poly, base, {}, 1);
     }
 

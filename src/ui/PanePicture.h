@@ -12,6 +12,7 @@
 #include "exchange/JwwGaibu.h"
 #include "settings/LineTables.h"
 #include "ui/Layout.h"
+#include "util/Point.h"
 
 namespace ui {
 
@@ -38,11 +39,6 @@ struct TDrawBox {
 // be a finite positive number is returned with scale 0.
 TPaneView FitView(const TDrawBox& box, const Rect& area, int margin);
 
-struct TPanePoint {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 // One polyline of the picture, in pixels: a base path, or one dash (or a whole element when its
 // line type has no dashes) of a row's line or arc.
 struct TPaneStroke {
@@ -67,7 +63,7 @@ struct TPaneInput {
 
 struct TPanePicture {
     TPaneView view;
-    std::vector<TPanePoint> points;
+    std::vector<TPoint> points;
     std::vector<TPaneStroke> strokes;  // the base paths first, the rows in row order, the caps
     bool alongLastPoints = false;      // drawn along lastPoints (else the sample path)
     std::u16string note;               // a line the pane shows over the picture, or empty

@@ -8,11 +8,11 @@
 
 namespace ui {
 
-std::vector<TSamplePoint> SampleOpenPath(double u) {
+std::vector<TPoint> SampleOpenPath(double u) {
     return {{0, 0}, {4 * u, 0}, {4 * u, 3 * u}, {8 * u, 3 * u}, {5 * u, 5 * u}};
 }
 
-std::vector<TSamplePoint> SampleSquare(double u) {
+std::vector<TPoint> SampleSquare(double u) {
     return {{11 * u, 0}, {14 * u, 0}, {14 * u, 3 * u}, {11 * u, 3 * u}, {11 * u, 0}};
 }
 
@@ -37,7 +37,7 @@ double SampleUnit(const TLineTable& table, double scale) {
     }
 }
 
-std::vector<TJwwIndPoint> PathPointSlots(const std::vector<TSamplePoint>& path) {
+std::vector<TJwwIndPoint> PathPointSlots(const std::vector<TPoint>& path) {
     std::vector<TJwwIndPoint> points(kIPointSlots);
     for (size_t i = 0; i < path.size() && i + 1 < points.size(); ++i) {
         TJwwIndPoint& p = points[i + 1];

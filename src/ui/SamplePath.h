@@ -7,18 +7,14 @@
 
 #include "exchange/JwwGaibu.h"
 #include "settings/LineTables.h"
+#include "util/Point.h"
 
 namespace ui {
 
-struct TSamplePoint {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 // The sample paths in units of u: the open path (0,0) (4,0) (4,3) (8,3) (5,5), which turns
 // left, right, then sharply left; the square (11,0) (14,0) (14,3) (11,3) (11,0), counterclockwise.
-std::vector<TSamplePoint> SampleOpenPath(double u);
-std::vector<TSamplePoint> SampleSquare(double u);
+std::vector<TPoint> SampleOpenPath(double u);
+std::vector<TPoint> SampleSquare(double u);
 
 // The unit of the sample paths for a table: the smallest round number (1, 1.2, 1.5, 2, 2.5, 3,
 // 4, 5, 6 or 8 times a power of ten) that is at least 2.5 times the largest interval plus
@@ -29,6 +25,6 @@ double SampleUnit(const TLineTable& table, double scale);
 
 // A path as the indicated points the host would send for it: slots 1.. set, slot 0 and the
 // slots after the path unset; always as many slots as the store holds (100), a longer path cut.
-std::vector<TJwwIndPoint> PathPointSlots(const std::vector<TSamplePoint>& path);
+std::vector<TJwwIndPoint> PathPointSlots(const std::vector<TPoint>& path);
 
 }  // namespace ui

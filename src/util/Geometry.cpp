@@ -133,3 +133,26 @@ bool FilletCorner(int side1, int side2, double r, double x1, double y1, double x
     t2y = cy + r * SinOf(phi2 + kPi);
     return true;
 }
+
+double VectorAngle(TPoint v) { return VectorAngle(v.x, v.y); }
+
+double VectorAngleDeg(TPoint v) { return VectorAngleDeg(v.x, v.y); }
+
+double PointDistance(TPoint a, TPoint b) { return PointDistance(a.x, a.y, b.x, b.y); }
+
+bool SamePoint(TPoint a, TPoint b) { return SamePoint(a.x, a.y, b.x, b.y); }
+
+int PointSide(const TSegment& line, TPoint p) {
+    return PointSide(line.a.x, line.a.y, line.b.x, line.b.y, p.x, p.y);
+}
+
+int IntersectLines(const TSegment& l1, const TSegment& l2, TPoint& p) {
+    return IntersectLines(l1.a.x, l1.a.y, l1.b.x, l1.b.y, l2.a.x, l2.a.y, l2.b.x, l2.b.y, p.x, p.y);
+}
+
+TFillet FilletCorner(int side1, int side2, double r, const TSegment& s1, const TSegment& s2) {
+    TFillet f;
+    f.found = FilletCorner(side1, side2, r, s1.a.x, s1.a.y, s1.b.x, s1.b.y, s2.a.x, s2.a.y, s2.b.x,
+                           s2.b.y, f.centre.x, f.centre.y, f.t1.x, f.t1.y, f.t2.x, f.t2.y);
+    return f;
+}

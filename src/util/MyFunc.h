@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/Point.h"
+
 // ---- Text and number conversions (TextNumber.cpp) ----
 
 // True for "T", "TR", "TRU", "TRUE", "1", "１", "○", "ON", "真", "正" after upper-casing.
@@ -108,3 +110,25 @@ int IntersectLines(double x1, double y1, double x2, double y2, double x3, double
 bool FilletCorner(int side1, int side2, double r, double x1, double y1, double x2, double y2,
                   double x3, double y3, double x4, double y4, double& cx, double& cy, double& t1x,
                   double& t1y, double& t2x, double& t2y);
+
+// ---- The same primitives over points and segments (Geometry.cpp) ----
+
+// Direction of the vector v, as VectorAngle / VectorAngleDeg.
+double VectorAngle(TPoint v);
+double VectorAngleDeg(TPoint v);
+double PointDistance(TPoint a, TPoint b);
+bool SamePoint(TPoint a, TPoint b);
+// +1 left of the directed segment, -1 right, 0 on its line.
+int PointSide(const TSegment& line, TPoint p);
+// IntersectLines of the two segments' lines; p is set unless they are parallel (result 0).
+int IntersectLines(const TSegment& l1, const TSegment& l2, TPoint& p);
+// A corner's fillet: centre, tangent point on the first segment's line (t1) and on the second's
+// (t2); found is false (and every point 0) when no fillet could be built.
+struct TFillet {
+    TPoint centre;
+    TPoint t1;
+    TPoint t2;
+    bool found = false;
+};
+// FilletCorner of radius r between the lines of s1 and s2 on the given sides (0 left, else right).
+TFillet FilletCorner(int side1, int side2, double r, const TSegment& s1, const TSegment& s2);

@@ -329,7 +329,7 @@ TEST(PanePicture, CapsCloseTheOpenPathInTheLeftRowsStyle) {
         EXPECT_EQ(c.width, left.front().width);
         EXPECT_NE(c.colour, right.front().colour);
     }
-    auto near = [&](const ui::TPanePoint& a, const ui::TPanePoint& b) {
+    auto near = [&](const TPoint& a, const TPoint& b) {
         return std::hypot(a.x - b.x, a.y - b.y) < 1e-6;
     };
     // The start line joins the rows' first points; the end arc runs from the right row's last
@@ -340,7 +340,7 @@ TEST(PanePicture, CapsCloseTheOpenPathInTheLeftRowsStyle) {
     EXPECT_TRUE(near(p.points[line.first + 1], p.points[right.front().first]));
     const ui::TPaneStroke& arc = caps[1];
     EXPECT_GT(arc.count, 2u);
-    auto endsSomeStroke = [&](const ui::TPanePoint& q, const std::vector<ui::TPaneStroke>& in) {
+    auto endsSomeStroke = [&](const TPoint& q, const std::vector<ui::TPaneStroke>& in) {
         return std::any_of(in.begin(), in.end(), [&](const ui::TPaneStroke& s) {
             return near(p.points[s.first + s.count - 1], q);
         });

@@ -90,7 +90,7 @@ bool ParseArgs(const std::vector<std::string>& args, TableArgs& out, std::string
 
 // What the table draws along the path, at layer group scale `scale`: the construction's own
 // geometry, the points set as the host would send them.
-TMlGeometry BuildAlong(const TLineTable& table, const std::vector<TSamplePoint>& path,
+TMlGeometry BuildAlong(const TLineTable& table, const std::vector<TPoint>& path,
                        double scale) {
     const std::vector<TJwwIndPoint> points = ui::PathPointSlots(path);
     return BuildMultiLine(table, points.data(), points.size(), scale, kMaxBaseSegments);
@@ -154,7 +154,7 @@ int TablePreviewMain(const std::vector<std::string>& args, std::string& svg, std
                 " are too large to draw";
         return 1;
     }
-    const std::vector<std::vector<TSamplePoint>> paths = {SampleOpenPath(u), SampleSquare(u)};
+    const std::vector<std::vector<TPoint>> paths = {SampleOpenPath(u), SampleSquare(u)};
 
     Box box;
     std::vector<std::string> base;

@@ -21,7 +21,6 @@
 using ui::SampleOpenPath;
 using ui::SampleSquare;
 using ui::SampleUnit;
-using ui::TSamplePoint;
 
 // Runs the command on the arguments that follow "--table". On success returns 0 with the
 // picture in svg; otherwise a non-zero status and a one-line message in error.
