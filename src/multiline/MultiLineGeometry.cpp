@@ -19,71 +19,259 @@
 namespace {
 
 // Two base segments whose turn lies within this many radians of a half turn nearly double back:
-// their offset lines count as parallel.
+// their offset lines are joined by a bevel.
 constexpr double kReversalBand = 0.001;
 
-// Slack of the corner distance limit per unit of the base vertex's coordinates: the rounding of
-// the lines' intersection grows with them, and a vertex of an ordinary path must never be taken
-// for one beyond the limit.
+// The mitre limit: a sharp corner whose offset vertex lies farther than this many intervals from
+// its base is bevelled.
+constexpr double kMitreLimit = 4.0;
+
+// Slack of the mitre limit and of the test for offset pieces that run backwards, per unit of the
+// coordinates involved: the rounding of the lines' intersection grows with them, and a vertex of
+// an ordinary path must never be taken for one beyond the limit.
 constexpr double kLimitSlack = 1e-9;
 
 // Turn from the direction a0 -> a1 to the direction b0 -> b1, in degrees, 0 <= turn < 360
 // (below 180 a left turn, 180 or more a right turn).
 double TurnDeg(const TPoint& a0, const TPoint& a1, const TPoint& b0, const TPoint& b1) {
-    double turn =
-        VectorAngleDeg(b1.x - b0.x, b1.y - b0.y) - VectorAngleDeg(a1.x - a0.x, a1.y - a0.y);
+    double turn = VectorAngleDeg(b1 - b0) - VectorAngleDeg(a1 - a0);
     if (turn < 0.0) turn = turn + 360.0;
     return turn;
 }
 
 // The plain offset of the base segment p -> q by k along its left normal.
-void OffsetSegment(const TPoint& p, const TPoint& q, double k, TPoint& s, TPoint& e) {
-    const double theta = VectorAngle(q.x - p.x, q.y - p.y);
-    const double ux = CosOf(theta + kHalfPi);
-    const double uy = SinOf(theta + kHalfPi);
-    s.x = p.x + k * ux;
-    s.y = p.y + k * uy;
-    e.x = q.x + k * ux;
-    e.y = q.y + k * uy;
+TSegment OffsetSegment(const TPoint& p, const TPoint& q, double k) {
+    const double theta = VectorAngle(q - p);
+    const TPoint u{CosOf(theta + kHalfPi), SinOf(theta + kHalfPi)};
+    return {{p.x + k * u.x, p.y + k * u.y}, {q.x + k * u.x, q.y + k * u.y}};
 }
 
 // True when the base segment c -> d turns back on the base segment a -> b within kReversalBand
 // of a half turn (the difference of their directions taken in 0 ... 2 pi).
 bool NearlyReverses(const TPoint& a, const TPoint& b, const TPoint& c, const TPoint& d) {
-    double turn = VectorAngle(d.x - c.x, d.y - c.y) - VectorAngle(b.x - a.x, b.y - a.y);
+    double turn = VectorAngle(d - c) - VectorAngle(b - a);
     if (turn < 0.0) turn = turn + 2.0 * kPi;
     return std::fabs(turn - kPi) <= kReversalBand;
 }
 
-// True when the corner (px, py) of the offset lines at interval k lies no farther from its base
-// vertex p than a corner that just escapes the near-reversal rule: |k| / sin(half the band),
-// about 2000 |k|. Micro segments and the rounding of nearly parallel lines can put the
-// intersection much farther away; such a corner counts as parallel, as a near reversal does.
-bool WithinCornerLimit(const TPoint& p, double k, double px, double py) {
-    const double limit = std::fabs(k) / SinOf(kReversalBand / 2.0) +
-                         kLimitSlack * (1.0 + std::fabs(p.x) + std::fabs(p.y));
-    // A corner that is not a number stays as it is: the elements ending there are left out.
-    return !(PointDistance(p.x, p.y, px, py) > limit);
+// Distance of p from the segment a -> b.
+double DistanceToSegment(const TPoint& p, const TPoint& a, const TPoint& b) {
+    const TPoint d = b - a;
+    const double len2 = d.x * d.x + d.y * d.y;
+    double t = len2 > 0.0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return PointDistance(p, a + t * d);
 }
 
-// Where the offset start s of the base segment leaving base point i is joined to the offset line
-// of the base segment arriving at i (from base point `before`): their intersection, or nothing
-// (false) when the two base segments nearly reverse, their offset lines are parallel, or they
-// meet beyond the corner distance limit.
-bool JoinCorner(const TMlBasePath& base, size_t before, size_t i, double k, TPoint& s,
-                const TPoint& e) {
-    const std::vector<TPoint>& P = base.P;
-    if (NearlyReverses(P[before], P[i], P[i], P[i + 1])) return false;
-    TPoint ps;
-    TPoint pe;
-    OffsetSegment(P[before], P[i], k, ps, pe);
-    double px = 0.0;
-    double py = 0.0;
-    if (IntersectLines(s.x, s.y, e.x, e.y, ps.x, ps.y, pe.x, pe.y, px, py) == 0) return false;
-    if (!WithinCornerLimit(P[i], k, px, py)) return false;
-    s.x = px;
-    s.y = py;
-    return true;
+double Magnitude(const TPoint& p) { return std::fabs(p.x) + std::fabs(p.y); }
+
+// How two consecutive kept pieces of a row meet.
+enum class TJoinKind {
+    Mitre,  // at the intersection of their offset lines
+    Plain,  // adjacent and parallel (running straight on): at the later piece's offset start
+    Bevel,  // each ends at its own offset end; one line joins the two ends
+};
+
+struct TJoint {
+    TJoinKind kind = TJoinKind::Plain;
+    TPoint at;                 // the mitre or plain vertex
+    bool beyondLimit = false;  // a mitre beyond the limit: bevelled unless its corner is rounded
+    double turn = 0.0;         // turn of the two pieces' directions, degrees (bevels)
+};
+
+// The offset pieces of a row and how they meet: piece i is base segment i offset by k.
+class TRowPlan {
+  public:
+    TRowPlan(const TMlBasePath& base, double k) : base_(base), k_(k) {
+        const size_t n = Count();
+        offset_.reserve(n);
+        for (size_t i = 0; i < n; ++i) offset_.push_back(OffsetSegment(P(i), P(i + 1), k));
+    }
+
+    size_t Count() const { return base_.P.size() < 2 ? 0 : base_.P.size() - 1; }
+    const TPoint& P(size_t i) const { return base_.P[i]; }
+    const TSegment& Offset(size_t i) const { return offset_[i]; }
+
+    // The joint of piece i with the later piece j (j == i + 1 unless pieces between were left
+    // out; for the closing joint of a closed path i is the last piece and j the first).
+    TJoint Join(size_t i, size_t j) const {
+        TJoint joint;
+        joint.turn = TurnDeg(P(i), P(i + 1), P(j), P(j + 1));
+        const bool adjacent = j == i + 1 || (base_.Closed && i + 1 == Count() && j == 0);
+        if (NearlyReverses(P(i), P(i + 1), P(j), P(j + 1))) {
+            joint.kind = TJoinKind::Bevel;
+            return joint;
+        }
+        TPoint at;
+        if (IntersectLines(Offset(j), Offset(i), at) == 0) {
+            joint.kind = adjacent ? TJoinKind::Plain : TJoinKind::Bevel;
+            joint.at = Offset(j).a;
+            return joint;
+        }
+        joint.kind = TJoinKind::Mitre;
+        joint.at = at;
+        joint.beyondLimit = BeyondLimit(i, j, at);
+        return joint;
+    }
+
+    // Where piece j starts after the joint, and where piece i ends before it.
+    TPoint StartAfter(const TJoint& joint, size_t j) const {
+        return joint.kind == TJoinKind::Bevel || joint.beyondLimit ? Offset(j).a : joint.at;
+    }
+    TPoint EndBefore(const TJoint& joint, size_t i) const {
+        return joint.kind == TJoinKind::Bevel || joint.beyondLimit ? Offset(i).b : joint.at;
+    }
+
+    // True when the piece, trimmed from `from` to `to`, runs against its base segment.
+    bool RunsBackwards(size_t i, const TPoint& from, const TPoint& to) const {
+        const TPoint d = P(i + 1) - P(i);
+        const TPoint t = to - from;
+        const double length = PointDistance(P(i), P(i + 1));
+        const double along = (t.x * d.x + t.y * d.y) / length;
+        // An offset piece is parallel to its base segment; one turned across it by corners
+        // found on a micro segment (whose line counts as vertical) runs nowhere it should.
+        const double across = std::fabs(t.x * d.y - t.y * d.x) / length;
+        const double slack =
+            kEqualTolerance + kLimitSlack * (Magnitude(from) + Magnitude(to) + std::fabs(k_));
+        return along < -slack || (across > slack && across > along);
+    }
+
+  private:
+    // The mitre vertex of pieces i and j lies farther than the limit from the base between them
+    // (the base vertex for adjacent pieces, the left-out base segments otherwise).
+    bool BeyondLimit(size_t i, size_t j, const TPoint& at) const {
+        double d = PointDistance(at, P(i + 1));
+        for (size_t m = i + 1; m != j; m = (m + 1) % Count()) {
+            d = std::min(d, DistanceToSegment(at, P(m), P(m + 1)));
+        }
+        const double limit =
+            kMitreLimit * std::fabs(k_) + kLimitSlack * (1.0 + Magnitude(P(i + 1)));
+        // A vertex that is not a number stays: the elements ending there are left out.
+        return d > limit;
+    }
+
+    const TMlBasePath& base_;
+    double k_;
+    std::vector<TSegment> offset_;
+};
+
+// The kept pieces of a row in path order, with joints[m] the joint before pieces[m] (joints[0]
+// is the closing joint of a closed row, unused for an open one).
+struct TKeptPieces {
+    std::vector<size_t> pieces;
+    std::vector<TJoint> joints;
+    bool closed = false;
+};
+
+// Leaves out every piece that runs against its base segment between its trims, joining its
+// neighbours instead, until none runs backwards. Pieces are kept in a linked list; a removal
+// rechecks only its two neighbours.
+std::vector<size_t> RemoveBackwardPieces(const TRowPlan& plan, bool closed) {
+    const size_t n = plan.Count();
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    std::vector<size_t> prev(n);
+    std::vector<size_t> next(n);
+    for (size_t i = 0; i < n; ++i) {
+        prev[i] = i > 0 ? i - 1 : (closed ? n - 1 : kNone);
+        next[i] = i + 1 < n ? i + 1 : (closed ? 0 : kNone);
+    }
+    std::vector<bool> alive(n, true);
+    size_t left = n;
+    std::vector<size_t> work;
+    for (size_t i = n; i-- > 0;) work.push_back(i);
+    while (!work.empty() && left > 1) {
+        const size_t j = work.back();
+        work.pop_back();
+        if (!alive[j]) continue;
+        TPoint from = plan.Offset(j).a;
+        TPoint to = plan.Offset(j).b;
+        if (prev[j] != kNone) from = plan.StartAfter(plan.Join(prev[j], j), j);
+        if (next[j] != kNone) to = plan.EndBefore(plan.Join(j, next[j]), j);
+        if (!plan.RunsBackwards(j, from, to)) continue;
+        alive[j] = false;
+        --left;
+        const size_t a = prev[j];
+        const size_t b = next[j];
+        if (a != kNone) next[a] = b;
+        if (b != kNone) prev[b] = a;
+        if (a != kNone) work.push_back(a);
+        if (b != kNone) work.push_back(b);
+    }
+    std::vector<size_t> kept;
+    for (size_t i = 0; i < n; ++i) {
+        if (alive[i]) kept.push_back(i);
+    }
+    return kept;
+}
+
+TKeptPieces JoinPieces(const TRowPlan& plan, std::vector<size_t> pieces, bool closed) {
+    TKeptPieces kept;
+    kept.closed = closed && pieces.size() >= 2;
+    kept.pieces = std::move(pieces);
+    kept.joints.resize(kept.pieces.size());
+    for (size_t m = 1; m < kept.pieces.size(); ++m) {
+        kept.joints[m] = plan.Join(kept.pieces[m - 1], kept.pieces[m]);
+    }
+    if (kept.closed) kept.joints[0] = plan.Join(kept.pieces.back(), kept.pieces.front());
+    return kept;
+}
+
+// The row's offset path: one vertex per mitre or plain joint, two per bevel (the bevel line
+// between them). A mitre beyond the limit is a vertex when `bevelBeyondLimit` is false.
+TMlOffsetPath PathOfPieces(const TRowPlan& plan, const TKeptPieces& kept, bool bevelBeyondLimit) {
+    TMlOffsetPath path;
+    path.Closed = kept.closed;
+    auto bevelled = [&](const TJoint& j) {
+        return j.kind == TJoinKind::Bevel || (bevelBeyondLimit && j.beyondLimit);
+    };
+    int joint = -1;  // the joint the next vertex stands for
+    auto push = [&path, &joint](const TPoint& p, int bevel, bool beyond, double turn) {
+        path.V.push_back(p);
+        path.Joint.push_back(joint);
+        path.Bevel.push_back(bevel);
+        path.BeyondLimit.push_back(beyond);
+        path.BevelTurn.push_back(turn);
+    };
+    const std::vector<size_t>& pc = kept.pieces;
+    if (pc.empty()) {
+        push(TPoint{}, 0, false, 0.0);  // nothing to draw
+    } else {
+        const TJoint& closing = kept.joints[0];
+        const bool closingBevel = kept.closed && bevelled(closing);
+        joint = kept.closed ? 0 : -1;
+        if (kept.closed && !closingBevel) {
+            push(closing.kind == TJoinKind::Plain ? plan.Offset(pc[0]).a : closing.at, 0,
+                 closing.beyondLimit, 0.0);
+        } else {
+            push(plan.Offset(pc[0]).a, closingBevel ? 2 : 0, false, 0.0);
+        }
+        for (size_t m = 1; m < pc.size(); ++m) {
+            const TJoint& j = kept.joints[m];
+            joint = static_cast<int>(m);
+            if (bevelled(j)) {
+                push(plan.Offset(pc[m - 1]).b, 1, false, j.turn);
+                push(plan.Offset(pc[m]).a, 2, false, 0.0);
+            } else {
+                push(j.at, 0, j.beyondLimit, 0.0);
+            }
+        }
+        const TPoint end = plan.Offset(pc.back()).b;
+        joint = kept.closed ? 0 : -1;
+        if (closingBevel) {
+            push(end, 1, false, closing.turn);
+            push(path.V.front(), 0, false, 0.0);
+        } else if (kept.closed && closing.kind == TJoinKind::Mitre) {
+            // A closed outline whose closing corner was found ends at that corner, so that its
+            // last line runs into the corner whether or not the corner is rounded.
+            push(path.V.front(), 0, false, 0.0);
+        } else {
+            push(end, 0, false, 0.0);
+        }
+    }
+    path.Radius.assign(path.V.size(), 0.0);
+    path.Rounded.assign(path.V.size(), false);
+    path.Fillet.assign(path.V.size(), TMlFillet{});
+    return path;
 }
 
 // The fillet of radius r between the segment q0 -> q1 and the segment a -> b that follows it,
@@ -145,6 +333,102 @@ TMlArc FilletArc(const TMlFillet& f, double r) {
     return arc;
 }
 
+// Rounds the corners of a row's path: radii by the turn rule, charging, fit, crossing arcs.
+void RoundCorners(TMlOffsetPath& path, double r1, double r2) {
+    AssignCornerRadii(path, r1, r2);
+    ChargeCorners(path);
+    KeepArcsThatFit(path);
+    SharpenCrossingCorners(path);
+}
+
+// True when segment s of the path runs the way of base piece `piece` (or has no length).
+bool RunsForward(const TRowPlan& plan, const TMlOffsetPath& path, int s, size_t piece) {
+    return !plan.RunsBackwards(piece, path.V[static_cast<size_t>(s)],
+                               path.V[static_cast<size_t>(s + 1)]);
+}
+
+// The row's path with its corners rounded. A mitre beyond the limit stays a mitre only where its
+// corner is rounded (the fillet bounds it) and both its segments run forward; every other one is
+// bevelled, and the corners are rounded again on the bevelled path.
+TMlOffsetPath RoundedPath(const TRowPlan& plan, TKeptPieces& kept, double r1, double r2) {
+    const bool anyBeyond = std::any_of(kept.joints.begin(), kept.joints.end(),
+                                       [](const TJoint& j) { return j.beyondLimit; });
+    TMlOffsetPath path = PathOfPieces(plan, kept, false);
+    RoundCorners(path, r1, r2);
+    if (!anyBeyond) return path;
+    for (int v = 0; v + 1 < static_cast<int>(path.V.size()); ++v) {
+        const int m = path.Joint[static_cast<size_t>(v)];
+        if (m < 0 || !kept.joints[static_cast<size_t>(m)].beyondLimit) continue;
+        if (v == 0 && !kept.closed) continue;
+        TJoint& joint = kept.joints[static_cast<size_t>(m)];
+        const size_t before =
+            kept.pieces[m > 0 ? static_cast<size_t>(m) - 1 : kept.pieces.size() - 1];
+        const size_t after = kept.pieces[static_cast<size_t>(m)];
+        const bool keep = path.Rounded[static_cast<size_t>(v)] &&
+                          path.Radius[static_cast<size_t>(v)] > kEqualTolerance &&
+                          RunsForward(plan, path, path.SegmentBefore(v), before) &&
+                          RunsForward(plan, path, path.SegmentAfter(v), after);
+        joint.beyondLimit = false;
+        if (!keep) joint.kind = TJoinKind::Bevel;
+    }
+    path = PathOfPieces(plan, kept, false);
+    RoundCorners(path, r1, r2);
+    return path;
+}
+
+// The vertex that joint m stands for (-1 when it has none of its own).
+int VertexOfJoint(const TMlOffsetPath& path, int m) {
+    for (size_t v = 0; v < path.V.size(); ++v) {
+        if (path.Joint[v] == m) return static_cast<int>(v);
+    }
+    return -1;
+}
+
+// True when the kept piece m is too short to hold the trims of its two corners: neither corner
+// is rounded, a radius is due at one of them at least, and the radii together exceed its length.
+bool TooShortForItsCorners(const TKeptPieces& kept, const TMlOffsetPath& path, size_t m) {
+    const int vs = VertexOfJoint(path, static_cast<int>(m));
+    const int ve = VertexOfJoint(path, static_cast<int>((m + 1) % kept.pieces.size()));
+    if (vs < 0 || ve != vs + 1) return false;
+    const size_t a = static_cast<size_t>(vs);
+    const size_t b = static_cast<size_t>(ve);
+    if (path.Bevel[a] != 0 || path.Bevel[b] != 0 || path.Rounded[a] || path.Rounded[b]) {
+        return false;
+    }
+    const double ra = path.Radius[a];
+    const double rb = path.Radius[b];
+    if (!(ra > 0.0 || rb > 0.0)) return false;
+    return std::max(ra, 0.0) + std::max(rb, 0.0) + kEqualTolerance >=
+           PointDistance(path.V[a], path.V[b]);
+}
+
+// Skips, one at a time, a kept piece too short for its two corners when the corner of its two
+// neighbours can be rounded in its place: a point clicked again near a corner draws the corner
+// as if it had been clicked once.
+void SkipShortPieces(const TRowPlan& plan, TKeptPieces& kept, TMlOffsetPath& path, double r1,
+                     double r2) {
+    bool skipped = true;
+    while (skipped) {
+        skipped = false;
+        const size_t count = kept.pieces.size();
+        if (count < 3) return;
+        const size_t first = kept.closed ? 0 : 1;
+        const size_t last = kept.closed ? count : count - 1;
+        for (size_t m = first; m < last && !skipped; ++m) {
+            if (!TooShortForItsCorners(kept, path, m)) continue;
+            std::vector<size_t> pieces = kept.pieces;
+            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(m));
+            TKeptPieces trial = JoinPieces(plan, std::move(pieces), kept.closed);
+            TMlOffsetPath trialPath = RoundedPath(plan, trial, r1, r2);
+            const int corner = VertexOfJoint(trialPath, static_cast<int>(m % trial.pieces.size()));
+            if (corner < 0 || !trialPath.Rounded[static_cast<size_t>(corner)]) continue;
+            kept = std::move(trial);
+            path = std::move(trialPath);
+            skipped = true;
+        }
+    }
+}
+
 }  // namespace
 
 TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
@@ -185,48 +469,36 @@ std::vector<int> TMlOffsetPath::Corners() const {
     return corners;
 }
 
-TMlOffsetPath OffsetVertices(const TMlBasePath& base, double k) {
-    TMlOffsetPath path;
-    path.Closed = base.Closed;
-    const size_t n = base.P.size();
-    if (n < 2) {
-        path.V.assign(1, TPoint{});  // nothing to draw
-    } else {
-        TPoint s;
-        TPoint e;
-        bool closingCornerFound = false;
-        for (size_t i = 0; i + 1 < n; ++i) {
-            OffsetSegment(base.P[i], base.P[i + 1], k, s, e);
-            // The base segment arriving at point i; for a closed path the closing segment
-            // arrives at the first point.
-            if (i > 0) {
-                JoinCorner(base, i - 1, i, k, s, e);
-            } else if (base.Closed) {
-                closingCornerFound = JoinCorner(base, n - 2, 0, k, s, e);
-            }
-            path.V.push_back(s);
-        }
-        // The last vertex is the offset end of the last segment. A closed outline whose closing
-        // corner was found ends at that corner (the first vertex), so that its last line runs
-        // into the corner whether or not the corner is rounded.
-        path.V.push_back(base.Closed && closingCornerFound ? path.V.front() : e);
-    }
-    path.Radius.assign(path.V.size(), 0.0);
-    path.Rounded.assign(path.V.size(), false);
-    path.Fillet.assign(path.V.size(), TMlFillet{});
+TMlOffsetPath OffsetRow(const TMlBasePath& base, double k, double r1, double r2) {
+    const TRowPlan plan(base, k);
+    TKeptPieces kept = JoinPieces(plan, RemoveBackwardPieces(plan, base.Closed), base.Closed);
+    TMlOffsetPath path = RoundedPath(plan, kept, r1, r2);
+    SkipShortPieces(plan, kept, path, r1, r2);
     return path;
+}
+
+TMlOffsetPath OffsetVertices(const TMlBasePath& base, double k) {
+    const TRowPlan plan(base, k);
+    const TKeptPieces kept = JoinPieces(plan, RemoveBackwardPieces(plan, base.Closed), base.Closed);
+    return PathOfPieces(plan, kept, true);
 }
 
 void AssignCornerRadii(TMlOffsetPath& path, double r1, double r2) {
     const std::vector<TPoint>& V = path.V;
     bool ref = false;
+    bool first = true;
     for (int c : path.Corners()) {
+        const size_t at = static_cast<size_t>(c);
+        // A bevel is one corner, counted at its first end and never rounded.
+        if (path.Bevel[at] == 2) continue;
         const TPoint& before = V[static_cast<size_t>(path.SegmentBefore(c))];
-        const TPoint& at = V[static_cast<size_t>(c)];
-        const TPoint& after = V[static_cast<size_t>(c + 1)];
-        const bool right = TurnDeg(before, at, at, after) >= 180.0;
-        if (c == 1) ref = right;
-        path.Radius[static_cast<size_t>(c)] = (c == 1 || right == ref) ? r1 : r2;
+        const TPoint& after = V[at + 1];
+        const double turn =
+            path.Bevel[at] == 1 ? path.BevelTurn[at] : TurnDeg(before, V[at], V[at], after);
+        const bool right = turn >= 180.0;
+        if (first) ref = right;
+        if (path.Bevel[at] == 0) path.Radius[at] = (first || right == ref) ? r1 : r2;
+        first = false;
     }
 }
 
@@ -234,11 +506,10 @@ void ChargeCorners(TMlOffsetPath& path) {
     const std::vector<TPoint>& V = path.V;
     std::vector<double> len;
     for (int s = 0; s < path.Segments(); ++s) {
-        const TPoint& a = V[static_cast<size_t>(s)];
-        const TPoint& b = V[static_cast<size_t>(s + 1)];
-        len.push_back(PointDistance(a.x, a.y, b.x, b.y));
+        len.push_back(PointDistance(V[static_cast<size_t>(s)], V[static_cast<size_t>(s + 1)]));
     }
     for (int c : path.Corners()) {
+        if (path.Bevel[static_cast<size_t>(c)] != 0) continue;
         const double r = path.Radius[static_cast<size_t>(c)];
         double& before = len[static_cast<size_t>(path.SegmentBefore(c))];
         double& after = len[static_cast<size_t>(path.SegmentAfter(c))];
@@ -353,12 +624,7 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
         row.MaruR = item.Zusun ? item.MaruR * scale : item.MaruR;
         row.GyakuR = item.Zusun ? item.GyakuR * scale : item.GyakuR;
 
-        TMlOffsetPath path = OffsetVertices(base, row.Kankaku);
-        AssignCornerRadii(path, row.MaruR, row.GyakuR);
-        ChargeCorners(path);
-        KeepArcsThatFit(path);
-        SharpenCrossingCorners(path);
-        row.Elements = RowElements(path);
+        row.Elements = RowElements(OffsetRow(base, row.Kankaku, row.MaruR, row.GyakuR));
         if (onRow) onRow(row);
         g.Rows.push_back(std::move(row));
     }

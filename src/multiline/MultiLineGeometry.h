@@ -101,6 +101,14 @@ struct TMlOffsetPath {
     std::vector<double> Radius;     // per vertex; 0 where there is no corner
     std::vector<bool> Rounded;      // per vertex
     std::vector<TMlFillet> Fillet;  // per vertex, valid where Rounded
+    // Per vertex: 1 the first end of a bevel, 2 its second end (the bevel line runs between
+    // them; neither is ever rounded), 0 otherwise; the turn of a bevel's two pieces (degrees, at
+    // its first end); a mitre beyond the limit; the joint of kept pieces it stands for (-1 at an
+    // open end).
+    std::vector<int> Bevel;
+    std::vector<double> BevelTurn;
+    std::vector<bool> BeyondLimit;
+    std::vector<int> Joint;
 
     int Segments() const { return static_cast<int>(V.size()) - 1; }
     // The corner at the start of segment s and at its end (-1: the path's open end).
@@ -113,12 +121,17 @@ struct TMlOffsetPath {
     std::vector<int> Corners() const;
 };
 
-// Offset vertices at interval k: each base segment's offset start, moved to the corner where it
-// meets the offset line of the base segment before it (the closing segment for the first one
-// of a closed path). Base segments that nearly reverse leave their offset lines unjoined, and so
-// does a corner whose lines would meet farther from the base vertex than |k| / sin(0.0005)
-// (about 2000 |k|, where a corner just escaping the near-reversal rule lies).
+// Offset vertices at interval k: each kept base segment offset by k, consecutive ones meeting
+// at the intersection of their offset lines. A pair that nearly reverses, or whose intersection
+// lies farther than 4 |k| from the base (the mitre limit), is bevelled: each ends at its own
+// offset end and one line joins the two ends. An offset piece that would run against its base
+// segment between its trims is left out and its neighbours are joined instead.
 TMlOffsetPath OffsetVertices(const TMlBasePath& base, double k);
+
+// One row's whole offset path with its corners rounded: OffsetVertices, then the corner steps
+// below; a mitre beyond the limit stays where its corner is rounded; a piece too short to hold
+// its two corners' arcs is skipped when its neighbours' own corner can be rounded there.
+TMlOffsetPath OffsetRow(const TMlBasePath& base, double k, double r1, double r2);
 
 // Corner radii: the first corner takes r1 and sets the reference turn; later corners (the
 // closing corner last) take r1 when they turn the same way, else r2.

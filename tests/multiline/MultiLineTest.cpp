@@ -238,7 +238,7 @@ TEST(MultiLineTest, BasePathIsTheConsecutivePointsUpToMaxSegPlusOne) {
         }
         run.Draw(1, 10);
         run.form->DrawMultiLine(c.maxSeg);
-        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name << "\n" << Join(run.Drawn());
     }
 }
 
@@ -266,7 +266,7 @@ TEST(MultiLineTest, IntervalSideAndScale) {
         run.form->JG->CurLGrp = c.curLGrp;
         run.Draw(1, c.kankaku).Zusun = c.zusun;
         run.form->DrawMultiLine(1);
-        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name << "\n" << Join(run.Drawn());
     }
 }
 
@@ -318,7 +318,7 @@ TEST(MultiLineTest, RightAngleCornerRoundedWhenTheRadiusFits) {
         run.SetPath(kCorner);
         run.Draw(1, 10, c.r);
         run.form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name << "\n" << Join(run.Drawn());
     }
 }
 
@@ -359,7 +359,7 @@ TEST(MultiLineTest, FirstCornerSetsTheReferenceTurn) {
         run.SetPath(c.path);
         run.Draw(1, 10, 5, 3);
         run.form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name << "\n" << Join(run.Drawn());
     }
 }
 
@@ -414,7 +414,7 @@ TEST(MultiLineTest, ClosedSquare) {
         run.SetPath(kSquare);
         run.Draw(1, 10, c.r);
         run.form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name << "\n" << Join(run.Drawn());
     }
 }
 
@@ -454,17 +454,14 @@ TEST(MultiLineTest, ClosedOnlyWithMoreThanThreePointsEndingAtTheFirst) {
     EXPECT_TRUE(SameLine(StartOf(open[0]), "0 10"));
     EXPECT_TRUE(SameLine(EndOf(open[2]), "10 0"));
 
-    // Three points with the last equal to the first: a path out and back, not closed. With a
-    // radius only the one turn is rounded; a closing corner would add a second arc.
+    // Three points with the last equal to the first: a path out and back, not closed. The one
+    // turn is a reversal, bevelled; a closing corner would add a second bevel or an arc.
     TRun outAndBack;
     outAndBack.SetPath({{0, 0}, {100, 0}, {0, 0}});
     outAndBack.Draw(1, 10, 5);
     outAndBack.form->DrawMultiLine(98);
-    const Lines back = outAndBack.Drawn();
-    ASSERT_EQ(back.size(), 3u);
-    EXPECT_EQ(back[1].rfind("ci ", 0), 0u);
-    EXPECT_TRUE(SameLine(StartOf(back[0]), "0 10"));
-    EXPECT_TRUE(SameLine(EndOf(back[2]), "0 -10"));
+    EXPECT_TRUE(MatchLines(outAndBack.Drawn(), {"0 10 100 10", "100 10 100 -10", "100 -10 0 -10"}))
+        << Join(outAndBack.Drawn());
 }
 
 // ---- Attribute commands ----
@@ -542,8 +539,11 @@ TEST(MultiLineTest, DegeneratePathsDrawWhatTheRulesGive) {
         // Straight through: the offset lines are parallel, the corner keeps the plain offset
         // point and the fillet between parallel lines is not built.
         {"collinear", {{0, 0}, {50, 0}, {100, 0}}, 5, {"0 10 50 10", "50 10 100 10"}},
-        // Doubling back: the parallel neighbours keep their plain offset points.
-        {"U-turn", {{0, 0}, {100, 0}, {50, 0}}, 0, {"0 10 100 -10", "100 -10 50 -10"}},
+        // Doubling back: each line ends at its own offset end, a bevel joins the two.
+        {"U-turn",
+         {{0, 0}, {100, 0}, {50, 0}},
+         0,
+         {"0 10 100 10", "100 10 100 -10", "100 -10 50 -10"}},
         {"huge coordinates",
          {{0, 0}, {1e300, 0}, {1e300, 1e300}},
          0,
@@ -561,40 +561,24 @@ TEST(MultiLineTest, DegeneratePathsDrawWhatTheRulesGive) {
         run.SetPath(c.path);
         run.Draw(1, 10, c.r);
         run.form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name << "\n" << Join(run.Drawn());
         EXPECT_EQ(run.All().size(), run.Drawn().size() + 2) << c.name;  // "lc1" and "lt1"
     }
 }
 
-TEST(MultiLineTest, UTurnWithRadiusRoundsTheTurnOnlyWhenTheArcFits) {
-    // The unjoined offset vertices are (0, 10), (100, -10) and the end of the way back: the
-    // corner a between the slanted first line and the way back has tan(a) = 20 / 100, so a
-    // radius of 5 touches the way back 5 / tan(a / 2) = 50.495 from the corner.
-    const double reach = 5 / ((std::sqrt(1.04) - 1) / 0.2);
-    struct Case {
-        const char* name;
-        double backTo;
-        bool rounded;
-    };
-    const Case cases[] = {
-        {"way back 60 long: the arc fits", 40, true},
-        {"way back 50 long: the arc would overshoot, the turn stays sharp", 50, false},
-    };
-    for (const Case& c : cases) {
-        TRun run;
-        run.SetPath({{0, 0}, {100, 0}, {c.backTo, 0}});
-        run.Draw(1, 10, 5);
-        run.form->DrawMultiLine(98);
-        const Lines d = run.Drawn();
-        const std::string back = Num(c.backTo) + " -10";
-        if (c.rounded) {
-            ASSERT_EQ(d.size(), 3u) << c.name;
-            EXPECT_EQ(d[1].rfind("ci ", 0), 0u) << c.name;
-            EXPECT_TRUE(SameLine(StartOf(d[0]), "0 10")) << c.name;
-            EXPECT_TRUE(SameLine(StartOf(d[2]), Num(100 - reach) + " -10")) << c.name;
-            EXPECT_TRUE(SameLine(EndOf(d[2]), back)) << c.name;
-        } else {
-            EXPECT_TRUE(MatchLines(d, {"0 10 100 -10", "100 -10 " + back})) << c.name;
+TEST(MultiLineTest, UTurnIsBevelledWhateverTheRadius) {
+    // An exact reversal has no corner to round: with or without room for an arc, each line ends
+    // at its own offset end and the bevel joins them.
+    for (const double backTo : {40.0, 50.0}) {
+        for (const double r : {0.0, 5.0}) {
+            TRun run;
+            run.SetPath({{0, 0}, {100, 0}, {backTo, 0}});
+            run.Draw(1, 10, r);
+            run.form->DrawMultiLine(98);
+            EXPECT_TRUE(MatchLines(
+                run.Drawn(), {"0 10 100 10", "100 10 100 -10", "100 -10 " + Num(backTo) + " -10"}))
+                << backTo << " radius " << r << "\n"
+                << Join(run.Drawn());
         }
     }
 }
@@ -620,48 +604,40 @@ std::string Offset(double x, double y, double a, double k) {
     return Num(x + k * std::cos(a + kPi / 2)) + " " + Num(y + k * std::sin(a + kPi / 2));
 }
 
-TEST(MultiLineTest, NearReversalLeavesTheTwoPiecesUnjoined) {
+TEST(MultiLineTest, NearReversalIsBevelledNextToThePath) {
     // The path runs 1000 east and then back west, rising or falling so that it turns by pi - e
-    // (left) or pi + e (right). Within 0.001 rad of a half turn the offset lines count as
-    // parallel: the first line ends where the second starts, at the plain offset point of the
-    // way back, and nothing lies outside the path's neighbourhood. Beyond that band the corner
-    // is looked for as at any other turn, and lies where the offset lines meet, far away.
+    // (left) or pi + e (right). Inside the reversal band and beyond it the corner of the offset
+    // lines lies about k / sin(e / 2) away, far past the mitre limit: the first line ends at its
+    // own offset end (1000, 10), one line joins it to the way back's offset start, and nothing
+    // lies outside the path's neighbourhood.
     struct Case {
         const char* name;
         double e;     // the turn's distance from a half turn, in radians
         double sign;  // +1 the way back rises (left turn), -1 it falls (right turn)
-        bool joined;
     };
     const Case cases[] = {
-        {"left turn 0.0009 short of a half turn", 0.0009, 1, false},
-        {"right turn 0.0009 past a half turn", 0.0009, -1, false},
-        {"just inside the band", 0.00099, 1, false},
-        {"just outside the band", 0.0011, 1, true},
-        {"just outside the band, right", 0.0011, -1, true},
+        {"exact reversal", 0, 1},
+        {"left turn 0.0009 short of a half turn", 0.0009, 1},
+        {"right turn 0.0009 past a half turn", 0.0009, -1},
+        {"just outside the band", 0.0011, 1},
+        {"just outside the band, right", 0.0011, -1},
+        {"0.14 degrees", 0.0025, 1},
     };
-    const double k = 10;
-    for (const Case& c : cases) {
-        TRun run;
-        const double backY = c.sign * 1000 * std::tan(c.e);
-        run.SetPath({{0, 0}, {1000, 0}, {0, backY}});
-        run.Draw(1, k);
-        run.form->DrawMultiLine(98);
-        const Lines d = run.Drawn();
-        ASSERT_EQ(d.size(), 2u) << c.name;
-        EXPECT_TRUE(SameLine(StartOf(d[0]), "0 10")) << c.name;
-        EXPECT_EQ(EndOf(d[0]), StartOf(d[1])) << c.name;
-        const double back = std::atan2(backY, -1000);  // direction of the way back
-        EXPECT_TRUE(SameLine(EndOf(d[1]), Offset(0, backY, back, k))) << c.name;
-        if (c.joined) {
-            // The offset line of the way back meets y = 10 where it has risen 10 - q.y from
-            // its offset start q.
-            const double qx = 1000 + k * std::cos(back + kPi / 2);
-            const double qy = k * std::sin(back + kPi / 2);
-            const double t = (k - qy) / std::sin(back);
-            EXPECT_TRUE(SameLine(EndOf(d[0]), Num(qx + t * std::cos(back)) + " 10")) << c.name;
-            EXPECT_FALSE(AllNumbersWithin(d, 2000)) << c.name;
-        } else {
-            EXPECT_TRUE(SameLine(StartOf(d[1]), Offset(1000, 0, back, k))) << c.name;
+    for (const double k : {10.0, -10.0}) {
+        for (const Case& c : cases) {
+            TRun run;
+            const double backY = c.sign * 1000 * std::tan(c.e);
+            run.SetPath({{0, 0}, {1000, 0}, {0, backY}});
+            run.Draw(1, k);
+            run.form->DrawMultiLine(98);
+            const Lines d = run.Drawn();
+            ASSERT_EQ(d.size(), 3u) << c.name << "\n" << Join(d);
+            const double back = std::atan2(backY, -1000);  // direction of the way back
+            EXPECT_TRUE(MatchLines({d[0]}, {"0 " + Num(k) + " 1000 " + Num(k)})) << c.name;
+            EXPECT_TRUE(SameLine(StartOf(d[1]), EndOf(d[0]))) << c.name;
+            EXPECT_TRUE(SameLine(EndOf(d[1]), Offset(1000, 0, back, k))) << c.name;
+            EXPECT_TRUE(SameLine(StartOf(d[2]), Offset(1000, 0, back, k))) << c.name;
+            EXPECT_TRUE(SameLine(EndOf(d[2]), Offset(0, backY, back, k))) << c.name;
             EXPECT_TRUE(AllNumbersWithin(d, 1010)) << c.name;
         }
     }
@@ -669,17 +645,20 @@ TEST(MultiLineTest, NearReversalLeavesTheTwoPiecesUnjoined) {
 
 TEST(MultiLineTest, NearReversalAtTheClosingCorner) {
     // The outline comes back into point 1 heading east and leaves it heading west, 0.0005 rad
-    // short of a half turn: the closing corner is not joined, the first line starts at the plain
-    // offset of point 1 and the last line ends at the plain offset end of the last segment.
+    // short of a half turn: the closing corner is bevelled. The first line starts at the plain
+    // offset of point 1 on the way out, the last segment's line ends at its plain offset end,
+    // and the bevel joins the two.
     TRun run;
     const double rise = 1000 * std::tan(0.0005);
     run.SetPath({{0, 0}, {-1000, rise}, {-1000, -500}, {-500, 0}, {0, 0}});
     run.Draw(1, 10);
     run.form->DrawMultiLine(98);
     const Lines d = run.Drawn();
-    ASSERT_EQ(d.size(), 4u);
-    EXPECT_TRUE(SameLine(StartOf(d[0]), Offset(0, 0, std::atan2(rise, -1000), 10)));
-    EXPECT_TRUE(SameLine(EndOf(d[3]), "0 10"));
+    ASSERT_EQ(d.size(), 5u) << Join(d);
+    const std::string start = Offset(0, 0, std::atan2(rise, -1000), 10);
+    EXPECT_TRUE(SameLine(StartOf(d[0]), start));
+    EXPECT_TRUE(SameLine(StartOf(d[4]), "0 10"));
+    EXPECT_TRUE(SameLine(EndOf(d[4]), start));
     EXPECT_TRUE(AllNumbersWithin(d, 1100));
 }
 
@@ -758,7 +737,7 @@ TEST(MultiLineTest, NegativeRadiusLeavesTheCornerSharp) {
         run.SetPath(c.path);
         run.Draw(1, 10, c.r1, c.r2);
         run.form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name << "\n" << Join(run.Drawn());
     }
 }
 
@@ -789,7 +768,7 @@ TEST(MultiLineTest, ObtuseAndRightAngleCornersThatFitKeepTheirArcs) {
         run.SetPath(c.path);
         run.Draw(1, c.path == kCorner ? 10 : 0, c.r);
         run.form->DrawMultiLine(98);
-        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name;
+        EXPECT_TRUE(MatchLines(run.Drawn(), c.expected)) << c.name << "\n" << Join(run.Drawn());
     }
 }
 
@@ -916,12 +895,13 @@ TEST(MultiLineTest, PointsClickedTwiceCountAsOne) {
         with.form->DrawMultiLine(98);
         EXPECT_EQ(with.All(), expected) << c.name;
     }
-    // 1e-10 apart in x is two points.
+    // 1e-10 apart in x is two points, but the offset of the micro segment between them runs
+    // backwards between its corners and is left out: the corner is drawn as if clicked once.
     TRun apart;
     apart.SetPath({{0, 0}, {100, 0}, {100 + 1e-10, 0}, {100, 100}});
     apart.Draw(1, 10);
     apart.form->DrawMultiLine(98);
-    EXPECT_EQ(apart.Drawn().size(), 3u);
+    EXPECT_TRUE(MatchLines(apart.Drawn(), {"0 10 90 10", "90 10 90 100"})) << Join(apart.Drawn());
 }
 
 TEST(MultiLineTest, CornerVertexNeverFartherThanTheNearReversalLimit) {
@@ -961,11 +941,11 @@ TEST(MultiLineTest, CornerVertexNeverFartherThanTheNearReversalLimit) {
     }
 }
 
-TEST(MultiLineTest, CornerBeyondTheLimitIsLeftUnjoinedLikeANearReversal) {
-    // A micro segment 1e-9 long between two long ones: the offset line of the micro segment and
-    // that of the steep segment after it met 2000000 up (interval 20). That corner counts as
-    // parallel: the last line starts at the plain offset start of its base segment, and the
-    // line before it runs there.
+TEST(MultiLineTest, MicroSegmentAtACornerIsLeftOut) {
+    // A micro segment 1e-9 long between two long ones: its offset runs across its base between
+    // the corners it would make with its neighbours and is left out. The neighbours turn by
+    // 153 degrees (an inner angle below the mitre limit's 29): each ends at its own offset end
+    // and a bevel joins them.
     TRun run;
     const Path path = {{0, 100}, {50, 0}, {50 + 1e-9, 0}, {50.001, 100}};
     run.SetPath(path);
@@ -973,8 +953,11 @@ TEST(MultiLineTest, CornerBeyondTheLimitIsLeftUnjoinedLikeANearReversal) {
     run.form->DrawMultiLine(98);
     const Lines d = run.Drawn();
     ASSERT_EQ(d.size(), 3u) << Join(d);
+    const double a1 = std::atan2(-100.0, 50.0);
     const double a3 = std::atan2(100.0, 50.001 - (50 + 1e-9));
+    EXPECT_TRUE(SameLine(EndOf(d[0]), Offset(50, 0, a1, 20))) << Join(d);
     EXPECT_TRUE(SameLine(StartOf(d[2]), Offset(50 + 1e-9, 0, a3, 20))) << Join(d);
+    EXPECT_EQ(EndOf(d[0]), StartOf(d[1]));
     EXPECT_EQ(EndOf(d[1]), StartOf(d[2]));
     EXPECT_TRUE(AllNumbersWithin(d, 120)) << Join(d);
 }
