@@ -63,8 +63,8 @@ void TForm1::DrawMultiLine(int MaxSeg) {
     // elements at a time (the page faults of ten rows' worth of memory were a good part of a
     // run's time). The caps read only a row's first and last element and whether it draws
     // anything at all: the rest is dropped.
-    const TMlGeometry g = BuildMultiLine(table, jg.IPoints.data(), jg.IPoints.size(), scale, MaxSeg,
-                                         [&write](TMlRow& row) {
+    const TMlGeometry g = BuildMultiLine(table, jg.IPoints.data(), jg.IPoints.size(),
+                                         TMlScale(scale, jg.Zusun), MaxSeg, [&write](TMlRow& row) {
                                              write(row);
                                              KeepCapEnds(row.Elements);
                                          });

@@ -601,13 +601,19 @@ std::vector<TMlElement> RowElements(const TMlOffsetPath& path) {
     return out;
 }
 
+double TMlScale::Length(double value, bool zusun) const {
+    if (!drawingSizeCoords) return zusun ? value * scale : value;
+    if (zusun || !(scale > 0.0 && std::isfinite(scale))) return value;
+    return value / scale;
+}
+
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           double scale, int maxSeg) {
+                           TMlScale scale, int maxSeg) {
     return BuildMultiLine(table, points, slots, scale, maxSeg, nullptr);
 }
 
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           double scale, int maxSeg, const std::function<void(TMlRow&)>& onRow) {
+                           TMlScale scale, int maxSeg, const std::function<void(TMlRow&)>& onRow) {
     TMlGeometry g;
     const TMlBasePath base = BasePoints(points, slots, maxSeg);
     g.Closed = base.Closed;
@@ -620,9 +626,9 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
         row.Ltp = item.Ltp;
         row.Wid = item.Wid;
         // Lengths, in drawing-size millimetres when the row says so.
-        row.Kankaku = item.Zusun ? item.Kankaku * scale : item.Kankaku;
-        row.MaruR = item.Zusun ? item.MaruR * scale : item.MaruR;
-        row.GyakuR = item.Zusun ? item.GyakuR * scale : item.GyakuR;
+        row.Kankaku = scale.Length(item.Kankaku, item.Zusun);
+        row.MaruR = scale.Length(item.MaruR, item.Zusun);
+        row.GyakuR = scale.Length(item.GyakuR, item.Zusun);
 
         row.Elements = RowElements(OffsetRow(base, row.Kankaku, row.MaruR, row.GyakuR));
         if (onRow) onRow(row);
@@ -631,7 +637,7 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
     return g;
 }
 
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, double scale,
+TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, TMlScale scale,
                            int maxSeg) {
     return BuildMultiLine(table, points, points ? kIPointSlots : 0, scale, maxSeg);
 }

@@ -45,19 +45,31 @@ struct TMlGeometry {
     std::vector<TMlRow> Rows;
 };
 
+// How a row's stored lengths become drawing units. Rows in drawing-size millimetres (Zusun) are
+// multiplied by the current layer group's scale. With drawing-size coordinates (the host sent
+// "bz": the path is in paper millimetres) real-size rows are divided by the scale instead and
+// drawing-size rows stand as they are; a scale that is not a positive number then divides
+// nothing.
+struct TMlScale {
+    double scale = 1.0;
+    bool drawingSizeCoords = false;
+    TMlScale(double s = 1.0, bool drawingSize = false) : scale(s), drawingSizeCoords(drawingSize) {}
+    double Length(double value, bool zusun) const;
+};
+
 // The whole construction: base points 1.. from points[0..99] (slot 0 unused), at most maxSeg
 // segments, lengths of rows with Zusun multiplied by scale.
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, double scale,
+TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, TMlScale scale,
                            int maxSeg);
 // The same with the number of point slots given (points may hold fewer than 100; nullptr or 0
 // slots mean no points).
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           double scale, int maxSeg);
+                           TMlScale scale, int maxSeg);
 // The same, handing each row to onRow as soon as it is built and before it is stored in the
 // result; onRow may change the row (a writer that has sent the row keeps only what it still
 // needs, so that the rows' elements are not all held at once).
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           double scale, int maxSeg, const std::function<void(TMlRow&)>& onRow);
+                           TMlScale scale, int maxSeg, const std::function<void(TMlRow&)>& onRow);
 
 // True for an element the reply writer writes: a line whose ends do not coincide (a coordinate
 // difference of at least 1e-10), an arc whose radius exceeds 1e-10. Pictures drawn from the
