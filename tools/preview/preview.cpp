@@ -29,11 +29,8 @@ std::string Colour(int32_t col, int32_t solidColour) {
     return RgbHex(col == 10 ? solidColour : TJGdata::GetColorDisp(col));
 }
 
-std::string Num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
+// The drawing's numbers: six significant digits are finer than any picture shows.
+std::string Num(double v) { return SvgNumber(v, 6); }
 
 // The dash pattern of a host line-type code in pixels (the strokes do not scale), empty for solid.
 std::string Dash(int32_t ltp) {
