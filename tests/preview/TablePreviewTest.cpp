@@ -96,6 +96,46 @@ class TablePreviewTest : public ::testing::Test {
 
 constexpr double kEps = 1e-6;
 
+// The SVG writes the table picture's elements, each once, in its order, and its legend texts.
+TEST_F(TablePreviewTest, WritesEachElementOfTheTablePictureOnce) {
+    TLineTable t;
+    t.pa[1] = {true, 10, 5, 3, false, 1, 2, -1};
+    t.pa[3] = {true, -10, 5, 3, false, 4, 1, -1};
+    t.StartCap = TCapKind::Arc;
+    ui::TTablePictureInput in;
+    in.table = t;
+    in.number = 7;
+    const ui::TTablePicture pic = ui::BuildTablePicture(in);
+    const std::vector<Element> all = Parse(TablePictureSvg(pic));
+    std::vector<Element> drawn;
+    for (const auto& e : all)
+        if (e.attr.count("data-row") + e.attr.count("data-cap") && e.tag != "text")
+            drawn.push_back(e);
+    size_t k = 0;
+    for (const ui::TPictureStrokes& s : pic.strokes) {
+        for (const TMlElement& e : s.elements) {
+            ASSERT_LT(k, drawn.size());
+            const Element& d = drawn[k++];
+            EXPECT_EQ(d.tag, e.IsArc ? "path" : "line") << k;
+            EXPECT_EQ(d.attr.at(s.style.cap ? "data-from-row" : "data-row"),
+                      std::to_string(s.style.row));
+            EXPECT_EQ(d.attr.at("data-path"), s.path == 0 ? "open" : "square");
+            if (e.IsArc) {
+                EXPECT_NEAR(d.Num("data-cx"), e.Arc.cx, kEps);
+            } else {
+                EXPECT_NEAR(d.Num("y2"), e.Line.y2, kEps);
+            }
+        }
+    }
+    EXPECT_EQ(k, drawn.size());
+    std::vector<std::string> texts;
+    for (const auto& e : all)
+        if (e.tag == "text") texts.push_back(e.text);
+    ASSERT_EQ(texts.size(), 1 + pic.legend.size());
+    EXPECT_EQ(texts[0], U8(pic.title));
+    for (size_t i = 0; i < pic.legend.size(); ++i) EXPECT_EQ(texts[i + 1], U8(pic.legend[i].text));
+}
+
 TEST_F(TablePreviewTest, OneRowAtKnownCoordinates) {
     // Interval 10, rounding radius 5, reverse radius 3: the unit of the sample path is 40
     // (2.5 times 15 rounded up), the open path (0,0) (160,0) (160,120) (320,120) ...
