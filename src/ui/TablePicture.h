@@ -18,7 +18,7 @@ namespace ui {
 
 struct TTablePictureInput {
     TLineTable table;    // the table to draw (in the window: as its controls stand)
-    int number = 0;      // its number (1..40), which the title names
+    int number = 0;      // its number (1..40), which the title names (the pane shows no title)
     double scale = 1.0;  // layer group scale for the rows in drawing-size millimetres
     // The store read at start: the host's current colour and line type stand for list position
     // 0, as in a run. nullptr: a store without exchange file.
