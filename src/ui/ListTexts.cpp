@@ -39,6 +39,11 @@ std::vector<std::u16string> MakeLineTypeList() {
     return v;
 }
 
+std::u16string ListText(const std::vector<std::u16string>& list, int32_t pos) {
+    if (pos >= 0 && static_cast<size_t>(pos) < list.size()) return list[static_cast<size_t>(pos)];
+    return u"一覧外(" + IntToText(pos) + u")";
+}
+
 }  // namespace
 
 const std::vector<std::u16string>& ColourList() {
@@ -58,6 +63,12 @@ const std::vector<std::u16string>& WidthList() {
         u"18", u"25", u"35",  u"50",  u"70",  u"100", u"140", u"200"};
     return list;
 }
+
+std::u16string ColourListText(int32_t pos) { return ListText(ColourList(), pos); }
+
+std::u16string LineTypeListText(int32_t pos) { return ListText(LineTypeList(), pos); }
+
+std::u16string WidthText(int32_t wid) { return IntToText(wid); }
 
 std::u16string TabText(int k) {
     if (k < 0 || k >= 40) return std::u16string();

@@ -2,6 +2,7 @@
 // captions and the help text. Free of any toolkit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ const std::vector<std::u16string>& ColourList();
 const std::vector<std::u16string>& LineTypeList();
 // The width suggestions of CB3, in order ("-1", "0", "10", ...).
 const std::vector<std::u16string>& WidthList();
+
+// The texts under which the lists show a row's colour, line type and width, for the legend of
+// a table picture: the list's entry at pos; a position outside the list gives "一覧外(pos)", as
+// the window would show no selection for it. The width as the width box shows it.
+std::u16string ColourListText(int32_t pos);
+std::u16string LineTypeListText(int32_t pos);
+std::u16string WidthText(int32_t wid);
 
 // The text of tab index k (0..39): "①" ... "⑳", then "21" ... "40".
 std::u16string TabText(int k);

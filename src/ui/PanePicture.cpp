@@ -1,15 +1,13 @@
-// The preview pane's picture: the construction along the sample path or the last run's points,
-// fitted into the pane, each line and arc turned into pixel polylines cut into its dashes.
+// The preview pane's picture: the table picture fitted into the pane, each line and arc turned
+// into pixel polylines cut into its dashes.
 #include "ui/PanePicture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <span>
 
-#include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 #include "ui/DashPatterns.h"
-#include "ui/SamplePath.h"
 #include "util/HostLimits.h"
 #include "util/MyFunc.h"
 
@@ -20,11 +18,6 @@ namespace {
 // An arc is drawn as a polyline whose chords stray at most this many pixels from it.
 constexpr double kArcTolerance = 0.25;
 constexpr int kMaxArcChords = 512;
-
-const TJGdata& FreshStore() {
-    static const TJGdata store;
-    return store;
-}
 
 // The counterclockwise sweep of an arc from sa to ea, in degrees (0 < sweep <= 360).
 double SweepDeg(const TMlArc& a) {
@@ -48,40 +41,17 @@ void AddArc(TDrawBox& box, const TMlArc& a) {
     }
 }
 
-// One path the picture follows: its point slots, base path and geometry.
-struct TPath {
-    std::vector<TJwwIndPoint> slots;
-    TMlBasePath base;
-    TMlGeometry geometry;
-    TMlCaps caps;  // what closes the open path's ends
-};
-
-TPath BuildPath(std::vector<TJwwIndPoint> slots, const TPaneInput& in) {
-    TPath p;
-    p.slots = std::move(slots);
-    p.base = BasePoints(p.slots.data(), p.slots.size(), kMaxBaseSegments);
-    p.geometry =
-        BuildMultiLine(in.table, p.slots.data(), p.slots.size(), in.scale, kMaxBaseSegments);
-    p.caps = BuildCaps(p.geometry, in.table.StartCap, in.table.EndCap);
-    return p;
-}
-
-TDrawBox BoxOf(const std::vector<TPath>& paths) {
+TDrawBox BoxOf(const TTablePicture& picture) {
     TDrawBox box;
-    for (const TPath& p : paths) {
-        for (const TPoint& q : p.base.P) box.Add(q.x, q.y);
-        std::vector<const TMlRow*> drawn;
-        for (const TMlRow& row : p.geometry.Rows) drawn.push_back(&row);
-        drawn.push_back(&p.caps.Row);
-        for (const TMlRow* row : drawn) {
-            for (const TMlElement& e : row->Elements) {
-                if (!WriterDraws(e)) continue;
-                if (e.IsArc) {
-                    AddArc(box, e.Arc);
-                } else {
-                    box.Add(e.Line.x1, e.Line.y1);
-                    box.Add(e.Line.x2, e.Line.y2);
-                }
+    for (const std::vector<TPoint>& path : picture.paths)
+        for (const TPoint& q : path) box.Add(q.x, q.y);
+    for (const TPictureStrokes& strokes : picture.strokes) {
+        for (const TMlElement& e : strokes.elements) {
+            if (e.IsArc) {
+                AddArc(box, e.Arc);
+            } else {
+                box.Add(e.Line.x1, e.Line.y1);
+                box.Add(e.Line.x2, e.Line.y2);
             }
         }
     }
@@ -180,18 +150,14 @@ std::vector<TPoint> ArcPixels(const TMlArc& a, const TPaneView& v) {
     return out;
 }
 
-std::vector<TPath> PathsFor(const TPaneInput& in, TPanePicture& pic) {
-    std::vector<TPath> paths;
-    if (BasePointCount(in.lastPoints) >= 2) {
-        pic.alongLastPoints = true;
-        paths.push_back(BuildPath(in.lastPoints, in));
-        return paths;
-    }
-    const double u = SampleUnit(in.table, in.scale);
-    if (!std::isfinite(u * 20)) return paths;  // the sample path spans about 15 units
-    paths.push_back(BuildPath(PathPointSlots(SampleOpenPath(u)), in));
-    paths.push_back(BuildPath(PathPointSlots(SampleSquare(u)), in));
-    return paths;
+// The pen of a row's (or the caps') lines.
+TPaneStroke PenOf(const TStrokeStyle& style) {
+    TPaneStroke pen;
+    pen.row = style.row;
+    pen.cap = style.cap;
+    pen.colour = static_cast<uint32_t>(style.colour);
+    pen.width = PenWidth(style.width);
+    return pen;
 }
 
 }  // namespace
@@ -242,67 +208,39 @@ size_t BasePointCount(const std::vector<TJwwIndPoint>& slots) {
     return BasePoints(slots.data(), slots.size(), kMaxBaseSegments).P.size();
 }
 
-TPanePicture BuildPanePicture(const TPaneInput& in, const Rect& area) {
+TPanePicture BuildPanePicture(const TTablePicture& picture, const Rect& area) {
     TPanePicture pic;
-    const std::vector<TPath> paths = PathsFor(in, pic);
-    if (paths.empty()) {
+    pic.alongLastPoints = picture.alongLastPoints;
+    if (picture.paths.empty()) {
         pic.note = u"間隔や半径が大きすぎて描けません";
         return pic;
     }
-    pic.view = FitView(BoxOf(paths), area, kPaneMargin);
+    pic.view = FitView(BoxOf(picture), area, kPaneMargin);
     if (pic.view.scale == 0) {
         pic.note = u"大きすぎて描けません";
         return pic;
     }
-    const TJGdata& host = in.host != nullptr ? *in.host : FreshStore();
     const TPaneView& v = pic.view;
     TStrokeWriter out(pic);
-
     TPaneStroke base;
     base.colour = kBasePathColour;
-    for (const TPath& p : paths) {
+    for (const std::vector<TPoint>& path : picture.paths) {
         std::vector<TPoint> poly;
-        for (const TPoint& q : p.base.P) poly.push_back({v.PixelX(q.x), v.PixelY(q.y)});
+        for (const TPoint& q : path) poly.push_back({v.PixelX(q.x), v.PixelY(q.y)});
         out.Add(poly, base, {}, 1);
     }
-
-    bool anyRow = false;
-    const size_t rows = paths.front().geometry.Rows.size();
-    for (size_t r = 0; r < rows; ++r) {
-        for (const TPath& p : paths) {
-            if (r >= p.geometry.Rows.size()) continue;
-            const TMlRow& row = p.geometry.Rows[r];
-            anyRow = true;
-            TPaneStroke style;
-            style.row = row.Row;
-            style.colour = static_cast<uint32_t>(TJGdata::GetColorDisp(host.GetColCode(row.Col)));
-            style.width = PenWidth(row.Wid);
-            const auto pattern = DashPattern(host.GetLtpCode(row.Ltp));
-            for (const TMlElement& e : row.Elements) {
-                if (!WriterDraws(e)) continue;
-                out.Add(e.IsArc ? ArcPixels(e.Arc, v) : LinePixels(e.Line, v), style, pattern,
-                        style.width);
-            }
-        }
+    for (const TPictureStrokes& strokes : picture.strokes) {
+        const TPaneStroke pen = PenOf(strokes.style);
+        const auto pattern = DashPattern(strokes.style.lineType);
+        for (const TMlElement& e : strokes.elements)
+            out.Add(e.IsArc ? ArcPixels(e.Arc, v) : LinePixels(e.Line, v), pen, pattern, pen.width);
     }
-    // The caps after the rows, in the style of the row they take their attributes from.
-    for (const TPath& p : paths) {
-        const TMlRow& caps = p.caps.Row;
-        if (caps.Elements.empty()) continue;
-        TPaneStroke style;
-        style.row = caps.Row;
-        style.cap = true;
-        style.colour = static_cast<uint32_t>(TJGdata::GetColorDisp(host.GetColCode(caps.Col)));
-        style.width = PenWidth(caps.Wid);
-        const auto pattern = DashPattern(host.GetLtpCode(caps.Ltp));
-        for (const TMlElement& e : caps.Elements) {
-            if (!WriterDraws(e)) continue;
-            out.Add(e.IsArc ? ArcPixels(e.Arc, v) : LinePixels(e.Line, v), style, pattern,
-                    style.width);
-        }
-    }
-    if (!anyRow) pic.note = u"描く線がありません";
+    if (!picture.anyRow) pic.note = kNoRowsText;
     return pic;
+}
+
+TPanePicture BuildPanePicture(const TPaneInput& in, const Rect& area) {
+    return BuildPanePicture(BuildTablePicture(in), area);
 }
 
 std::u16string PaneScaleText(double scale) { return u"縮尺 1/" + FloatToText(scale); }

@@ -1,6 +1,6 @@
-// What the settings window's preview pane draws, free of any toolkit: the shown table's drawn
-// rows built by the construction along the sample path (or along the last run's points), fitted
-// into the pane, as a list of pen strokes in pixels. The Win32 pane only draws these strokes.
+// What the settings window's preview pane draws, free of any toolkit: the shown table's picture
+// (ui/TablePicture.h) fitted into the pane, as a list of pen strokes in pixels. The Win32 pane
+// only draws these strokes.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
-#include "settings/LineTables.h"
 #include "ui/Layout.h"
+#include "ui/TablePicture.h"
 #include "util/Point.h"
 
 namespace ui {
@@ -50,16 +50,8 @@ struct TPaneStroke {
     size_t count = 0;
 };
 
-struct TPaneInput {
-    TLineTable table;    // the table as its controls stand (PictureTable)
-    double scale = 1.0;  // layer group scale for the rows in drawing-size millimetres
-    // The store read at start: the host's current colour and line type stand for list position
-    // 0, as in a run. nullptr: a store without exchange file.
-    const TJGdata* host = nullptr;
-    // The last run's indicated points (slots 0..99 of the snapshot). The picture follows them
-    // when they give at least two base points, else the sample path.
-    std::vector<TJwwIndPoint> lastPoints;
-};
+// The pane draws the table picture of these values.
+using TPaneInput = TTablePictureInput;
 
 struct TPanePicture {
     TPaneView view;
@@ -80,7 +72,10 @@ int PenWidth(int32_t wid);
 // 4 takes at most 99); the pane offers the last path when there are at least two.
 size_t BasePointCount(const std::vector<TJwwIndPoint>& slots);
 
-// Everything the pane draws, fitted into area (pixels of the pane's picture).
+// The table picture in pixels, fitted into area (pixels of the pane's picture): its base paths,
+// its rows' and caps' lines and arcs as polylines cut into their dashes.
+TPanePicture BuildPanePicture(const TTablePicture& picture, const Rect& area);
+// The same for the picture of in (BuildTablePicture).
 TPanePicture BuildPanePicture(const TPaneInput& in, const Rect& area);
 
 // The line that names the scale the picture shows ("縮尺 1/50").

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ListNames.h"
 #include "TablePreview.h"
 #include "common/TestSupport.h"
 #include "settings/LineTables.h"
@@ -96,6 +95,46 @@ class TablePreviewTest : public ::testing::Test {
 };
 
 constexpr double kEps = 1e-6;
+
+// The SVG writes the table picture's elements, each once, in its order, and its legend texts.
+TEST_F(TablePreviewTest, WritesEachElementOfTheTablePictureOnce) {
+    TLineTable t;
+    t.pa[1] = {true, 10, 5, 3, false, 1, 2, -1};
+    t.pa[3] = {true, -10, 5, 3, false, 4, 1, -1};
+    t.StartCap = TCapKind::Arc;
+    ui::TTablePictureInput in;
+    in.table = t;
+    in.number = 7;
+    const ui::TTablePicture pic = ui::BuildTablePicture(in);
+    const std::vector<Element> all = Parse(TablePictureSvg(pic));
+    std::vector<Element> drawn;
+    for (const auto& e : all)
+        if (e.attr.count("data-row") + e.attr.count("data-cap") && e.tag != "text")
+            drawn.push_back(e);
+    size_t k = 0;
+    for (const ui::TPictureStrokes& s : pic.strokes) {
+        for (const TMlElement& e : s.elements) {
+            ASSERT_LT(k, drawn.size());
+            const Element& d = drawn[k++];
+            EXPECT_EQ(d.tag, e.IsArc ? "path" : "line") << k;
+            EXPECT_EQ(d.attr.at(s.style.cap ? "data-from-row" : "data-row"),
+                      std::to_string(s.style.row));
+            EXPECT_EQ(d.attr.at("data-path"), s.path == 0 ? "open" : "square");
+            if (e.IsArc) {
+                EXPECT_NEAR(d.Num("data-cx"), e.Arc.cx, kEps);
+            } else {
+                EXPECT_NEAR(d.Num("y2"), e.Line.y2, kEps);
+            }
+        }
+    }
+    EXPECT_EQ(k, drawn.size());
+    std::vector<std::string> texts;
+    for (const auto& e : all)
+        if (e.tag == "text") texts.push_back(e.text);
+    ASSERT_EQ(texts.size(), 1 + pic.legend.size());
+    EXPECT_EQ(texts[0], U8(pic.title));
+    for (size_t i = 0; i < pic.legend.size(); ++i) EXPECT_EQ(texts[i + 1], U8(pic.legend[i].text));
+}
 
 TEST_F(TablePreviewTest, OneRowAtKnownCoordinates) {
     // Interval 10, rounding radius 5, reverse radius 3: the unit of the sample path is 40
@@ -323,23 +362,6 @@ TEST_F(TablePreviewTest, LengthsBeyondTheNumberRangeAreRefused) {
         EXPECT_TRUE(svg.empty());
         EXPECT_EQ(error, "preview: the intervals or radii of table 1 are too large to draw");
     }
-}
-
-TEST(ListNames, TextsOfTheRowEditorLists) {
-    const std::pair<int, const char*> colours[] = {
-        {0, "現在線色"},   {1, "線色1"},     {8, "線色8"},     {9, "補助線色"},
-        {10, "SXF/黒色"},  {17, "SXF/白色"}, {18, "S/濃紫色"}, {19, "SXF/茶色"},
-        {25, "S/暗灰色"},  {26, "SXF-17"},   {265, "SXF-256"}, {266, "一覧外(266)"},
-        {-1, "一覧外(-1)"}};
-    for (const auto& [pos, text] : colours) EXPECT_EQ(U8(ColourListText(pos)), text) << pos;
-    const std::pair<int, const char*> types[] = {
-        {0, "現在線種"},     {1, "実線"},         {8, "二点鎖線2"},     {9, "補助線種"},
-        {10, "ランダム線1"}, {14, "ランダム線5"}, {15, "倍長線種1"},    {18, "倍長線種4"},
-        {19, "SXF/実線"},    {21, "跳び破線"},    {33, "三点二短鎖線"}, {34, "(予約)"},
-        {35, "SXF-17"},      {50, "SXF-32"},      {51, "一覧外(51)"}};
-    for (const auto& [pos, text] : types) EXPECT_EQ(U8(LineTypeListText(pos)), text) << pos;
-    EXPECT_EQ(U8(WidthText(-1)), "-1");
-    EXPECT_EQ(U8(WidthText(35)), "35");
 }
 
 }  // namespace

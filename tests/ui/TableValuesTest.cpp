@@ -82,6 +82,23 @@ TEST(ListTexts, WidthListInOrder) {
               "100,140,200,");
 }
 
+TEST(ListTexts, TextsOfTheRowEditorLists) {
+    const std::pair<int, const char*> colours[] = {
+        {0, "現在線色"},   {1, "線色1"},     {8, "線色8"},     {9, "補助線色"},
+        {10, "SXF/黒色"},  {17, "SXF/白色"}, {18, "S/濃紫色"}, {19, "SXF/茶色"},
+        {25, "S/暗灰色"},  {26, "SXF-17"},   {265, "SXF-256"}, {266, "一覧外(266)"},
+        {-1, "一覧外(-1)"}};
+    for (const auto& [pos, text] : colours) EXPECT_EQ(U8(ui::ColourListText(pos)), text) << pos;
+    const std::pair<int, const char*> types[] = {
+        {0, "現在線種"},     {1, "実線"},         {8, "二点鎖線2"},     {9, "補助線種"},
+        {10, "ランダム線1"}, {14, "ランダム線5"}, {15, "倍長線種1"},    {18, "倍長線種4"},
+        {19, "SXF/実線"},    {21, "跳び破線"},    {33, "三点二短鎖線"}, {34, "(予約)"},
+        {35, "SXF-17"},      {50, "SXF-32"},      {51, "一覧外(51)"}};
+    for (const auto& [pos, text] : types) EXPECT_EQ(U8(ui::LineTypeListText(pos)), text) << pos;
+    EXPECT_EQ(U8(ui::WidthText(-1)), "-1");
+    EXPECT_EQ(U8(ui::WidthText(35)), "35");
+}
+
 TEST(ListTexts, TabTexts) {
     EXPECT_EQ(U8(ui::TabText(0)), "①");
     EXPECT_EQ(U8(ui::TabText(4)), "⑤");

@@ -1,8 +1,16 @@
 #include "SvgText.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "codec/TextCodec.h"
+
+std::string SvgNumber(double v, int digits, double zeroBelow) {
+    if (std::fabs(v) < zeroBelow) v = 0.0;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    return buf;
+}
 
 std::string XmlEscape(const std::u16string& s) {
     std::string out;

@@ -19,6 +19,11 @@ struct Box {
     bool Empty() const { return x1 > x2; }
 };
 
+// The number form of every SVG number: v with at most `digits` significant digits ("%g"), and
+// written as 0 when its magnitude is below zeroBelow (the noise that trigonometry leaves where
+// an exact 0 stands).
+std::string SvgNumber(double v, int digits, double zeroBelow = 0.0);
+
 // s as UTF-8 with <, >, & and " written as XML entities, for element text and attribute values.
 std::string XmlEscape(const std::u16string& s);
 

@@ -16,11 +16,15 @@
 
 #include "settings/LineTables.h"
 #include "ui/SamplePath.h"
+#include "ui/TablePicture.h"
 
 // The sample path and its unit (ui/SamplePath.h), shared with the settings window's pane.
 using ui::SampleOpenPath;
 using ui::SampleSquare;
 using ui::SampleUnit;
+
+// The SVG of a table picture along the sample path: the drawing, then its legend below it.
+std::string TablePictureSvg(const ui::TTablePicture& picture);
 
 // Runs the command on the arguments that follow "--table". On success returns 0 with the
 // picture in svg; otherwise a non-zero status and a one-line message in error.

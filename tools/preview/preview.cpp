@@ -29,11 +29,8 @@ std::string Colour(int32_t col, int32_t solidColour) {
     return RgbHex(col == 10 ? solidColour : TJGdata::GetColorDisp(col));
 }
 
-std::string Num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
+// The drawing's numbers: six significant digits are finer than any picture shows.
+std::string Num(double v) { return SvgNumber(v, 6); }
 
 // The dash pattern of a host line-type code in pixels (the strokes do not scale), empty for solid.
 std::string Dash(int32_t ltp) {
@@ -68,20 +65,123 @@ std::string Polyline(const std::vector<std::pair<double, double>>& pts, bool clo
     return s + (closed ? " Z\"" : "\"");
 }
 
+const std::string kNonScaling = " vector-effect=\"non-scaling-stroke\"";
+
+// The stored entities as SVG elements, one per entity (a dimension: its line and its text),
+// and the box of what they cover. y is flipped: the drawing's y runs up.
+class TEntitySvg {
+  public:
+    Box box;
+    std::vector<std::string> shapes;
+
+    template <class Kind, class Entity>
+    void operator()(Kind kind, const Entity& e) {
+        if constexpr (kind() == kEntLine) {
+            box.Add(e.x1, e.y1), box.Add(e.x2, e.y2);
+            shapes.push_back(Polyline({{e.x1, e.y1}, {e.x2, e.y2}}) + Stroke(e.att) + "/>");
+        } else if constexpr (kind() == kEntCircle) {
+            box.Add(e.cx - e.cr, e.cy - e.cr), box.Add(e.cx + e.cr, e.cy + e.cr);
+            shapes.push_back("<circle cx=\"" + Num(e.cx) + "\" cy=\"" + Num(-e.cy) + "\" r=\"" +
+                             Num(e.cr) + "\"" + Stroke(e.att) + "/>");
+        } else if constexpr (kind() == kEntArc) {
+            auto pts = ArcPoints(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+            for (auto& [x, y] : pts) box.Add(x, y);
+            shapes.push_back(Polyline(pts) + Stroke(e.att) + "/>");
+        } else if constexpr (kind() == kEntText) {
+            Text(e);
+        } else if constexpr (kind() == kEntPnt || kind() == kEntMark) {
+            box.Add(e.px, e.py);
+            shapes.push_back("<circle cx=\"" + Num(e.px) + "\" cy=\"" + Num(-e.py) +
+                             "\" r=\"0.5\"" + Fill(e.att, 0) + "/>");
+        } else if constexpr (kind() == kEntDim) {
+            box.Add(e.lin.x1, e.lin.y1), box.Add(e.lin.x2, e.lin.y2);
+            shapes.push_back(Polyline({{e.lin.x1, e.lin.y1}, {e.lin.x2, e.lin.y2}}) +
+                             Stroke(e.lin.att) + "/>");
+            shapes.push_back("<text x=\"" + Num(e.txt.x1) + "\" y=\"" + Num(-e.txt.y1) +
+                             "\" font-size=\"" + Num(e.txt.mh) + "\"" + Fill(e.txt.att, 0) + ">" +
+                             XmlEscape(e.txt.st) + "</text>");
+        } else if constexpr (kind() == kEntSld2) {
+            Solid({{e.x1, e.y1}, {e.x2, e.y2}}, e.att, e.Color);
+        } else if constexpr (kind() == kEntSld3) {
+            Solid({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}}, e.att, e.Color);
+        } else if constexpr (kind() == kEntSld4) {
+            Solid({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}}, e.att, e.Color);
+        }
+        // block placements and curved solids are not drawn
+    }
+
+  private:
+    static std::string Stroke(const TJwwEntAttr& att) {
+        std::string s = " fill=\"none\" stroke=\"" + Colour(att.Col, 0) + "\"" + kNonScaling;
+        if (const std::string d = Dash(att.Ltp); !d.empty()) s += " stroke-dasharray=\"" + d + "\"";
+        return s;
+    }
+    static std::string Fill(const TJwwEntAttr& att, int32_t solidColour) {
+        return " fill=\"" + Colour(att.Col, solidColour) + "\" stroke=\"none\"";
+    }
+    template <class TextEntity>
+    void Text(const TextEntity& e) {
+        box.Add(e.x1, e.y1);
+        const double ang = -VectorAngleDeg(e.x2, e.y2);
+        shapes.push_back("<text x=\"" + Num(e.x1) + "\" y=\"" + Num(-e.y1) + "\" font-size=\"" +
+                         Num(e.mh) + "\" transform=\"rotate(" + Num(ang) + " " + Num(e.x1) + " " +
+                         Num(-e.y1) + ")\"" + Fill(e.att, 0) + ">" + XmlEscape(e.st) + "</text>");
+    }
+    void Solid(const std::vector<std::pair<double, double>>& pts, const TJwwEntAttr& att,
+               int32_t solidColour) {
+        for (auto& [x, y] : pts) box.Add(x, y);
+        shapes.push_back(Polyline(pts, true) + Fill(att, solidColour) + "/>");
+    }
+};
+
+// The indicated points of an input file, numbered, and the base path through them, in grey.
+std::vector<std::string> OverlaySvg(const TJGdata& input, Box& box) {
+    std::vector<std::string> out;
+    std::vector<std::pair<double, double>> path;
+    for (int p = 1; p <= kLastIPoint && input.IPoints[static_cast<size_t>(p)].flg; ++p) {
+        const auto& ip = input.IPoints[static_cast<size_t>(p)];
+        path.emplace_back(ip.x, ip.y);
+        box.Add(ip.x, ip.y);
+        out.push_back("<text x=\"" + Num(ip.x) + "\" y=\"" + Num(-ip.y) +
+                      "\" font-size=\"4\" fill=\"#999\">" + std::to_string(p) + "</text>");
+    }
+    if (path.size() >= 2)
+        out.push_back(Polyline(path) + " fill=\"none\" stroke=\"#bbb\" stroke-dasharray=\"2 2\"" +
+                      kNonScaling + "/>");
+    return out;
+}
+
+void PrintSvg(Box box, const std::vector<std::string>& overlay,
+              const std::vector<std::string>& shapes) {
+    if (box.Empty()) box.Add(0, 0), box.Add(100, 100);
+    const double margin = std::max({box.x2 - box.x1, box.y2 - box.y1, 1.0}) * 0.05;
+    std::printf(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"600\" "
+        "viewBox=\"%s %s %s %s\">\n<rect x=\"%s\" y=\"%s\" width=\"100%%\" height=\"100%%\" "
+        "fill=\"white\"/>\n",
+        Num(box.x1 - margin).c_str(), Num(-box.y2 - margin).c_str(),
+        Num(box.x2 - box.x1 + 2 * margin).c_str(), Num(box.y2 - box.y1 + 2 * margin).c_str(),
+        Num(box.x1 - margin).c_str(), Num(-box.y2 - margin).c_str());
+    for (const auto& s : overlay) std::printf("%s\n", s.c_str());
+    for (const auto& s : shapes) std::printf("%s\n", s.c_str());
+    std::printf("</svg>\n");
+}
+
+int TableMain(int argc, char** argv) {
+    std::string svg, error;
+    const int rc = TablePreviewMain(std::vector<std::string>(argv + 2, argv + argc), svg, error);
+    if (rc != 0) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return rc;
+    }
+    std::fputs(svg.c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string(argv[1]) == "--table") {
-        std::string svg, error;
-        const int rc =
-            TablePreviewMain(std::vector<std::string>(argv + 2, argv + argc), svg, error);
-        if (rc != 0) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return rc;
-        }
-        std::fputs(svg.c_str(), stdout);
-        return 0;
-    }
+    if (argc >= 2 && std::string(argv[1]) == "--table") return TableMain(argc, argv);
     if (argc < 2) {
         std::fputs(
             "usage: preview FILE [INPUT] > drawing.svg, or preview --table [N] SETTINGS [--scale "
@@ -97,93 +197,11 @@ int main(int argc, char** argv) {
     }
     TJGdata input;
     const bool overlay = argc > 2 && input.OpenTempFile(argPath(argv[2]));
-
-    Box box;
-    std::vector<std::string> shapes;
-    const std::string vec = " vector-effect=\"non-scaling-stroke\"";
-    auto attrs = [&](const TJwwEntAttr& att, int32_t sc) {
-        std::string s = " fill=\"none\" stroke=\"" + Colour(att.Col, sc) + "\"" + vec;
-        if (const std::string d = Dash(att.Ltp); !d.empty()) s += " stroke-dasharray=\"" + d + "\"";
-        return s;
-    };
-    auto fillOf = [&](const TJwwEntAttr& att, int32_t sc) {
-        return " fill=\"" + Colour(att.Col, sc) + "\" stroke=\"none\"";
-    };
-    auto solid = [&](const std::vector<std::pair<double, double>>& pts, const TJwwEntAttr& att,
-                     int32_t sc) {
-        for (auto& [x, y] : pts) box.Add(x, y);
-        shapes.push_back(Polyline(pts, true) + fillOf(att, sc) + "/>");
-    };
-    auto point = [&](double px, double py, const TJwwEntAttr& att) {
-        box.Add(px, py);
-        shapes.push_back("<circle cx=\"" + Num(px) + "\" cy=\"" + Num(-py) + "\" r=\"0.5\"" +
-                         fillOf(att, 0) + "/>");
-    };
-    auto draw = [&](auto kind, const auto& e) {
-        if constexpr (kind() == kEntLine) {
-            box.Add(e.x1, e.y1), box.Add(e.x2, e.y2);
-            shapes.push_back(Polyline({{e.x1, e.y1}, {e.x2, e.y2}}) + attrs(e.att, 0) + "/>");
-        } else if constexpr (kind() == kEntCircle) {
-            box.Add(e.cx - e.cr, e.cy - e.cr), box.Add(e.cx + e.cr, e.cy + e.cr);
-            shapes.push_back("<circle cx=\"" + Num(e.cx) + "\" cy=\"" + Num(-e.cy) + "\" r=\"" +
-                             Num(e.cr) + "\"" + attrs(e.att, 0) + "/>");
-        } else if constexpr (kind() == kEntArc) {
-            auto pts = ArcPoints(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
-            for (auto& [x, y] : pts) box.Add(x, y);
-            shapes.push_back(Polyline(pts) + attrs(e.att, 0) + "/>");
-        } else if constexpr (kind() == kEntText) {
-            box.Add(e.x1, e.y1);
-            const double ang = -VectorAngleDeg(e.x2, e.y2);
-            shapes.push_back("<text x=\"" + Num(e.x1) + "\" y=\"" + Num(-e.y1) + "\" font-size=\"" +
-                             Num(e.mh) + "\" transform=\"rotate(" + Num(ang) + " " + Num(e.x1) +
-                             " " + Num(-e.y1) + ")\"" + fillOf(e.att, 0) + ">" + XmlEscape(e.st) +
-                             "</text>");
-        } else if constexpr (kind() == kEntPnt || kind() == kEntMark) {
-            point(e.px, e.py, e.att);
-        } else if constexpr (kind() == kEntDim) {
-            box.Add(e.lin.x1, e.lin.y1), box.Add(e.lin.x2, e.lin.y2);
-            shapes.push_back(Polyline({{e.lin.x1, e.lin.y1}, {e.lin.x2, e.lin.y2}}) +
-                             attrs(e.lin.att, 0) + "/>");
-            shapes.push_back("<text x=\"" + Num(e.txt.x1) + "\" y=\"" + Num(-e.txt.y1) +
-                             "\" font-size=\"" + Num(e.txt.mh) + "\"" + fillOf(e.txt.att, 0) + ">" +
-                             XmlEscape(e.txt.st) + "</text>");
-        } else if constexpr (kind() == kEntSld2) {
-            solid({{e.x1, e.y1}, {e.x2, e.y2}}, e.att, e.Color);
-        } else if constexpr (kind() == kEntSld3) {
-            solid({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}}, e.att, e.Color);
-        } else if constexpr (kind() == kEntSld4) {
-            solid({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}}, e.att, e.Color);
-        }
-        // block placements and curved solids are not drawn
-    };
-    for (int32_t k = 0; k < jg.EntN; ++k) VisitEntity(jg, jg.EntNo[static_cast<size_t>(k)], draw);
+    TEntitySvg drawing;
+    for (int32_t k = 0; k < jg.EntN; ++k)
+        VisitEntity(jg, jg.EntNo[static_cast<size_t>(k)], drawing);
     std::vector<std::string> overlayShapes;
-    if (overlay) {
-        std::vector<std::pair<double, double>> path;
-        for (int p = 1; p <= kLastIPoint && input.IPoints[static_cast<size_t>(p)].flg; ++p) {
-            const auto& ip = input.IPoints[static_cast<size_t>(p)];
-            path.emplace_back(ip.x, ip.y);
-            box.Add(ip.x, ip.y);
-            overlayShapes.push_back("<text x=\"" + Num(ip.x) + "\" y=\"" + Num(-ip.y) +
-                                    "\" font-size=\"4\" fill=\"#999\">" + std::to_string(p) +
-                                    "</text>");
-        }
-        if (path.size() >= 2)
-            overlayShapes.push_back(Polyline(path) +
-                                    " fill=\"none\" stroke=\"#bbb\" stroke-dasharray=\"2 2\"" +
-                                    vec + "/>");
-    }
-    if (box.Empty()) box.Add(0, 0), box.Add(100, 100);
-    const double margin = std::max({box.x2 - box.x1, box.y2 - box.y1, 1.0}) * 0.05;
-    std::printf(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"600\" "
-        "viewBox=\"%s %s %s %s\">\n<rect x=\"%s\" y=\"%s\" width=\"100%%\" height=\"100%%\" "
-        "fill=\"white\"/>\n",
-        Num(box.x1 - margin).c_str(), Num(-box.y2 - margin).c_str(),
-        Num(box.x2 - box.x1 + 2 * margin).c_str(), Num(box.y2 - box.y1 + 2 * margin).c_str(),
-        Num(box.x1 - margin).c_str(), Num(-box.y2 - margin).c_str());
-    for (const auto& s : overlayShapes) std::printf("%s\n", s.c_str());
-    for (const auto& s : shapes) std::printf("%s\n", s.c_str());
-    std::printf("</svg>\n");
+    if (overlay) overlayShapes = OverlaySvg(input, drawing.box);
+    PrintSvg(drawing.box, overlayShapes, drawing.shapes);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"
 #include "ui/win32/Controls.h"
+#include "ui/win32/WindowState.h"
 
 namespace {
 
@@ -39,11 +40,10 @@ bool NumberBoxOf(const TFrame2& f, HWND control, ui::NumberBox& box, HWND& holde
 }
 
 // Edit boxes: the warning background while their text is no number.
-LRESULT OnCtlColorEdit(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    const TFrame2* f = TFrame2::FromHandle(hwnd);
+LRESULT OnCtlColorEdit(const TFrame2& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     ui::NumberBox box{};
     HWND holder = nullptr;
-    if (f != nullptr && NumberBoxOf(*f, reinterpret_cast<HWND>(lp), box, holder) &&
+    if (NumberBoxOf(f, reinterpret_cast<HWND>(lp), box, holder) &&
         !ui::BoxHoldsNumber(box, ui_win32::GetText(holder))) {
         ::SetBkColor(reinterpret_cast<HDC>(wp), ui::kWrongBoxColour);
         return reinterpret_cast<LRESULT>(WrongBoxBrush());
@@ -71,24 +71,16 @@ void OnCommand(HWND hwnd, WPARAM wp, LPARAM lp) {
     ::SendMessageW(::GetParent(hwnd), kMsgRowEdited, 0, reinterpret_cast<LPARAM>(hwnd));
 }
 
-void OnNcDestroy(HWND hwnd) {
-    delete TFrame2::FromHandle(hwnd);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-}
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT FrameMessage(TFrame2& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
             return OnCtlColor(reinterpret_cast<HDC>(wp));
         case WM_CTLCOLOREDIT:
-            return OnCtlColorEdit(hwnd, msg, wp, lp);
+            return OnCtlColorEdit(f, hwnd, msg, wp, lp);
         case WM_COMMAND:
             OnCommand(hwnd, wp, lp);
             return 0;
-        case WM_NCDESTROY:
-            OnNcDestroy(hwnd);
-            break;
         default:
             break;
     }
@@ -97,10 +89,12 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+TFrame2::TFrame2(HWND frame, const CREATESTRUCTW&) : Handle(frame) {}
+
 bool TFrame2::Register(HINSTANCE instance) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = FrameProc;
+    wc.lpfnWndProc = ui_win32::WindowProc<TFrame2, FrameMessage>;
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
@@ -115,10 +109,8 @@ TFrame2* TFrame2::Create(HWND parent, int id, const std::u16string& name, RECT p
         place.right - place.left, place.bottom - place.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
-    if (h == nullptr) return nullptr;
-    auto* frame = new TFrame2;
-    frame->Handle = h;
-    ::SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame));
+    TFrame2* frame = FromHandle(h);
+    if (frame == nullptr) return nullptr;
     ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     HWND* slots[] = {&frame->CH1, &frame->Edit1, &frame->Edit2, &frame->Edit3,
                      &frame->CH2, &frame->CB1,   &frame->CB2,   &frame->CB3};
@@ -133,10 +125,7 @@ TFrame2* TFrame2::Create(HWND parent, int id, const std::u16string& name, RECT p
     return frame;
 }
 
-TFrame2* TFrame2::FromHandle(HWND frame) {
-    if (frame == nullptr) return nullptr;
-    return reinterpret_cast<TFrame2*>(::GetWindowLongPtrW(frame, GWLP_USERDATA));
-}
+TFrame2* TFrame2::FromHandle(HWND frame) { return ui_win32::WindowStateOf<TFrame2>(frame); }
 
 void TFrame2::DataInit() {
     const ui::TRowValues start = ui::DataInitValues();

@@ -26,11 +26,17 @@ class TFrame2 {
     HWND CB2 = nullptr;
     HWND CB3 = nullptr;
 
+    // Made by the window when it is created (ui_win32::WindowProc), freed with it.
+    TFrame2(HWND frame, const CREATESTRUCTW& create);
+    TFrame2(const TFrame2&) = delete;
+    TFrame2& operator=(const TFrame2&) = delete;
+
     // Registers the window class "TFrame2" (once per process).
     static bool Register(HINSTANCE instance);
 
     // Creates a row editor named name (its window text, e.g. "Frame21") in parent at the given
-    // place; the frame owns the returned object and frees it with its window.
+    // place; the window owns the returned object and frees it when it is destroyed. nullptr
+    // when the window cannot be created.
     static TFrame2* Create(HWND parent, int id, const std::u16string& name, RECT place, HFONT font);
 
     // The row editor of a frame window, or nullptr.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/win32/Controls.h"
+#include "ui/win32/WindowState.h"
 
 namespace ui_win32 {
 
@@ -29,6 +30,9 @@ struct TPaneState {
     int width = 0;
     int height = 0;
 
+    TPaneState(HWND, const CREATESTRUCTW&) {}
+    TPaneState(const TPaneState&) = delete;
+    TPaneState& operator=(const TPaneState&) = delete;
     ~TPaneState() {
         if (dc != nullptr) {
             ::SelectObject(dc, oldBitmap);
@@ -38,9 +42,7 @@ struct TPaneState {
     }
 };
 
-TPaneState* StateOf(HWND hwnd) {
-    return reinterpret_cast<TPaneState*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
+TPaneState* StateOf(HWND hwnd) { return WindowStateOf<TPaneState>(hwnd); }
 
 // The bitmap of the window's client size, created on first use.
 bool EnsureBitmap(HWND hwnd, TPaneState& s) {
@@ -129,34 +131,24 @@ void CopyTo(HWND hwnd, TPaneState& s, HDC target) {
     ::BitBlt(target, 0, 0, s.width, s.height, s.dc, 0, 0, SRCCOPY);
 }
 
-LRESULT CALLBACK PaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT PaneMessage(TPaneState& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_NCCREATE: {
-            auto* s = new TPaneState;
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
-            break;
-        }
-        case WM_NCDESTROY:
-            delete StateOf(hwnd);
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            break;
         case WM_SETFONT:
-            if (TPaneState* s = StateOf(hwnd)) s->font = reinterpret_cast<HFONT>(wp);
+            s.font = reinterpret_cast<HFONT>(wp);
             return 0;
         case WM_GETFONT:
-            if (TPaneState* s = StateOf(hwnd)) return reinterpret_cast<LRESULT>(s->font);
-            return 0;
+            return reinterpret_cast<LRESULT>(s.font);
         case WM_ERASEBKGND:
             return 1;  // the bitmap covers the whole window
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = ::BeginPaint(hwnd, &ps);
-            if (TPaneState* s = StateOf(hwnd)) CopyTo(hwnd, *s, dc);
+            CopyTo(hwnd, s, dc);
             ::EndPaint(hwnd, &ps);
             return 0;
         }
         case WM_PRINTCLIENT:
-            if (TPaneState* s = StateOf(hwnd)) CopyTo(hwnd, *s, reinterpret_cast<HDC>(wp));
+            CopyTo(hwnd, s, reinterpret_cast<HDC>(wp));
             return 0;
         default:
             break;
@@ -169,7 +161,7 @@ LRESULT CALLBACK PaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 bool RegisterPreviewPane(HINSTANCE instance) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PaneProc;
+    wc.lpfnWndProc = WindowProc<TPaneState, PaneMessage>;
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = kPaneClass;

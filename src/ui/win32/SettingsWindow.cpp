@@ -6,6 +6,7 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "ui/win32/Controls.h"
 #include "ui/win32/Frame2.h"
 #include "ui/win32/PreviewPane.h"
+#include "ui/win32/WindowState.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -32,10 +34,13 @@ const DWORD kFormExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 // redraw.
 const UINT kMsgRefreshPane = WM_APP + 2;
 
-// What the window keeps besides its controls; owned by the window, freed at WM_NCDESTROY.
+// What the window keeps besides its controls; made and freed by the window (WindowProc), from the
+// form that CreateWindowExW was handed.
 struct TSettingsWindow {
     TForm1& form;
     HWND hwnd = nullptr;
+    // The row editors Frame21 ... Frame210, rows[i - 1] for row i; made with the controls.
+    std::array<TFrame2*, ui::kRowEditorCount> rows{};
     HWND TabControl1 = nullptr;
     HWND EditC = nullptr;
     HWND Memo1 = nullptr;
@@ -55,12 +60,18 @@ struct TSettingsWindow {
     HBRUSH memoBrush = nullptr;
     HBRUSH pageBrush = nullptr;  // the tab control's page without visual styles (not owned)
 
-    explicit TSettingsWindow(TForm1& f) : form(f) {}
+    TSettingsWindow(HWND window, const CREATESTRUCTW& create)
+        : form(*static_cast<TForm1*>(create.lpCreateParams)), hwnd(window) {}
+    TSettingsWindow(const TSettingsWindow&) = delete;
+    TSettingsWindow& operator=(const TSettingsWindow&) = delete;
+    ~TSettingsWindow() {
+        if (font != nullptr) ::DeleteObject(font);
+        if (formBrush != nullptr) ::DeleteObject(formBrush);
+        if (memoBrush != nullptr) ::DeleteObject(memoBrush);
+    }
 };
 
-TSettingsWindow* StateOf(HWND hwnd) {
-    return reinterpret_cast<TSettingsWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
+TSettingsWindow* StateOf(HWND hwnd) { return ui_win32::WindowStateOf<TSettingsWindow>(hwnd); }
 
 // ---- Creation ----
 
@@ -94,7 +105,10 @@ void CreateControls(TSettingsWindow& s) {
         const ui::Rect r = ui::WindowRect(ctl);
         const RECT place{r.left, r.top, r.left + r.width, r.top + r.height};
         if (ctl.kind == ui::ControlKind::Frame) {
-            TFrame2::Create(s.hwnd, ctl.id, std::u16string(ctl.name), place, s.font);
+            const size_t row = static_cast<size_t>(ctl.id - ui::kIdFrame21);
+            TFrame2* frame =
+                TFrame2::Create(s.hwnd, ctl.id, std::u16string(ctl.name), place, s.font);
+            if (row < s.rows.size()) s.rows[row] = frame;
             continue;
         }
         HWND h = ui_win32::CreateControl(s.hwnd, ctl, place, s.font);
@@ -175,10 +189,8 @@ double PaneScale(const TSettingsWindow& s) {
 ui::TTableValues ShownValues(const TSettingsWindow& s) {
     ui::TTableValues v;
     v.EditC = ui_win32::GetText(s.EditC);
-    for (int i = 1; i <= kRowCount; ++i) {
-        TFrame2* f = FindRowEditor(s.hwnd, i);
-        v.rows[static_cast<size_t>(i - 1)] = f != nullptr ? f->Values() : ui::DataInitValues();
-    }
+    for (size_t i = 0; i < s.rows.size(); ++i)
+        v.rows[i] = s.rows[i] != nullptr ? s.rows[i]->Values() : ui::DataInitValues();
     v.StartCap = ui_win32::GetSelection(s.StartCap);
     v.EndCap = ui_win32::GetSelection(s.EndCap);
     return v;
@@ -210,8 +222,8 @@ void ScheduleRefresh(TSettingsWindow& s) {
 // The end of the start sequence: DataInit on Frame21 ... Frame210, the tab of table LinN (which
 // raises no tab event), then ShowLinTbl(LinN).
 void PrepareWindow(TSettingsWindow& s) {
-    for (int i = 1; i <= ui::kRowEditorCount; ++i)
-        if (TFrame2* f = FindRowEditor(s.hwnd, i)) f->DataInit();
+    for (TFrame2* f : s.rows)
+        if (f != nullptr) f->DataInit();
     ::SendMessageW(s.TabControl1, TCM_SETCURSEL, static_cast<WPARAM>(s.form.LinN - 1), 0);
     ShowLinTbl(s.hwnd, s.form.LinN);
     ReadLastPoints(s);
@@ -342,53 +354,33 @@ void OnActivate(TSettingsWindow& s, WPARAM wp) {
     if (f != nullptr) ::SetFocus(f);
 }
 
-void OnNcDestroy(HWND hwnd) {
-    TSettingsWindow* s = StateOf(hwnd);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    if (s != nullptr) {
-        ::DeleteObject(s->font);
-        ::DeleteObject(s->formBrush);
-        ::DeleteObject(s->memoBrush);
-        delete s;
-    }
-    ::PostQuitMessage(0);
-}
-
-LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-        auto* s = static_cast<TSettingsWindow*>(cs->lpCreateParams);
-        s->hwnd = hwnd;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
-    }
-    TSettingsWindow* s = StateOf(hwnd);
-    if (s == nullptr) return ::DefWindowProcW(hwnd, msg, wp, lp);
+LRESULT FormMessage(TSettingsWindow& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND:
-            return OnCommand(*s, wp);
+            return OnCommand(s, wp);
         case WM_NOTIFY:
-            return OnNotify(*s, *reinterpret_cast<const NMHDR*>(lp));
+            return OnNotify(s, *reinterpret_cast<const NMHDR*>(lp));
         case WM_CTLCOLORSTATIC:
-            return OnCtlColorStatic(*s, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
+            return OnCtlColorStatic(s, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
         case DM_GETDEFID:
             return MAKELRESULT(ui::kIdButton1, DC_HASDEFID);
         case WM_NEXTDLGCTL:
-            return OnNextDlgCtl(*s, wp, lp);
+            return OnNextDlgCtl(s, wp, lp);
         case WM_ACTIVATE:
-            OnActivate(*s, wp);
+            OnActivate(s, wp);
             return 0;
         case kMsgRowEdited:
-            ScheduleRefresh(*s);
+            ScheduleRefresh(s);
             return 0;
         case kMsgRefreshPane:
-            s->refreshPosted = false;
-            if (s->form.JG) RefreshPane(*s);
+            s.refreshPosted = false;
+            if (s.form.JG) RefreshPane(s);
             return 0;
         case WM_DESTROY:
-            FormClose(*s);
+            FormClose(s);
             return 0;
         case WM_NCDESTROY:
-            OnNcDestroy(hwnd);
+            ::PostQuitMessage(0);  // the window's state is freed after this
             return 0;
         default:
             break;
@@ -407,7 +399,7 @@ bool RegisterSettingsWindowClasses(HINSTANCE instance) {
     ::InitCommonControlsEx(&icc);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = FormProc;
+    wc.lpfnWndProc = ui_win32::WindowProc<TSettingsWindow, FormMessage>;
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
@@ -427,15 +419,12 @@ HWND CreateSettingsWindow(HINSTANCE instance, TForm1& form, int show) {
     if (!RegisterSettingsWindowClasses(instance)) return nullptr;
     RECT outer{0, 0, ui::kWindowClientWidth, ui::kClientHeight};
     ::AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
-    auto* s = new TSettingsWindow(form);
     const std::u16string caption = ui::kFormCaption;
     HWND hwnd = ::CreateWindowExW(kFormExStyle, kFormClass, W(caption), kFormStyle, form.Fmx,
                                   form.Fmy, outer.right - outer.left, outer.bottom - outer.top,
-                                  nullptr, nullptr, instance, s);
-    if (hwnd == nullptr) {
-        delete s;
-        return nullptr;
-    }
+                                  nullptr, nullptr, instance, &form);
+    TSettingsWindow* s = StateOf(hwnd);
+    if (s == nullptr) return nullptr;
     s->font = CreateFormFont();
     s->formBrush = ::CreateSolidBrush(ui::kFormColour);
     s->memoBrush = ::CreateSolidBrush(ui::kMemoColour);
@@ -466,8 +455,9 @@ int RunSettingsWindow(HINSTANCE instance, int show, TForm1& form) {
 }
 
 TFrame2* FindRowEditor(HWND window, int i) {
-    const std::u16string name = u"Frame2" + IntToText(i);
-    return TFrame2::FromHandle(::FindWindowExW(window, nullptr, L"TFrame2", W(name)));
+    const TSettingsWindow* s = StateOf(window);
+    if (s == nullptr || i < 1 || i > ui::kRowEditorCount) return nullptr;
+    return s->rows[static_cast<size_t>(i - 1)];
 }
 
 void ShowLinTbl(HWND window, int n) {
@@ -475,8 +465,8 @@ void ShowLinTbl(HWND window, int n) {
     if (s == nullptr || n < 1 || n > kTableCount) return;
     const ui::TTableValues v = ui::ShowLinTbl(s->form, n);
     ui_win32::SetText(s->EditC, v.EditC);
-    for (int i = 1; i <= kRowCount; ++i)
-        if (TFrame2* f = FindRowEditor(window, i)) f->SetValues(v.rows[static_cast<size_t>(i - 1)]);
+    for (size_t i = 0; i < s->rows.size(); ++i)
+        if (s->rows[i] != nullptr) s->rows[i]->SetValues(v.rows[i]);
     ui_win32::SetSelection(s->StartCap, v.StartCap);
     ui_win32::SetSelection(s->EndCap, v.EndCap);
 }

@@ -28,7 +28,7 @@ void DispatchSettingsMessage(HWND window, MSG& msg);
 // closed. Returns the process exit code.
 int RunSettingsWindow(HINSTANCE instance, int show, TForm1& form);
 
-// The row editor named "Frame2" followed by i (1..10), found by its name.
+// The row editor of row i (1..10), Frame21 ... Frame210; nullptr for any other i.
 TFrame2* FindRowEditor(HWND window, int i);
 
 // ShowLinTbl and ReadLinTbl of the window's form (n in 1..40).

@@ -1,0 +1,149 @@
+// The table picture: the construction along the sample path (or the last run's points), the
+// caps of each path, and the legend, as the one value that every picture of a table draws.
+#include "ui/TablePicture.h"
+
+#include <cmath>
+
+#include "multiline/MultiLineCaps.h"
+#include "settings/SettingsBlock.h"
+#include "ui/CapLists.h"
+#include "ui/ListTexts.h"
+#include "ui/PanePicture.h"
+#include "ui/SamplePath.h"
+#include "util/HostLimits.h"
+#include "util/MyFunc.h"
+
+namespace ui {
+
+namespace {
+
+const TJGdata& FreshStore() {
+    static const TJGdata store;
+    return store;
+}
+
+// One path the picture follows: its base path, its rows and its caps.
+struct TPath {
+    TMlBasePath base;
+    TMlGeometry geometry;
+    TMlCaps caps;
+};
+
+TPath BuildPath(const std::vector<TJwwIndPoint>& slots, const TTablePictureInput& in) {
+    TPath p;
+    p.base = BasePoints(slots.data(), slots.size(), kMaxBaseSegments);
+    p.geometry = BuildMultiLine(in.table, slots.data(), slots.size(), in.scale, kMaxBaseSegments);
+    p.caps = BuildCaps(p.geometry, in.table.StartCap, in.table.EndCap);
+    return p;
+}
+
+// The paths the picture follows: the last points when they give a path, else the open sample
+// path and the square; none when the sample path's unit is too large.
+std::vector<TPath> PathsFor(const TTablePictureInput& in, TTablePicture& pic) {
+    std::vector<TPath> paths;
+    if (BasePointCount(in.lastPoints) >= 2) {
+        pic.alongLastPoints = true;
+        paths.push_back(BuildPath(in.lastPoints, in));
+        return paths;
+    }
+    pic.unit = SampleUnit(in.table, in.scale);
+    if (!std::isfinite(pic.unit * 20)) return paths;  // the sample path spans about 15 units
+    paths.push_back(BuildPath(PathPointSlots(SampleOpenPath(pic.unit)), in));
+    paths.push_back(BuildPath(PathPointSlots(SampleSquare(pic.unit)), in));
+    return paths;
+}
+
+TStrokeStyle StyleOf(const TMlRow& row, bool cap, const TJGdata& host) {
+    TStrokeStyle s;
+    s.row = row.Row;
+    s.cap = cap;
+    s.colour = TJGdata::GetColorDisp(host.GetColCode(row.Col));
+    s.lineType = host.GetLtpCode(row.Ltp);
+    s.width = row.Wid;
+    return s;
+}
+
+TPictureStrokes StrokesOf(const TMlRow& row, const TStrokeStyle& style, size_t path) {
+    TPictureStrokes out;
+    out.style = style;
+    out.path = path;
+    for (const TMlElement& e : row.Elements)
+        if (WriterDraws(e)) out.elements.push_back(e);  // the host never sees the others
+    return out;
+}
+
+// The rows in row order, each along every path; the legend line of each row.
+void AddRows(const std::vector<TPath>& paths, const TTablePictureInput& in, const TJGdata& host,
+             TTablePicture& pic) {
+    const size_t rows = paths.front().geometry.Rows.size();
+    for (size_t r = 0; r < rows; ++r) {
+        for (size_t pi = 0; pi < paths.size(); ++pi) {
+            if (r >= paths[pi].geometry.Rows.size()) continue;
+            const TMlRow& row = paths[pi].geometry.Rows[r];
+            pic.strokes.push_back(StrokesOf(row, StyleOf(row, false, host), pi));
+            pic.anyRow = true;
+        }
+        const int j = paths.front().geometry.Rows[r].Row;
+        pic.legend.push_back({TLegendKind::Row,
+                              RowLegendText(j, in.table.pa[static_cast<size_t>(j)]), true,
+                              StyleOf(paths.front().geometry.Rows[r], false, host)});
+    }
+    if (!pic.anyRow) pic.legend.push_back({TLegendKind::NoRows, kNoRowsText, false, {}});
+}
+
+// The caps after the rows, in the style of the row they take their attributes from; the legend
+// shows the style of the first path's caps.
+void AddCaps(const std::vector<TPath>& paths, const TTablePictureInput& in, const TJGdata& host,
+             TTablePicture& pic) {
+    TLegendLine line;
+    line.kind = TLegendKind::Caps;
+    for (size_t pi = 0; pi < paths.size(); ++pi) {
+        const TMlCaps& caps = paths[pi].caps;
+        if (caps.Row.Elements.empty()) continue;
+        TPictureStrokes strokes = StrokesOf(caps.Row, StyleOf(caps.Row, true, host), pi);
+        strokes.startCap = caps.Start;
+        if (!line.hasStyle) {
+            line.hasStyle = true;
+            line.style = strokes.style;
+        }
+        pic.strokes.push_back(std::move(strokes));
+    }
+    if (!TableHasCaps(in.table)) return;
+    line.text = CapsLegendText(in.table, line.hasStyle);
+    pic.legend.push_back(std::move(line));
+}
+
+}  // namespace
+
+std::u16string RowLegendText(int row, const TLineItem& item) {
+    std::u16string s = IntToText(row) + u"  間隔 " + FloatToText(item.Kankaku) + u"  丸めＲ " +
+                       FloatToText(item.MaruR) + u"  逆方向R " + FloatToText(item.GyakuR);
+    if (item.Zusun) s += u"  図寸";
+    s += u"  " + ColourListText(item.Col) + u"  " + LineTypeListText(item.Ltp) + u"  線幅 " +
+         WidthText(item.Wid);
+    return s;
+}
+
+std::u16string CapsLegendText(const TLineTable& table, bool anyOpenEnd) {
+    std::u16string text = u"端部  " + std::u16string(kStartCapCaption) + u" " +
+                          CapText(table.StartCap) + u"  " + kEndCapCaption + u" " +
+                          CapText(table.EndCap);
+    if (!anyOpenEnd) text += u"（閉じる端がありません）";
+    return text;
+}
+
+TTablePicture BuildTablePicture(const TTablePictureInput& in) {
+    TTablePicture pic;
+    pic.title = u"テーブル " + IntToText(in.number);
+    if (!in.table.Comment.empty()) pic.title += u"  " + in.table.Comment;
+    pic.title += u"  （縮尺 1/" + FloatToText(in.scale) + u"）";
+    const std::vector<TPath> paths = PathsFor(in, pic);
+    if (paths.empty()) return pic;
+    for (const TPath& p : paths) pic.paths.push_back(p.base.P);
+    const TJGdata& host = in.host != nullptr ? *in.host : FreshStore();
+    AddRows(paths, in, host, pic);
+    AddCaps(paths, in, host, pic);
+    return pic;
+}
+
+}  // namespace ui
