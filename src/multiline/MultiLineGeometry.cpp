@@ -141,7 +141,7 @@ class TRowPlan {
     // (the base vertex for adjacent pieces, the left-out base segments otherwise).
     bool BeyondLimit(size_t i, size_t j, const TPoint& at) const {
         double d = PointDistance(at, P(i + 1));
-        for (size_t m = i + 1; m != j; m = (m + 1) % Count()) {
+        for (size_t m = (i + 1) % Count(); m != j; m = (m + 1) % Count()) {
             d = std::min(d, DistanceToSegment(at, P(m), P(m + 1)));
         }
         const double limit =
