@@ -77,6 +77,7 @@ struct TJoint {
     TPoint at;                 // the mitre or plain vertex
     bool beyondLimit = false;  // a mitre beyond the limit: bevelled unless its corner is rounded
     double turn = 0.0;         // turn of the two pieces' directions, degrees (bevels)
+    bool mustRound = false;    // a mitre beyond the limit kept for its arc: bevelled if unrounded
 };
 
 // The offset pieces of a row and how they meet: piece i is base segment i offset by k.
@@ -166,8 +167,9 @@ struct TKeptPieces {
 // Leaves out every piece that runs against its base segment between its trims, joining its
 // neighbours instead, until none runs backwards. Pieces are kept in a linked list; a removal
 // rechecks only its two neighbours.
-std::vector<size_t> RemoveBackwardPieces(const TRowPlan& plan, bool closed) {
-    const size_t n = plan.Count();
+std::vector<size_t> RemoveBackwardPieces(const TRowPlan& plan, bool closed,
+                                         const std::vector<size_t>& pieces) {
+    const size_t n = pieces.size();
     constexpr size_t kNone = static_cast<size_t>(-1);
     std::vector<size_t> prev(n);
     std::vector<size_t> next(n);
@@ -183,11 +185,12 @@ std::vector<size_t> RemoveBackwardPieces(const TRowPlan& plan, bool closed) {
         const size_t j = work.back();
         work.pop_back();
         if (!alive[j]) continue;
-        TPoint from = plan.Offset(j).a;
-        TPoint to = plan.Offset(j).b;
-        if (prev[j] != kNone) from = plan.StartAfter(plan.Join(prev[j], j), j);
-        if (next[j] != kNone) to = plan.EndBefore(plan.Join(j, next[j]), j);
-        if (!plan.RunsBackwards(j, from, to)) continue;
+        const size_t pj = pieces[j];
+        TPoint from = plan.Offset(pj).a;
+        TPoint to = plan.Offset(pj).b;
+        if (prev[j] != kNone) from = plan.StartAfter(plan.Join(pieces[prev[j]], pj), pj);
+        if (next[j] != kNone) to = plan.EndBefore(plan.Join(pj, pieces[next[j]]), pj);
+        if (!plan.RunsBackwards(pj, from, to)) continue;
         alive[j] = false;
         --left;
         const size_t a = prev[j];
@@ -199,9 +202,15 @@ std::vector<size_t> RemoveBackwardPieces(const TRowPlan& plan, bool closed) {
     }
     std::vector<size_t> kept;
     for (size_t i = 0; i < n; ++i) {
-        if (alive[i]) kept.push_back(i);
+        if (alive[i]) kept.push_back(pieces[i]);
     }
     return kept;
+}
+
+std::vector<size_t> AllPieces(const TRowPlan& plan) {
+    std::vector<size_t> all(plan.Count());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return all;
 }
 
 TKeptPieces JoinPieces(const TRowPlan& plan, std::vector<size_t> pieces, bool closed) {
@@ -271,6 +280,13 @@ TMlOffsetPath PathOfPieces(const TRowPlan& plan, const TKeptPieces& kept, bool b
     path.Radius.assign(path.V.size(), 0.0);
     path.Rounded.assign(path.V.size(), false);
     path.Fillet.assign(path.V.size(), TMlFillet{});
+    // The kept pieces run along the segments that are not bevel lines, in order.
+    size_t m = 0;
+    for (int s = 0; s < path.Segments(); ++s) {
+        const bool bevelLine =
+            path.Bevel[static_cast<size_t>(s)] == 1 && path.Bevel[static_cast<size_t>(s + 1)] == 2;
+        path.Piece.push_back(!bevelLine && m < pc.size() ? static_cast<int>(pc[m++]) : -1);
+    }
     return path;
 }
 
@@ -347,32 +363,60 @@ bool RunsForward(const TRowPlan& plan, const TMlOffsetPath& path, int s, size_t 
                                path.V[static_cast<size_t>(s + 1)]);
 }
 
+// True when the arc of the rounded corner at vertex v reaches no farther from the base than the
+// mitre limit plus its radius: its middle point lies that close to the base segments of the
+// pieces it joins or the base between them.
+bool ArcWithinLimit(const TRowPlan& plan, const TMlOffsetPath& path, int v, size_t before,
+                    size_t after, double k) {
+    const TMlFillet& f = path.Fillet[static_cast<size_t>(v)];
+    const double r = path.Radius[static_cast<size_t>(v)];
+    const TPoint c{f.cx, f.cy};
+    const TPoint mid = MidPoint({f.t1x, f.t1y}, {f.t2x, f.t2y});
+    const double len = PointDistance(mid, c);
+    if (!(len > 0.0)) return false;
+    const TPoint apex = c + (r / len) * (mid - c);
+    double d = INFINITY;
+    for (size_t m = before;; m = (m + 1) % plan.Count()) {
+        d = std::min(d, DistanceToSegment(apex, plan.P(m), plan.P(m + 1)));
+        if (m == after) break;
+    }
+    return d <= kMitreLimit * std::fabs(k) + r + kLimitSlack * (1.0 + Magnitude(apex));
+}
+
 // The row's path with its corners rounded. A mitre beyond the limit stays a mitre only where its
-// corner is rounded (the fillet bounds it) and both its segments run forward; every other one is
-// bevelled, and the corners are rounded again on the bevelled path.
-TMlOffsetPath RoundedPath(const TRowPlan& plan, TKeptPieces& kept, double r1, double r2) {
-    const bool anyBeyond = std::any_of(kept.joints.begin(), kept.joints.end(),
-                                       [](const TJoint& j) { return j.beyondLimit; });
+// corner is rounded (the fillet bounds it, its arc within the limit's reach) and both its
+// segments run forward; every other one is bevelled, and the corners are rounded again on the
+// bevelled path, until every mitre kept for its arc is rounded.
+TMlOffsetPath RoundedPath(const TRowPlan& plan, TKeptPieces& kept, double r1, double r2, double k) {
     TMlOffsetPath path = PathOfPieces(plan, kept, false);
     RoundCorners(path, r1, r2);
-    if (!anyBeyond) return path;
-    for (int v = 0; v + 1 < static_cast<int>(path.V.size()); ++v) {
-        const int m = path.Joint[static_cast<size_t>(v)];
-        if (m < 0 || !kept.joints[static_cast<size_t>(m)].beyondLimit) continue;
-        if (v == 0 && !kept.closed) continue;
-        TJoint& joint = kept.joints[static_cast<size_t>(m)];
-        const size_t before =
-            kept.pieces[m > 0 ? static_cast<size_t>(m) - 1 : kept.pieces.size() - 1];
-        const size_t after = kept.pieces[static_cast<size_t>(m)];
-        const bool keep = path.Rounded[static_cast<size_t>(v)] &&
-                          path.Radius[static_cast<size_t>(v)] > kEqualTolerance &&
-                          RunsForward(plan, path, path.SegmentBefore(v), before) &&
-                          RunsForward(plan, path, path.SegmentAfter(v), after);
-        joint.beyondLimit = false;
-        if (!keep) joint.kind = TJoinKind::Bevel;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int v = 0; v + 1 < static_cast<int>(path.V.size()); ++v) {
+            const int m = path.Joint[static_cast<size_t>(v)];
+            if (m < 0 || (v == 0 && !kept.closed)) continue;
+            TJoint& joint = kept.joints[static_cast<size_t>(m)];
+            if (!joint.beyondLimit && !joint.mustRound) continue;
+            const size_t before =
+                kept.pieces[m > 0 ? static_cast<size_t>(m) - 1 : kept.pieces.size() - 1];
+            const size_t after = kept.pieces[static_cast<size_t>(m)];
+            const size_t at = static_cast<size_t>(v);
+            const bool keep = path.Rounded[at] && path.Radius[at] > kEqualTolerance &&
+                              RunsForward(plan, path, path.SegmentBefore(v), before) &&
+                              RunsForward(plan, path, path.SegmentAfter(v), after) &&
+                              ArcWithinLimit(plan, path, v, before, after, k);
+            if (keep && joint.mustRound) continue;
+            joint.beyondLimit = false;
+            joint.mustRound = keep;
+            if (!keep) joint.kind = TJoinKind::Bevel;
+            changed = true;
+        }
+        if (changed) {
+            path = PathOfPieces(plan, kept, false);
+            RoundCorners(path, r1, r2);
+        }
     }
-    path = PathOfPieces(plan, kept, false);
-    RoundCorners(path, r1, r2);
     return path;
 }
 
@@ -406,7 +450,7 @@ bool TooShortForItsCorners(const TKeptPieces& kept, const TMlOffsetPath& path, s
 // neighbours can be rounded in its place: a point clicked again near a corner draws the corner
 // as if it had been clicked once.
 void SkipShortPieces(const TRowPlan& plan, TKeptPieces& kept, TMlOffsetPath& path, double r1,
-                     double r2) {
+                     double r2, double k) {
     bool skipped = true;
     while (skipped) {
         skipped = false;
@@ -418,8 +462,9 @@ void SkipShortPieces(const TRowPlan& plan, TKeptPieces& kept, TMlOffsetPath& pat
             if (!TooShortForItsCorners(kept, path, m)) continue;
             std::vector<size_t> pieces = kept.pieces;
             pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(m));
+            if (RemoveBackwardPieces(plan, kept.closed, pieces).size() != pieces.size()) continue;
             TKeptPieces trial = JoinPieces(plan, std::move(pieces), kept.closed);
-            TMlOffsetPath trialPath = RoundedPath(plan, trial, r1, r2);
+            TMlOffsetPath trialPath = RoundedPath(plan, trial, r1, r2, k);
             const int corner = VertexOfJoint(trialPath, static_cast<int>(m % trial.pieces.size()));
             if (corner < 0 || !trialPath.Rounded[static_cast<size_t>(corner)]) continue;
             kept = std::move(trial);
@@ -427,6 +472,15 @@ void SkipShortPieces(const TRowPlan& plan, TKeptPieces& kept, TMlOffsetPath& pat
             skipped = true;
         }
     }
+}
+
+// The first kept piece whose segment of the path runs against its base segment, or -1.
+int FirstBackwardPiece(const TRowPlan& plan, const TMlOffsetPath& path) {
+    for (int s = 0; s < path.Segments(); ++s) {
+        const int piece = path.Piece[static_cast<size_t>(s)];
+        if (piece >= 0 && !RunsForward(plan, path, s, static_cast<size_t>(piece))) return piece;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -471,15 +525,25 @@ std::vector<int> TMlOffsetPath::Corners() const {
 
 TMlOffsetPath OffsetRow(const TMlBasePath& base, double k, double r1, double r2) {
     const TRowPlan plan(base, k);
-    TKeptPieces kept = JoinPieces(plan, RemoveBackwardPieces(plan, base.Closed), base.Closed);
-    TMlOffsetPath path = RoundedPath(plan, kept, r1, r2);
-    SkipShortPieces(plan, kept, path, r1, r2);
-    return path;
+    std::vector<size_t> pieces = AllPieces(plan);
+    while (true) {
+        TKeptPieces kept =
+            JoinPieces(plan, RemoveBackwardPieces(plan, base.Closed, pieces), base.Closed);
+        TMlOffsetPath path = RoundedPath(plan, kept, r1, r2, k);
+        SkipShortPieces(plan, kept, path, r1, r2, k);
+        // Last check on the finished path: a piece that runs backwards between its vertices
+        // (turned round by a mitre kept for its arc) is left out and the row built again.
+        const int bad = FirstBackwardPiece(plan, path);
+        if (bad < 0 || kept.pieces.size() < 2) return path;
+        pieces = kept.pieces;
+        pieces.erase(std::find(pieces.begin(), pieces.end(), static_cast<size_t>(bad)));
+    }
 }
 
 TMlOffsetPath OffsetVertices(const TMlBasePath& base, double k) {
     const TRowPlan plan(base, k);
-    const TKeptPieces kept = JoinPieces(plan, RemoveBackwardPieces(plan, base.Closed), base.Closed);
+    const TKeptPieces kept =
+        JoinPieces(plan, RemoveBackwardPieces(plan, base.Closed, AllPieces(plan)), base.Closed);
     return PathOfPieces(plan, kept, true);
 }
 

@@ -121,6 +121,8 @@ struct TMlOffsetPath {
     std::vector<double> BevelTurn;
     std::vector<bool> BeyondLimit;
     std::vector<int> Joint;
+    // Per segment: the base segment whose offset it runs along, -1 for a bevel line.
+    std::vector<int> Piece;
 
     int Segments() const { return static_cast<int>(V.size()) - 1; }
     // The corner at the start of segment s and at its end (-1: the path's open end).
