@@ -4,7 +4,6 @@
 // (MultiLineCaps.h) in the attributes of the row they take them from.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "multiline/Form.h"
