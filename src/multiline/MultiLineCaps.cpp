@@ -1,86 +1,107 @@
 // The caps of a line table, built on the rows of the construction's geometry.
 #include "multiline/MultiLineCaps.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <optional>
 
 #include "util/MyFunc.h"
+#include "util/Point.h"
 
 namespace {
 
-struct TEnd {
-    double x = 0.0;
-    double y = 0.0;
+// A row's end at one end of the path, as the row carries it, with the direction of travel there.
+struct TRowEnd {
+    const TMlRow* row = nullptr;
+    TPoint at;
+    TPoint dir;
 };
 
-// Where a row's drawing begins or finishes on an open path: the start of its first line, the
-// end of its last line (an open path's ends are never rounded, so both are lines). None when the
-// row draws nothing or that element is missing (left out as not finite).
-std::optional<TEnd> RowEnd(const TMlRow& row, bool atStart) {
-    // A row whose every element is too small for the writer draws nothing at all (a path whose
-    // points coincide): there is no end to close.
-    if (std::none_of(row.Elements.begin(), row.Elements.end(), WriterDraws)) return std::nullopt;
-    const TMlElement& e = atStart ? row.Elements.front() : row.Elements.back();
-    if (e.IsArc) return std::nullopt;
-    const TEnd p = atStart ? TEnd{e.Line.x1, e.Line.y1} : TEnd{e.Line.x2, e.Line.y2};
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
-    return p;
+std::optional<TRowEnd> RowEnd(const TMlRow& row, bool atStart) {
+    const TMlRowEnds& e = row.Ends;
+    if (atStart ? !e.FirstKnown : !e.LastKnown) return std::nullopt;
+    return TRowEnd{&row, atStart ? e.First : e.Last, atStart ? e.FirstDir : e.LastDir};
 }
 
-// The outermost rows at one end: the left one (largest interval, first in row order on a tie)
-// and the right one (smallest interval), with their ends.
+// True when row a lies farther from the path than row b: a larger interval in size; of two at
+// the same distance, the one on the left (a positive interval).
+bool Farther(const TMlRow& a, const TMlRow& b) {
+    const double da = std::fabs(a.Kankaku);
+    const double db = std::fabs(b.Kankaku);
+    if (da != db) return da > db;
+    return a.Kankaku > b.Kankaku;
+}
+
+// The rows at one end that the cap reads: the outermost on the left (largest interval) and on
+// the right (smallest interval), each the first in row order on a tie, and the one farthest from
+// the path (the cap's look), with their ends.
 struct TOuterEnds {
-    const TMlRow* left = nullptr;
-    TEnd l;
-    TEnd r;
+    TRowEnd left;
+    TRowEnd right;
+    const TMlRow* look = nullptr;
 };
 
 std::optional<TOuterEnds> OuterEnds(const TMlGeometry& g, bool atStart) {
     TOuterEnds o;
-    const TMlRow* right = nullptr;
     for (const TMlRow& row : g.Rows) {
-        const std::optional<TEnd> p = RowEnd(row, atStart);
+        const std::optional<TRowEnd> p = RowEnd(row, atStart);
         if (!p) continue;
-        if (!o.left || row.Kankaku > o.left->Kankaku) {
-            o.left = &row;
-            o.l = *p;
-        }
-        if (!right || row.Kankaku < right->Kankaku) {
-            right = &row;
-            o.r = *p;
-        }
+        if (!o.left.row || row.Kankaku > o.left.row->Kankaku) o.left = *p;
+        if (!o.right.row || row.Kankaku < o.right.row->Kankaku) o.right = *p;
+        if (!o.look || Farther(row, *o.look)) o.look = &row;
     }
-    if (!o.left) return std::nullopt;
+    if (!o.look) return std::nullopt;
     // Ends that coincide leave nothing between them to close (the writer would drop a line or
-    // arc of that size anyway).
-    if (std::fabs(o.l.x - o.r.x) < kEqualTolerance && std::fabs(o.l.y - o.r.y) < kEqualTolerance) {
+    // arc of that size anyway). Halves are compared, so that far-apart ends never overflow.
+    const TPoint half = 0.5 * o.left.at - 0.5 * o.right.at;
+    if (std::fabs(half.x) < kEqualTolerance / 2.0 && std::fabs(half.y) < kEqualTolerance / 2.0) {
         return std::nullopt;
     }
     return o;
 }
 
-// The cap across the ends l (left) and r (right). An arc runs counterclockwise: from the left
-// end to the right one at the start, where it bulges backwards, and from the right end to the
-// left one at the end, where it bulges forwards.
-TMlElement CapElement(TCapKind kind, const TEnd& l, const TEnd& r, bool atStart) {
+// The length of v, without overflow where the result is finite.
+double Length(const TPoint& v) {
+    const double plain = std::sqrt(v.x * v.x + v.y * v.y);
+    if (std::isfinite(plain)) return plain;
+    const double larger = std::fmax(std::fabs(v.x), std::fabs(v.y));
+    const TPoint u = (1.0 / larger) * v;
+    return larger * std::sqrt(u.x * u.x + u.y * u.y);
+}
+
+// The cap across the outer ends. An arc runs counterclockwise: from the left end to the right
+// one at the start, where it bulges backwards, and from the right end to the left one at the end,
+// where it bulges forwards. Its centre is the midpoint of the ends, its radius half their
+// distance, and its angles are those of the left and right normals of the left row's direction
+// of travel there (each row ends on the one line across the path).
+TMlElement CapElement(TCapKind kind, const TOuterEnds& o, bool atStart) {
+    const TPoint l = o.left.at;
+    const TPoint r = o.right.at;
     TMlElement e;
     if (kind == TCapKind::Line) {
         e.Line = TMlLine{l.x, l.y, r.x, r.y};
         return e;
     }
     e.IsArc = true;
-    const double cx = (l.x + r.x) / 2.0;
-    const double cy = (l.y + r.y) / 2.0;
-    const double toLeft = VectorAngleDeg(l.x - cx, l.y - cy);
-    const double toRight = VectorAngleDeg(r.x - cx, r.y - cy);
-    e.Arc.cx = cx;
-    e.Arc.cy = cy;
-    e.Arc.r = PointDistance(l.x, l.y, r.x, r.y) / 2.0;
+    const TPoint c = MidPoint(l, r);
+    const TPoint d = o.left.dir;
+    const double toLeft = VectorAngleDeg(-d.y, d.x);
+    const double toRight = VectorAngleDeg(d.y, -d.x);
+    e.Arc.cx = c.x;
+    e.Arc.cy = c.y;
+    e.Arc.r = Length(0.5 * l - 0.5 * r);
     e.Arc.sa = atStart ? toLeft : toRight;
     e.Arc.ea = atStart ? toRight : toLeft;
     return e;
+}
+
+bool Finite(const TMlElement& e) {
+    if (e.IsArc) {
+        const TMlArc& a = e.Arc;
+        return std::isfinite(a.cx) && std::isfinite(a.cy) && std::isfinite(a.r) &&
+               std::isfinite(a.sa) && std::isfinite(a.ea);
+    }
+    const TMlLine& l = e.Line;
+    return std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) && std::isfinite(l.y2);
 }
 
 }  // namespace
@@ -93,14 +114,18 @@ TMlCaps BuildCaps(const TMlGeometry& geometry, TCapKind start, TCapKind end) {
         if (kind != TCapKind::Line && kind != TCapKind::Arc) continue;
         const std::optional<TOuterEnds> o = OuterEnds(geometry, atStart);
         if (!o) continue;
+        const TMlElement cap = CapElement(kind, *o, atStart);
+        // Like any row element, a cap with a number that is not finite is left out.
+        if (!Finite(cap)) continue;
         if (caps.Row.Row == 0) {
-            caps.Row.Row = o->left->Row;
-            caps.Row.Col = o->left->Col;
-            caps.Row.Ltp = o->left->Ltp;
-            caps.Row.Wid = o->left->Wid;
-            caps.Row.Kankaku = o->left->Kankaku;
+            const TMlRow& look = *o->look;
+            caps.Row.Row = look.Row;
+            caps.Row.Col = look.Col;
+            caps.Row.Ltp = look.Ltp;
+            caps.Row.Wid = look.Wid;
+            caps.Row.Kankaku = look.Kankaku;
         }
-        caps.Row.Elements.push_back(CapElement(kind, o->l, o->r, atStart));
+        caps.Row.Elements.push_back(cap);
         (atStart ? caps.Start : caps.End) = true;
     }
     return caps;

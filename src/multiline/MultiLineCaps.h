@@ -6,8 +6,14 @@
 // joins the end of the outermost row on the left (the largest interval) to the end of the
 // outermost row on the right (the smallest interval), through the ends of the rows between. An
 // arc cap is the half circle on the same two ends, bulging away from the path: backwards at the
-// start, forwards at the end. Both take the colour, line type and width of the outermost row on
-// the left (the first such row in row order when several share the largest interval).
+// start, forwards at the end. A cap closes the outline, so both take the colour, line type and
+// width of the row farthest from the path (the largest interval in size; of two at the same
+// distance the one on the left; then the first in row order).
+//
+// The ends are those the rows carry (TMlRow::Ends), so a writer may drop a row's elements once
+// it has sent them. Midpoints and half distances are taken as a/2 + b/2, so that any finite ends
+// give a finite cap; a cap with a number that is still not finite is left out, like any row
+// element.
 //
 // Nothing is capped on a closed path (it has no ends), with fewer than two rows' worth of width
 // (every drawn row at one interval, a single row included), or where the rows have nothing

@@ -671,6 +671,40 @@ double TMlScale::Length(double value, bool zusun) const {
     return value / scale;
 }
 
+namespace {
+
+// The unit direction from a to b, for two finite points that differ: the difference is taken
+// of the halves and scaled by its larger component first, so that it never overflows.
+TPoint UnitDirection(const TPoint& a, const TPoint& b) {
+    const TPoint half = 0.5 * b - 0.5 * a;
+    const double larger = std::max(std::fabs(half.x), std::fabs(half.y));
+    const TPoint d = (1.0 / larger) * half;
+    return (1.0 / std::sqrt(d.x * d.x + d.y * d.y)) * d;
+}
+
+TMlRowEnds RowEnds(const std::vector<TMlElement>& elements) {
+    TMlRowEnds ends;
+    const auto first = std::find_if(elements.begin(), elements.end(), WriterDraws);
+    if (first == elements.end()) return ends;
+    ends.Drawn = true;
+    const auto last = std::find_if(elements.rbegin(), elements.rend(), WriterDraws);
+    if (!first->IsArc) {
+        const TMlLine& l = first->Line;
+        ends.FirstKnown = true;
+        ends.First = {l.x1, l.y1};
+        ends.FirstDir = UnitDirection(ends.First, {l.x2, l.y2});
+    }
+    if (!last->IsArc) {
+        const TMlLine& l = last->Line;
+        ends.LastKnown = true;
+        ends.Last = {l.x2, l.y2};
+        ends.LastDir = UnitDirection({l.x1, l.y1}, ends.Last);
+    }
+    return ends;
+}
+
+}  // namespace
+
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
                            TMlScale scale, int maxSeg) {
     return BuildMultiLine(table, points, slots, scale, maxSeg, nullptr);
@@ -695,6 +729,7 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
         row.GyakuR = scale.Length(item.GyakuR, item.Zusun);
 
         row.Elements = RowElements(OffsetRow(base, row.Kankaku, row.MaruR, row.GyakuR));
+        row.Ends = RowEnds(row.Elements);
         if (onRow) onRow(row);
         g.Rows.push_back(std::move(row));
     }

@@ -29,6 +29,19 @@ struct TMlElement {
     TMlLine Line;  // when !IsArc
     TMlArc Arc;    // when IsArc
 };
+// Where a row's drawing begins and finishes, read from the elements the writer draws
+// (WriterDraws): the start of the first one and the end of the last one, each with the unit
+// direction of travel there. An end is known only where that element is a line (an open path
+// begins and ends with lines; an arc there means the lines beyond it were left out).
+struct TMlRowEnds {
+    bool Drawn = false;  // the writer draws at least one of the row's elements
+    bool FirstKnown = false;
+    TPoint First;
+    TPoint FirstDir;
+    bool LastKnown = false;
+    TPoint Last;
+    TPoint LastDir;
+};
 // One drawn row (Flg set) of the table, in row order; a row with nothing to draw still has an
 // entry (the reply still sends its attribute commands).
 struct TMlRow {
@@ -39,6 +52,7 @@ struct TMlRow {
     double Kankaku = 0;                // interval actually used (after drawing-size scaling)
     double MaruR = 0, GyakuR = 0;      // radii actually used
     std::vector<TMlElement> Elements;  // in path order: what the reply draws, same values
+    TMlRowEnds Ends;                   // set once Elements are complete; kept if they are dropped
 };
 struct TMlGeometry {
     bool Closed = false;
@@ -66,8 +80,8 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
                            TMlScale scale, int maxSeg);
 // The same, handing each row to onRow as soon as it is built and before it is stored in the
-// result; onRow may change the row (a writer that has sent the row keeps only what it still
-// needs, so that the rows' elements are not all held at once).
+// result; onRow may change the row (a writer that has sent the row may drop its elements, so
+// that the rows' elements are not all held at once: the row's Ends stay for the caps).
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
                            TMlScale scale, int maxSeg, const std::function<void(TMlRow&)>& onRow);
 

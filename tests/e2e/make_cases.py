@@ -481,8 +481,8 @@ def main():
 
     # ---- end caps: mode 2 with a table whose start is closed by a line and its end by an arc,
     # then mode 4 repeating it byte for byte from the snapshot ----
-    # The caps follow the rows, in the colour and line type of the row farthest to the left
-    # (row 1, interval 10): the line from its start (0, 10) to the start of row 2 (0, -10)
+    # The caps follow the rows, in the colour and line type of the row farthest from the path
+    # (row 1, interval 10, on the left of row 2 at -10): the line from its start (0, 10) to the start of row 2 (0, -10)
     # through row 3's (0, 0); the half circle on the ends (90, 100) and (110, 100), centre
     # (100, 100), counterclockwise from 0 to 180 degrees, bulging beyond the path's end.
     d = case("mode2_caps_then_mode4")

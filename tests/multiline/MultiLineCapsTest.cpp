@@ -1,7 +1,7 @@
 // The caps of a table's open ends: each kind at the start and at the end, on a straight path
-// and after a corner; negative, zero and mixed intervals; the attributes of the outermost row on
-// the left; closed paths and tables with nothing to cap; drawing-size rows; where the reply
-// writes the caps.
+// and after a corner; negative, zero and mixed intervals; the attributes of the row farthest
+// from the path; closed paths and tables with nothing to cap; drawing-size rows; extreme
+// coordinates; the ends the rows carry; where the reply writes the caps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -159,7 +159,7 @@ TEST(MultiLineCaps, EachKindAtEachEndOnAStraightPathAndAfterACorner) {
         Path path;
         std::vector<RowSpec> rows;
         P startLeft, startRight, endLeft, endRight;
-        int attrRow;  // the row whose attributes the caps take
+        int attrRow;  // the row whose attributes the caps take: the farthest from the path
     };
     const std::vector<Case> cases = {
         {"straight, mixed intervals, a row between",
@@ -177,7 +177,7 @@ TEST(MultiLineCaps, EachKindAtEachEndOnAStraightPathAndAfterACorner) {
          {0, -20},
          {100, -5},
          {100, -20},
-         5},
+         2},
         {"straight, zero and positive",
          {{0, 0}, {0, 50}},
          {{4, 0}, {6, 15}},
@@ -201,7 +201,7 @@ TEST(MultiLineCaps, EachKindAtEachEndOnAStraightPathAndAfterACorner) {
          {12, -9},
          {-53, 96},
          {-41, 112},
-         3},
+         9},
     };
     for (const Case& c : cases) {
         for (const TCapKind start : {kNone, kLine, kArc}) {
@@ -301,6 +301,157 @@ TEST(MultiLineCaps, DrawingSizeRowsCapAtTheirDrawnPositions) {
     // A drawing-size row that lies at the other row's interval once scaled: nothing to cap.
     const Built same = Build(Table({{1, 0.1, 0, true}, {2, 5}}, kLine, kArc), kCorner, 50);
     EXPECT_TRUE(same.caps.Row.Elements.empty());
+}
+
+TEST(MultiLineCaps, TheLookOfTheRowFarthestFromThePath) {
+    // The cap's colour, line type and width are those of the row farthest from the path, on
+    // either side; its geometry still runs from the leftmost row's end to the rightmost one's.
+    struct Case {
+        const char* what;
+        std::vector<RowSpec> rows;
+        double scale;
+        int lookRow;
+        double left, right;  // the intervals of the cap's ends at the start of kStraight
+    };
+    const std::vector<Case> cases = {
+        {"every row on the right", {{1, -8}, {2, -3}, {3, -20}}, 1, 3, -3, -20},
+        {"every row on the left", {{1, 8}, {2, 20}, {3, 3}}, 1, 2, 20, 3},
+        {"mixed, farthest on the right", {{1, 10}, {2, -15}, {3, 3}}, 1, 2, 10, -15},
+        {"mixed, farthest on the left", {{4, -12}, {7, 14}, {9, 0}}, 1, 7, 14, -12},
+        {"a tie across the path goes left", {{1, -10}, {5, 10}}, 1, 5, 10, -10},
+        {"a tie on one side goes to row order", {{3, -6}, {6, -9}, {8, -9}}, 1, 6, -6, -9},
+        {"drawing size as drawn: 0.4 at 50 is 20", {{1, 0.4, 0, true}, {2, -15}}, 50, 1, 20, -15},
+        {"drawing size as drawn: -0.2 at 50 is -10", {{1, -0.2, 0, true}, {2, 15}}, 50, 2, 15, -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<RowSpec> rows = c.rows;
+        for (RowSpec& r : rows) r.col = 100 + r.row;
+        const Built b = Build(Table(rows, kLine, kArc), kStraight, c.scale);
+        ASSERT_EQ(b.caps.Row.Elements.size(), 2u);
+        EXPECT_EQ(b.caps.Row.Row, c.lookRow);
+        EXPECT_EQ(b.caps.Row.Col, 100 + c.lookRow);
+        EXPECT_EQ(b.caps.Row.Ltp, c.lookRow);
+        EXPECT_EQ(b.caps.Row.Wid, 10 * c.lookRow);
+        ExpectLineCap(b.caps.Row.Elements[0], {0, c.left}, {0, c.right}, RowEnds(b.g, true));
+        ExpectArcCap(b.caps.Row.Elements[1], {100, c.left}, {100, c.right}, {1, 0}, false);
+    }
+}
+
+namespace {
+
+bool Finite(const TMlElement& e) {
+    const std::vector<double> v =
+        e.IsArc ? std::vector<double>{e.Arc.cx, e.Arc.cy, e.Arc.r, e.Arc.sa, e.Arc.ea}
+                : std::vector<double>{e.Line.x1, e.Line.y1, e.Line.x2, e.Line.y2};
+    for (const double x : v) {
+        if (!std::isfinite(x)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(MultiLineCaps, ExtremeCoordinatesGiveNoCapOrAFiniteOne) {
+    // The path from -1e308 to 1e308: the rows' ends lie where the midpoint and the distance of
+    // two ends overflow when taken as (a + b) / 2 and |a - b|.
+    const Path extreme = {{-1e308, 0}, {1e308, 1}};
+    const std::vector<RowSpec> rows = {{1, 5}, {2, -5}, {3, 12.5}};
+    int capped = 0;
+    for (const TCapKind start : {kNone, kLine, kArc}) {
+        for (const TCapKind end : {kNone, kLine, kArc}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(start)) + " " +
+                         std::to_string(static_cast<int>(end)));
+            const Built b = Build(Table(rows, start, end), extreme);
+            for (const TMlElement& e : b.caps.Row.Elements) EXPECT_TRUE(Finite(e));
+            const size_t n = (b.caps.Start ? 1u : 0u) + (b.caps.End ? 1u : 0u);
+            EXPECT_EQ(b.caps.Row.Elements.size(), n);
+            EXPECT_FALSE(start == kNone && b.caps.Start);
+            EXPECT_FALSE(end == kNone && b.caps.End);
+            capped += static_cast<int>(n);
+            if (b.caps.End && end == kArc) {
+                // The end cap bulges forwards about the midpoint of its ends, near x = 1e308.
+                const TMlArc& a = b.caps.Row.Elements.back().Arc;
+                EXPECT_GT(a.cx, 0.99e308);
+                EXPECT_NEAR(a.r, 8.75, 1e-9);
+                EXPECT_NEAR(std::fmod(a.ea - a.sa + 360.0, 360.0), 180.0, 1e-9);
+            }
+        }
+    }
+    EXPECT_GT(capped, 0);
+}
+
+TEST(MultiLineCaps, ACapNear1e307IsDrawnFinite) {
+    // Ends 2e300 apart at coordinates near 1e307: their distance squared overflows, half of it
+    // taken on the halves does not.
+    const Path path = {{1e307, 1e307}, {1.6e307, 1.8e307}};  // direction (0.6, 0.8)
+    const Built b = Build(Table({{1, 1e300}, {2, -1e300}}, kArc, kLine), path);
+    ASSERT_TRUE(b.caps.Start);
+    ASSERT_TRUE(b.caps.End);
+    ASSERT_EQ(b.caps.Row.Elements.size(), 2u);
+    const TMlArc& a = b.caps.Row.Elements[0].Arc;
+    ASSERT_TRUE(Finite(b.caps.Row.Elements[0]));
+    EXPECT_NEAR(a.r / 1e300, 1.0, 1e-6);
+    EXPECT_NEAR(a.cx / 1e307, 1.0, 1e-12);
+    EXPECT_NEAR(a.cy / 1e307, 1.0, 1e-12);
+    // Counterclockwise from the left normal (-0.8, 0.6) to the right one (0.8, -0.6).
+    const double left = std::atan2(0.6, -0.8) * 180 / std::numbers::pi;
+    EXPECT_NEAR(a.sa, left, 1e-9);
+    EXPECT_NEAR(a.ea, left + 180, 1e-9);
+    const TMlLine& l = b.caps.Row.Elements[1].Line;
+    ASSERT_TRUE(Finite(b.caps.Row.Elements[1]));
+    // From the left end, 1e300 along (-0.8, 0.6) from the path's end, to the right one.
+    EXPECT_NEAR(l.x1 / 1.6e307, 1.0, 1e-6);
+    EXPECT_NEAR(l.y2 / 1.8e307, 1.0, 1e-6);
+    EXPECT_NEAR((l.x2 - l.x1) / 1.6e300, 1.0, 1e-6);  // the ends' coordinates hold 16 digits
+    EXPECT_NEAR((l.y1 - l.y2) / 1.2e300, 1.0, 1e-6);
+}
+
+TEST(MultiLineCaps, TheCapsReadTheEndsTheRowsCarry) {
+    // A writer that drops every row's elements once it has sent them gets the same caps.
+    const TLineTable t = Table({{2, 7, 20}, {5, -4, 20}, {8, 15, 20}}, kArc, kLine);
+    for (const Path& path : {kStraight, kCorner, Path{{0, 0}, {30, 40}, {-50, 100}, {-60, 20}}}) {
+        const auto pts = Points(path);
+        const TMlGeometry whole = BuildMultiLine(t, pts.data(), pts.size(), 1.0, 98);
+        const TMlGeometry dropped = BuildMultiLine(t, pts.data(), pts.size(), 1.0, 98,
+                                                   [](TMlRow& row) { row.Elements = {}; });
+        for (const TMlRow& row : whole.Rows) {
+            ASSERT_FALSE(row.Elements.empty());
+            ASSERT_TRUE(row.Ends.Drawn && row.Ends.FirstKnown && row.Ends.LastKnown);
+            const TMlLine& f = row.Elements.front().Line;
+            const TMlLine& l = row.Elements.back().Line;
+            EXPECT_EQ(row.Ends.First, (TPoint{f.x1, f.y1}));
+            EXPECT_EQ(row.Ends.Last, (TPoint{l.x2, l.y2}));
+            const double lf = std::hypot(f.x2 - f.x1, f.y2 - f.y1);
+            const double ll = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+            EXPECT_NEAR(row.Ends.FirstDir.x, (f.x2 - f.x1) / lf, 1e-12);
+            EXPECT_NEAR(row.Ends.FirstDir.y, (f.y2 - f.y1) / lf, 1e-12);
+            EXPECT_NEAR(row.Ends.LastDir.x, (l.x2 - l.x1) / ll, 1e-12);
+            EXPECT_NEAR(row.Ends.LastDir.y, (l.y2 - l.y1) / ll, 1e-12);
+        }
+        const TMlCaps a = BuildCaps(whole, t.StartCap, t.EndCap);
+        const TMlCaps b = BuildCaps(dropped, t.StartCap, t.EndCap);
+        ASSERT_EQ(a.Row.Elements.size(), 2u);
+        ASSERT_EQ(b.Row.Elements.size(), 2u);
+        EXPECT_EQ(b.Row.Row, a.Row.Row);
+        for (size_t i = 0; i < 2; ++i) {
+            const TMlElement& x = a.Row.Elements[i];
+            const TMlElement& y = b.Row.Elements[i];
+            EXPECT_EQ(x.IsArc, y.IsArc);
+            EXPECT_EQ(x.Line.x1, y.Line.x1);
+            EXPECT_EQ(x.Line.y2, y.Line.y2);
+            EXPECT_EQ(x.Arc.cx, y.Arc.cx);
+            EXPECT_EQ(x.Arc.r, y.Arc.r);
+            EXPECT_EQ(x.Arc.sa, y.Arc.sa);
+        }
+    }
+    // A row whose every element is too small to draw has no ends.
+    const auto same = Points({{5, 5}, {5, 5 + 1e-11}, {5, 5}});
+    for (const TMlRow& row : BuildMultiLine(t, same.data(), same.size(), 1.0, 98).Rows) {
+        EXPECT_FALSE(row.Ends.Drawn);
+        EXPECT_FALSE(row.Ends.FirstKnown);
+        EXPECT_FALSE(row.Ends.LastKnown);
+    }
 }
 
 // ---- The reply ----

@@ -585,13 +585,13 @@ TEST_F(PreviewPaneTest, ChosenCapsAreDrawnAtOnce) {
     const TLineTable& t = s.LinTbl[1];
     const ui::TPaneView v = ViewOf(t);
     // The start of the sample path: row 1 ends at (0, 10), row 2 at (0, -40); the start cap's
-    // line joins them across the path, in row 1's colour (the row farthest to the left).
+    // line joins them across the path, in row 2's colour (the row farthest from the path).
     const Pixel across = At(v, 0, -15);
-    EXPECT_FALSE(Pixels().Near(across.x, across.y, Display(2)));
+    EXPECT_FALSE(Pixels().Near(across.x, across.y, Display(5)));
     Choose(Item(ui::kIdStartCap), 1);
-    EXPECT_TRUE(Pixels().Near(across.x, across.y, Display(2)));
+    EXPECT_TRUE(Pixels().Near(across.x, across.y, Display(5)));
     Choose(Item(ui::kIdStartCap), 0);
-    EXPECT_FALSE(Pixels().Near(across.x, across.y, Display(2)));
+    EXPECT_FALSE(Pixels().Near(across.x, across.y, Display(5)));
 }
 
 }  // namespace

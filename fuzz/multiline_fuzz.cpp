@@ -1,0 +1,159 @@
+// libFuzzer target for the multi-line construction and its caps.
+//
+// The input bytes are a line table and a path: the first bytes choose the drawn rows, their
+// intervals, radii and drawing-size flags, the caps at both ends, the layer group's scale and
+// the segment limit (mode 1 draws one segment, mode 2 up to 98); the rest are the indicated
+// points. Numbers come from a short list of hostile values (the largest finite ones, values near
+// 1e308 and 1e307, the coincidence tolerance, zero) or from eight raw bytes.
+//
+// The construction is then written as the reply (DrawMultiLine) and checked: no reply line holds
+// a number that is not finite (INF, -INF or NAN in the reply's number form), and neither does any
+// element of the rows or the caps built from the same input; a cap present at an end is flagged
+// so; and the reply equals the one written from the whole geometry, so that the caps read the
+// same ends whether the writer keeps the rows' elements or drops them.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "exchange/JwwGaibu.h"
+#include "multiline/Form.h"
+#include "multiline/MultiLineCaps.h"
+#include "multiline/MultiLineGeometry.h"
+#include "settings/LineTables.h"
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+class TBytes {
+  public:
+    TBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool Empty() const { return pos_ >= size_; }
+    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+    double Number() {
+        constexpr double kMax = std::numeric_limits<double>::max();
+        static constexpr double kChoices[] = {
+            0.0,    1.0,   -1.0,   5.0,   -8.5,   20.0,  1e308, -1e308,  kMax, -kMax, 1e307,
+            -1e307, 1e300, -1e300, 1e-10, -1e-10, 1e154, 3e-11, 8.9e307, 1e16, -1e16, 0.5};
+        constexpr size_t kCount = sizeof(kChoices) / sizeof(kChoices[0]);
+        const uint8_t pick = Byte();
+        if (pick < kCount) return kChoices[pick];
+        if (pick < 128)
+            return static_cast<double>(static_cast<int>(pick) - 64 - static_cast<int>(kCount)) *
+                   10.0;
+        double v = 0.0;
+        uint8_t raw[sizeof v] = {};
+        for (uint8_t& b : raw) b = Byte();
+        std::memcpy(&v, raw, sizeof v);
+        return v;
+    }
+
+  private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+// True when a reply line holds a number that is not finite in the reply's form (the keywords of
+// the lines the construction writes hold none of these letters).
+bool NonFiniteText(std::u16string_view line) {
+    return line.find(u"INF") != std::u16string_view::npos ||
+           line.find(u"NAN") != std::u16string_view::npos;
+}
+
+bool Finite(const TMlElement& e) {
+    if (e.IsArc) {
+        return std::isfinite(e.Arc.cx) && std::isfinite(e.Arc.cy) && std::isfinite(e.Arc.r) &&
+               std::isfinite(e.Arc.sa) && std::isfinite(e.Arc.ea);
+    }
+    return std::isfinite(e.Line.x1) && std::isfinite(e.Line.y1) && std::isfinite(e.Line.x2) &&
+           std::isfinite(e.Line.y2);
+}
+
+void Write(TJGdata& jg, const TMlRow& row) {
+    jg.S_Col(row.Col, 1);
+    jg.S_Ltp(row.Ltp, 1);
+    jg.S_Wid(row.Wid);
+    for (const TMlElement& e : row.Elements) {
+        if (e.IsArc) {
+            jg.S_Arc(e.Arc.cx, e.Arc.cy, e.Arc.r, e.Arc.sa, e.Arc.ea, 1, 0);
+        } else {
+            jg.S_Line(e.Line.x1, e.Line.y1, e.Line.x2, e.Line.y2);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TBytes in(data, size);
+    TLineTable table;
+    const unsigned rows = in.Byte() | (static_cast<unsigned>(in.Byte()) << 8);
+    for (int j = 1; j <= kRowCount; ++j) {
+        if (!(rows & (1u << (j - 1)))) continue;
+        TLineItem& item = table.pa[static_cast<size_t>(j)];
+        item.Flg = true;
+        item.Kankaku = in.Number();
+        item.MaruR = in.Number();
+        item.GyakuR = in.Number();
+        item.Zusun = (rows >> (10 + j % 6)) & 1u;
+        item.Col = j;
+        item.Ltp = j;
+        item.Wid = j;
+    }
+    const uint8_t caps = in.Byte();
+    table.StartCap = static_cast<TCapKind>(caps % 3);
+    table.EndCap = static_cast<TCapKind>((caps / 3) % 3);
+    const int maxSeg = (caps & 0x80) ? 1 : 98;
+    const double scale = (caps & 0x40) ? in.Number() : 1.0;
+
+    TForm1 form;
+    form.LinN = 1;
+    form.LinTbl[1] = table;
+    form.JG = std::make_unique<TJGdata>();
+    TJGdata& jg = *form.JG;
+    jg.S_Init();
+    jg.LGrpScale[0] = scale;
+    jg.CurLGrp = 0;
+    for (size_t i = 1; i < jg.IPoints.size() && !in.Empty(); ++i) {
+        jg.IPoints[i].flg = true;
+        jg.IPoints[i].x = in.Number();
+        jg.IPoints[i].y = in.Number();
+    }
+    form.DrawMultiLine(maxSeg);
+    for (size_t i = 0; i < static_cast<size_t>(jg.t_MemN); ++i) {
+        Check(!NonFiniteText(jg.t_Mem[i]));
+    }
+
+    // The same construction as a whole value.
+    const TMlGeometry g =
+        BuildMultiLine(table, jg.IPoints.data(), jg.IPoints.size(), scale, maxSeg);
+    const TMlCaps c = BuildCaps(g, table.StartCap, table.EndCap);
+    for (const TMlRow& row : g.Rows) {
+        for (const TMlElement& e : row.Elements) Check(Finite(e));
+    }
+    for (const TMlElement& e : c.Row.Elements) Check(Finite(e));
+    Check(c.Row.Elements.size() == (c.Start ? 1u : 0u) + (c.End ? 1u : 0u));
+    Check(!c.Start || table.StartCap != TCapKind::None);
+    Check(!c.End || table.EndCap != TCapKind::None);
+
+    TJGdata whole;
+    whole.S_Init();
+    for (const TMlRow& row : g.Rows) Write(whole, row);
+    if (!c.Row.Elements.empty()) Write(whole, c.Row);
+    Check(whole.t_MemN == jg.t_MemN);
+    for (size_t i = 0; i < static_cast<size_t>(whole.t_MemN); ++i) {
+        Check(whole.t_Mem[i] == jg.t_Mem[i]);
+    }
+    return 0;
+}
