@@ -50,13 +50,14 @@ Every reply must pass three checks:
    at twice the interval puts two segments' offset lines on one line, and a line may run with
    either). A line that lies on none, such as a bevel, is free. Arcs are not checked here.
 
-Prints one line of figures: paths, the clicks of each kind, the lines and arcs drawn, the largest
-distance from the path as a share of W (over paths with W > 0; exact for lines, within an arc's
-2-degree sagitta for arcs), the lines that lie on an offset line of their row and those of them
-that run against it, and the paths that failed a check; then the first failing cases, each with
-its points and rows (flag, interval, radius, reverse radius, colour, line type). The exit status
-is 1 when a path failed. --keep DIR keeps each failing case's exchange file, settings file and
-reply there. Not part of the unit suite: a run takes a minute or two, most of it the checks.
+Prints one line of figures: paths, the clicks of each kind, the lines and arcs drawn, the paths
+that reach beyond W, how far every other line and arc reaches as a share of W (over paths with
+W > 0; exact for lines, within an arc's 2-degree sagitta for arcs), the lines that lie on an
+offset line of their row and those of them that run against it, and the paths that failed a
+check; then the first ten failing cases, each with its points and drawn rows (flag, interval,
+radius, reverse radius). The exit status is 1 when a path failed. --keep DIR keeps each failing
+case's exchange file, settings file and reply there. Not part of the unit suite: 1000 paths take
+two to three minutes, most of it process starts and the checks.
 """
 import argparse
 import math
@@ -407,6 +408,75 @@ def against_parts(line, segs, k, eps):
     return bad, True
 
 
+class Tally:
+    """Figures over all paths."""
+
+    def __init__(self):
+        self.elements = 0
+        self.on_offset = 0  # lines that lie on an offset line of their row
+        self.backward = 0  # of those, the lines that run against it
+        self.beyond = 0  # paths that reach beyond W
+        self.worst = (0.0, None)  # the farthest line or arc within W, as a share of W; where
+
+
+def run_case(exe, work, path, rows):
+    """Runs the program in mode 2 on the path with table 1 drawing the rows: the exchange file,
+    the settings file, the reply and the exit status."""
+    exchange = "hk 0\r\nlg0\r\nly0\r\n" + "".join(
+        "hp%d %r %r\r\n" % (i + 1, x, y) for i, (x, y) in enumerate(path))
+    settings = settings_file(rows)
+    with open(os.path.join(work, "JWC_TEMP.TXT"), "w", newline="") as f:
+        f.write(exchange)
+    with open(os.path.join(work, "multiline.dat"), "w", encoding="utf-8", newline="") as f:
+        f.write(settings)
+    run = subprocess.run([exe, "2"], cwd=work, capture_output=True, timeout=60)
+    with open(os.path.join(work, "JWC_TEMP.TXT"), "rb") as f:
+        reply = f.read().decode("cp932", errors="replace")
+    return exchange, settings, reply, run.returncode
+
+
+def check_case(path, rows, reply, status, tally, where):
+    """The three checks on one reply: what failed, as text (empty when all passed)."""
+    drawn = [r for r in rows if r[0]]
+    problems = []
+    blocks, bad = parse_reply(reply, len(drawn))
+    if status != 0 or blocks is None:
+        problems.append("exit %d, %s" % (status, bad))
+        blocks = []
+    segs = base_segments(path)
+    kmax = max(abs(r[1]) for r in drawn)
+    rmax = max(max(abs(r[2]), abs(r[3])) for r in drawn)
+    w = MITRE_LIMIT * kmax + rmax
+    coord = max(max(abs(x), abs(y)) for x, y in path)
+    slack = 1e-9 * (1.0 + coord + w)
+    eps = 1e-8 * (1.0 + coord + kmax)
+    farthest = (0.0, None)  # the farthest shape beyond W
+    for row, shapes in zip(drawn, blocks):
+        for shape in shapes:
+            tally.elements += 1
+            if within(shape, segs, w + slack):
+                d = reach_of(shape, segs, tally.worst[0] * w, slack) if w > 0.0 else None
+                if d is not None:
+                    tally.worst = (d / w, where)
+            else:
+                d = reach_of(shape, segs, w, slack) or w
+                if d >= farthest[0]:
+                    farthest = (d, shape)
+            if shape[0] != "line":
+                continue
+            against, lies = against_parts(shape[1], segs, row[1], eps)
+            tally.on_offset += lies
+            if against > eps:
+                tally.backward += 1
+                problems.append("row k=%r: line %r runs against its base segment over %.6g" %
+                                (row[1], shape[1], against))
+    if farthest[1] is not None:
+        tally.beyond += 1
+        problems.append("%s %r reaches %.6g from the path, W %.6g" %
+                        (farthest[1][0], farthest[1][1], farthest[0], w))
+    return problems
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("program", nargs="?", default="build/native/multiline")
@@ -420,76 +490,29 @@ def main():
     try:
         exe = os.path.join(work, "multiline")
         shutil.copy(args.program, exe)
-        elements = 0
-        on_offset = 0
-        backward_lines = 0
-        beyond = 0  # paths with something beyond W
-        worst = (0.0, None)  # the farthest within W as a share of W, where
-        failed = []  # (case, what, path, rows)
+        tally = Tally()
+        failed = []  # (case, problems, path, rows)
         for case in range(args.count):
-            path, _scale = random_path(rnd, kinds)
-            rows = random_rows(rnd, _scale)
-            exchange = "hk 0\r\nlg0\r\nly0\r\n" + "".join(
-                "hp%d %r %r\r\n" % (i + 1, x, y) for i, (x, y) in enumerate(path))
-            settings = settings_file(rows)
-            with open(os.path.join(work, "JWC_TEMP.TXT"), "w", newline="") as f:
-                f.write(exchange)
-            with open(os.path.join(work, "multiline.dat"), "w", encoding="utf-8",
-                      newline="") as f:
-                f.write(settings)
-            run = subprocess.run([exe, "2"], cwd=work, capture_output=True, timeout=60)
-            with open(os.path.join(work, "JWC_TEMP.TXT"), "rb") as f:
-                reply = f.read().decode("cp932", errors="replace")
-            drawn = [r for r in rows if r[0]]
-            problems = []
-            blocks, bad = parse_reply(reply, len(drawn))
-            if run.returncode != 0 or blocks is None:
-                problems.append("exit %d, %s" % (run.returncode, bad))
-                blocks = []
-            segs = base_segments(path)
-            kmax = max(abs(r[1]) for r in drawn)
-            rmax = max(max(abs(r[2]), abs(r[3])) for r in drawn)
-            w = MITRE_LIMIT * kmax + rmax
-            coord = max(max(abs(x), abs(y)) for x, y in path)
-            slack = 1e-9 * (1.0 + coord + w)
-            eps = 1e-8 * (1.0 + coord + kmax)
-            farthest = (0.0, None)  # beyond W
-            for row, shapes in zip(drawn, blocks):
-                for shape in shapes:
-                    elements += 1
-                    if within(shape, segs, w + slack):
-                        d = reach_of(shape, segs, worst[0] * w, slack) if w > 0.0 else None
-                        if d is not None:
-                            worst = (d / w, "case %d" % case)
-                    else:
-                        d = reach_of(shape, segs, w, slack) or w
-                        if d >= farthest[0]:
-                            farthest = (d, shape)
-                    if shape[0] != "line":
-                        continue
-                    against, lies = against_parts(shape[1], segs, row[1], eps)
-                    on_offset += lies
-                    if against > eps:
-                        backward_lines += 1
-                        problems.append("row k=%r: line %r runs against its base segment over "
-                                        "%.6g" % (row[1], shape[1], against))
-            if farthest[1] is not None:
-                beyond += 1
-                problems.append("%s %r reaches %.6g from the path, W %.6g" %
-                                (farthest[1][0], farthest[1][1], farthest[0], w))
-            if problems:
-                failed.append((case, problems, path, rows))
-                if args.keep:
-                    os.makedirs(args.keep, exist_ok=True)
-                    for name, text in (("in.txt", exchange), ("dat", settings), ("reply.txt", reply)):
-                        with open(os.path.join(args.keep, "case%d.%s" % (case, name)), "w",
-                                  encoding="utf-8", newline="") as f:
-                            f.write(text)
+            path, scale = random_path(rnd, kinds)
+            rows = random_rows(rnd, scale)
+            exchange, settings, reply, status = run_case(exe, work, path, rows)
+            problems = check_case(path, rows, reply, status, tally, "case %d" % case)
+            if not problems:
+                continue
+            failed.append((case, problems, path, rows))
+            if args.keep:
+                os.makedirs(args.keep, exist_ok=True)
+                for name, text in (("in.txt", exchange), ("dat", settings), ("reply.txt", reply)):
+                    with open(os.path.join(args.keep, "case%d.%s" % (case, name)), "w",
+                              encoding="utf-8", newline="") as f:
+                        f.write(text)
         print("hostile paths: %d paths (clicks: %s), %d lines and arcs; %d paths reach beyond "
-              "W = 4 max |interval| + max radius, the rest at most %.4f of W (%s); %d lines on an "
-              "offset line of their row, %d of them against its base segment; %d paths failed" %
-              (args.count, ", ".join("%s %d" % (k, kinds[k]) for k in KINDS), elements, beyond,
-               worst[0], worst[1], on_offset, backward_lines, len(failed)))
+              "W = 4 max |interval| + max radius, every other line and arc at most %.4f of W "
+              "(%s); %d lines on an offset line of their row, %d of them against its base "
+              "segment; %d paths failed" %
+              (args.count, ", ".join("%s %d" % (k, kinds[k]) for k in KINDS), tally.elements,
+               tally.beyond, tally.worst[0], tally.worst[1], tally.on_offset, tally.backward,
+               len(failed)))
         for case, problems, path, rows in failed[:10]:
             print("case %d:" % case)
             for p in problems[:3]:
