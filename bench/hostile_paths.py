@@ -317,7 +317,8 @@ def arc_within(arc, segs, w):
     step = sweep / pieces
 
     def at(deg, radius=r):
-        return (cx + radius * math.cos(math.radians(deg)), cy + radius * math.sin(math.radians(deg)))
+        rad = math.radians(deg)
+        return (cx + radius * math.cos(rad), cy + radius * math.sin(rad))
 
     for i in range(pieces):
         a0 = sa + i * step
@@ -377,7 +378,8 @@ def against_parts(line, segs, k, eps):
         # The offset line: the segment moved k along its left normal (-uy, ux).
         ox = px - k * uy
         oy = py + k * ux
-        if abs((ax - ox) * -uy + (ay - oy) * ux) > eps or abs((bx - ox) * -uy + (by - oy) * ux) > eps:
+        if (abs((ax - ox) * -uy + (ay - oy) * ux) > eps or
+                abs((bx - ox) * -uy + (by - oy) * ux) > eps):
             continue
         sa = (ax - ox) * ux + (ay - oy) * uy
         sb = (bx - ox) * ux + (by - oy) * uy
