@@ -42,8 +42,8 @@ void TForm1::DrawMultiLine(int MaxSeg) {
     // elements at a time (the page faults of ten rows' worth of memory were a good part of a
     // run's time). The caps read only the row's ends, which stay with the row: its elements are
     // dropped.
-    const TMlGeometry g = BuildMultiLine(table, jg.IPoints.data(), jg.IPoints.size(), TMlScale(scale, jg.Zusun), MaxSeg,
-                                         [&write](TMlRow& row) {
+    const TMlGeometry g = BuildMultiLine(table, jg.IPoints.data(), jg.IPoints.size(),
+                                         TMlScale(scale, jg.Zusun), MaxSeg, [&write](TMlRow& row) {
                                              write(row);
                                              row.Elements = {};
                                          });

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "exchange/JwwGaibu.h"
 #include "util/HostLimits.h"
 #include "util/MyFunc.h"
 
@@ -279,7 +280,7 @@ TMlOffsetPath PathOfPieces(const TRowPlan& plan, const TKeptPieces& kept, bool b
     }
     path.Radius.assign(path.V.size(), 0.0);
     path.Rounded.assign(path.V.size(), false);
-    path.Fillet.assign(path.V.size(), TMlFillet{});
+    path.Fillet.assign(path.V.size(), TFillet{});
     // The kept pieces run along the segments that are not bevel lines, in order.
     size_t m = 0;
     for (int s = 0; s < path.Segments(); ++s) {
@@ -293,15 +294,11 @@ TMlOffsetPath PathOfPieces(const TRowPlan& plan, const TKeptPieces& kept, bool b
 // The fillet of radius r between the segment q0 -> q1 and the segment a -> b that follows it,
 // placed inside the turn: on the side of a -> b where the midpoint of q0 and b lies (a midpoint
 // on the line counts as the left side).
-TMlFillet CornerFillet(const TPoint& q0, const TPoint& q1, const TPoint& a, const TPoint& b,
-                       double r) {
-    TMlFillet f;
-    const double mx = (q0.x + b.x) / 2.0;
-    const double my = (q0.y + b.y) / 2.0;
-    const int side = PointSide(a.x, a.y, b.x, b.y, mx, my) < 0 ? 1 : 0;
-    f.found = FilletCorner(side, side, r, q0.x, q0.y, q1.x, q1.y, a.x, a.y, b.x, b.y, f.cx, f.cy,
-                           f.t1x, f.t1y, f.t2x, f.t2y);
-    return f;
+TFillet CornerFillet(const TPoint& q0, const TPoint& q1, const TPoint& a, const TPoint& b,
+                     double r) {
+    const TPoint m{(q0.x + b.x) / 2.0, (q0.y + b.y) / 2.0};
+    const int side = PointSide({a, b}, m) < 0 ? 1 : 0;
+    return FilletCorner(side, side, r, {q0, q1}, {a, b});
 }
 
 // The arc of a kept corner as the segment before it, already trimmed at its own start corner
@@ -309,22 +306,17 @@ TMlFillet CornerFillet(const TPoint& q0, const TPoint& q1, const TPoint& a, cons
 // midpoint of a and q1 lies. The reply has always drawn the arc and cut the segment's end from
 // this second computation rather than from the corner's fillet: the two agree to about the last
 // written digit, and replies stay byte for byte what they were.
-TMlFillet ArcFillet(const TPoint& a, const TPoint& b, const TPoint& q0, const TPoint& q1,
-                    double r) {
-    TMlFillet f;
-    const double mx = (a.x + q1.x) / 2.0;
-    const double my = (a.y + q1.y) / 2.0;
-    const int side = PointSide(a.x, a.y, b.x, b.y, mx, my) < 0 ? 1 : 0;
-    f.found = FilletCorner(side, side, r, a.x, a.y, b.x, b.y, q0.x, q0.y, q1.x, q1.y, f.cx, f.cy,
-                           f.t1x, f.t1y, f.t2x, f.t2y);
-    return f;
+TFillet ArcFillet(const TPoint& a, const TPoint& b, const TPoint& q0, const TPoint& q1, double r) {
+    const TPoint m{(a.x + q1.x) / 2.0, (a.y + q1.y) / 2.0};
+    const int side = PointSide({a, b}, m) < 0 ? 1 : 0;
+    return FilletCorner(side, side, r, {a, b}, {q0, q1});
 }
 
 // True when the point lies on the segment p -> q: no farther from either end than the
 // segment's length (with kEqualTolerance as slack). False for a point that is not finite.
-bool OnSegment(double x, double y, const TPoint& p, const TPoint& q) {
-    const double reach = PointDistance(p.x, p.y, q.x, q.y) + kEqualTolerance;
-    return PointDistance(x, y, p.x, p.y) <= reach && PointDistance(x, y, q.x, q.y) <= reach;
+bool OnSegment(const TPoint& x, const TPoint& p, const TPoint& q) {
+    const double reach = PointDistance(p, q) + kEqualTolerance;
+    return PointDistance(x, p) <= reach && PointDistance(x, q) <= reach;
 }
 
 bool AllFinite(std::initializer_list<double> values) {
@@ -336,13 +328,13 @@ bool AllFinite(std::initializer_list<double> values) {
 
 // The arc of a kept fillet: counterclockwise over less than 180 degrees (exactly 180 when the
 // tangent points are opposite).
-TMlArc FilletArc(const TMlFillet& f, double r) {
+TMlArc FilletArc(const TFillet& f, double r) {
     TMlArc arc;
-    arc.cx = f.cx;
-    arc.cy = f.cy;
+    arc.cx = f.centre.x;
+    arc.cy = f.centre.y;
     arc.r = r;
-    arc.sa = VectorAngleDeg(f.t1x - f.cx, f.t1y - f.cy);
-    arc.ea = VectorAngleDeg(f.t2x - f.cx, f.t2y - f.cy);
+    arc.sa = VectorAngleDeg(f.t1 - f.centre);
+    arc.ea = VectorAngleDeg(f.t2 - f.centre);
     double d = arc.ea - arc.sa;
     if (d < 0.0) d = d + 360.0;
     if (d >= 180.0) ExchangeFloat(arc.sa, arc.ea);
@@ -368,10 +360,10 @@ bool RunsForward(const TRowPlan& plan, const TMlOffsetPath& path, int s, size_t 
 // pieces it joins or the base between them.
 bool ArcWithinLimit(const TRowPlan& plan, const TMlOffsetPath& path, int v, size_t before,
                     size_t after, double k) {
-    const TMlFillet& f = path.Fillet[static_cast<size_t>(v)];
+    const TFillet& f = path.Fillet[static_cast<size_t>(v)];
     const double r = path.Radius[static_cast<size_t>(v)];
-    const TPoint c{f.cx, f.cy};
-    const TPoint mid = MidPoint({f.t1x, f.t1y}, {f.t2x, f.t2y});
+    const TPoint c = f.centre;
+    const TPoint mid = MidPoint(f.t1, f.t2);
     const double len = PointDistance(mid, c);
     if (!(len > 0.0)) return false;
     const TPoint apex = c + (r / len) * (mid - c);
@@ -593,9 +585,8 @@ void KeepArcsThatFit(TMlOffsetPath& path) {
         // At a sharp turn the tangent points lie radius * cot(half the corner angle) from the
         // corner, and a negative radius puts them beyond it; such a corner stays sharp.
         const size_t b = static_cast<size_t>(path.SegmentBefore(c));
-        const TMlFillet f = CornerFillet(V[b], V[b + 1], V[at], V[at + 1], path.Radius[at]);
-        if (f.found && OnSegment(f.t1x, f.t1y, V[b], V[b + 1]) &&
-            OnSegment(f.t2x, f.t2y, V[at], V[at + 1])) {
+        const TFillet f = CornerFillet(V[b], V[b + 1], V[at], V[at + 1], path.Radius[at]);
+        if (f.found && OnSegment(f.t1, V[b], V[b + 1]) && OnSegment(f.t2, V[at], V[at + 1])) {
             path.Fillet[at] = f;
         } else {
             path.Rounded[at] = false;
@@ -615,11 +606,12 @@ void SharpenCrossingCorners(TMlOffsetPath& path) {
         // t1 lying behind t2 in the segment's direction means the two arcs overlap.
         const TPoint& a = path.V[static_cast<size_t>(s)];
         const TPoint& b = path.V[static_cast<size_t>(s + 1)];
-        const TMlFillet& start = path.Fillet[static_cast<size_t>(sc)];
-        const TMlFillet& end = path.Fillet[static_cast<size_t>(ec)];
+        const TFillet& start = path.Fillet[static_cast<size_t>(sc)];
+        const TFillet& end = path.Fillet[static_cast<size_t>(ec)];
         const double length = PointDistance(a.x, a.y, b.x, b.y);
         const double along =
-            ((end.t1x - start.t2x) * (b.x - a.x) + (end.t1y - start.t2y) * (b.y - a.y)) / length;
+            ((end.t1.x - start.t2.x) * (b.x - a.x) + (end.t1.y - start.t2.y) * (b.y - a.y)) /
+            length;
         if (along < -kEqualTolerance) path.Rounded[static_cast<size_t>(ec)] = false;
     }
 }
@@ -633,17 +625,16 @@ std::vector<TMlElement> RowElements(const TMlOffsetPath& path) {
         TPoint b = path.V[static_cast<size_t>(s + 1)];
         const int sc = path.StartCorner(s);
         if (sc >= 0 && path.Rounded[static_cast<size_t>(sc)]) {
-            const TMlFillet& f = path.Fillet[static_cast<size_t>(sc)];
-            a = {f.t2x, f.t2y};
+            a = path.Fillet[static_cast<size_t>(sc)].t2;
         }
         const int ec = path.EndCorner(s);
-        TMlFillet end;  // the arc of the corner at b, when that corner is rounded
+        TFillet end;  // the arc of the corner at b, when that corner is rounded
         if (ec >= 0 && path.Rounded[static_cast<size_t>(ec)]) {
             const int after = path.SegmentAfter(ec);
             end = ArcFillet(a, b, path.V[static_cast<size_t>(after)],
                             path.V[static_cast<size_t>(after + 1)],
                             path.Radius[static_cast<size_t>(ec)]);
-            if (end.found) b = {end.t1x, end.t1y};
+            if (end.found) b = end.t1;
         }
         // Huge coordinates or lengths can overflow to infinity or NaN: such an element is left
         // out and the rest of the row is drawn.

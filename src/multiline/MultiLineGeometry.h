@@ -13,8 +13,10 @@
 #include <functional>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"    // TJwwIndPoint
+// The indicated points of the exchange store (exchange/JwwGaibu.h), read only in the .cpp.
+struct TJwwIndPoint;
 #include "settings/LineTables.h"  // TLineTable, TLineItem
+#include "util/MyFunc.h"          // TFillet
 #include "util/Point.h"
 
 struct TMlLine {
@@ -109,24 +111,15 @@ TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg);
 int CountBasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg);
 int CountBasePoints(const TJwwIndPoint* points, int maxSeg);  // 100 slots
 
-// A corner's fillet: centre, tangent point on the segment before the corner (t1) and on the
-// segment after it (t2); found is false when no fillet could be built.
-struct TMlFillet {
-    double cx = 0, cy = 0;
-    double t1x = 0, t1y = 0;
-    double t2x = 0, t2y = 0;
-    bool found = false;
-};
-
 // One row's offset path: vertices V[0..h-1], segment s from V[s] to V[s+1]. Per corner k
 // (vertex k; open paths have corners 1..h-2, closed ones 0..h-2 with corner 0 the closing
 // corner): its radius, whether it is rounded, and its fillet once it has been kept.
 struct TMlOffsetPath {
     std::vector<TPoint> V;
     bool Closed = false;
-    std::vector<double> Radius;     // per vertex; 0 where there is no corner
-    std::vector<bool> Rounded;      // per vertex
-    std::vector<TMlFillet> Fillet;  // per vertex, valid where Rounded
+    std::vector<double> Radius;   // per vertex; 0 where there is no corner
+    std::vector<bool> Rounded;    // per vertex
+    std::vector<TFillet> Fillet;  // per vertex, valid where Rounded
     // Per vertex: 1 the first end of a bevel, 2 its second end (the bevel line runs between
     // them; neither is ever rounded), 0 otherwise; the turn of a bevel's two pieces (degrees, at
     // its first end); a mitre beyond the limit; the joint of kept pieces it stands for (-1 at an

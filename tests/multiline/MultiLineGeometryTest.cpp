@@ -129,9 +129,9 @@ TEST(MultiLineGeometry, ClosedPathWrapsItsCornerIndexAroundToTheClosingCorner) {
     ChargeCorners(path);
     KeepArcsThatFit(path);
     EXPECT_EQ(path.Rounded, (std::vector<bool>{true, true, true, true, false}));
-    const TMlFillet& closing = path.Fillet[0];
-    EXPECT_NEAR(closing.cx, 15, kEps);
-    EXPECT_NEAR(closing.cy, 15, kEps);
+    const TFillet& closing = path.Fillet[0];
+    EXPECT_NEAR(closing.centre.x, 15, kEps);
+    EXPECT_NEAR(closing.centre.y, 15, kEps);
     const std::vector<TMlElement> e = RowElements(path);
     ASSERT_EQ(e.size(), 8u);
     ExpectLine(e[0], 15, 10, 85, 10);  // the first line starts after the closing corner's arc

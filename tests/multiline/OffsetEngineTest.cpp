@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineGeometry.h"
 #include "util/MyFunc.h"
 
