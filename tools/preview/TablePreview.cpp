@@ -90,8 +90,7 @@ bool ParseArgs(const std::vector<std::string>& args, TableArgs& out, std::string
 
 // What the table draws along the path, at layer group scale `scale`: the construction's own
 // geometry, the points set as the host would send them.
-TMlGeometry BuildAlong(const TLineTable& table, const std::vector<TPoint>& path,
-                       double scale) {
+TMlGeometry BuildAlong(const TLineTable& table, const std::vector<TPoint>& path, double scale) {
     const std::vector<TJwwIndPoint> points = ui::PathPointSlots(path);
     return BuildMultiLine(table, points.data(), points.size(), scale, kMaxBaseSegments);
 }
@@ -135,7 +134,7 @@ int TablePreviewMain(const std::vector<std::string>& args, std::string& svg, std
 
     const std::u16string path = DecodeUtf8(a.settings).value_or(u"");
     std::vector<std::u16string> lines;
-    if (path.empty() || !LoadLines(path, lines)) {
+    if (path.empty() || !LoadLines(path, lines, nullptr, InvalidUtf8::Replaced)) {
         error = "preview: cannot read the settings file " + a.settings;
         return 1;
     }
