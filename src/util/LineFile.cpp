@@ -45,6 +45,13 @@ TMark MarkOf(std::string_view bytes) {
     return {};
 }
 
+// True when bytes begin with a byte order mark cut short: EF BB without the BF after it, or a
+// file that is the first byte of a mark alone.
+bool CutMark(std::string_view bytes) {
+    if (bytes == "\xEF" || bytes == "\xFF" || bytes == "\xFE") return true;
+    return bytes.starts_with("\xEF\xBB") && !bytes.starts_with(kUtf8Mark);
+}
+
 }  // namespace
 
 bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& encoding) {
@@ -67,6 +74,10 @@ LineReader::LineReader(std::string_view bytes, InvalidUtf8 invalid) {
     const TMark mark = MarkOf(bytes);
     encoding_ = mark.encoding;
     text_ = bytes.substr(mark.length);
+    if (invalid == InvalidUtf8::Replaced && CutMark(bytes)) {
+        decodable_ = false;
+        return;
+    }
     if (encoding_ == TextEncoding::Utf8) {
         // The whole file, also what follows a NUL; lines decoded one by one always decode.
         decodable_ = invalid == InvalidUtf8::Replaced || IsValidUtf8(text_);

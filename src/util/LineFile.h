@@ -26,7 +26,9 @@ enum class InvalidUtf8 {
     // all).
     NoLines,
     // Each line is decoded on its own, every invalid part of it as U+FFFD (the tool's own
-    // settings file and snapshot: damage costs the field it is in, never the rest).
+    // settings file and snapshot: damage costs the field it is in, never the rest). A file that
+    // begins with a cut UTF-8 mark (EF BB without BF), or holds one byte of a mark alone, cannot
+    // be read: its text would be read in the wrong encoding throughout.
     Replaced,
 };
 

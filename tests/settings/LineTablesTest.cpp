@@ -582,7 +582,10 @@ TEST(SaveDatFile, AFileThatCouldNotBeReadIsKeptAsBakFirst) {
         "\xFE\xFF\0"
         "7\0",
         5);
-    for (const std::string& unreadable : {first, second}) {
+    const std::string cutMark =
+        "\xEF\xBB"
+        "50\r\n50\r\n3\r\n";
+    for (const std::string& unreadable : {first, second, cutMark}) {
         WriteBytes(dir.path() / "m.dat", unreadable);
         TLineSettings s;
         OpenDatFile(path, s);

@@ -229,6 +229,14 @@ TEST(LoadLines, InvalidUtf8ReplacedCostsOnlyTheBytesItIsIn) {
                                                    "a",
                                                    3));
     EXPECT_FALSE(LoadLines(dir.File(u"odd.dat"), lines, nullptr, InvalidUtf8::Replaced));
+    // Nor a file with a cut mark (which, read strictly, is a file in the ANSI code page).
+    for (const std::string cut : {"\xEF\xBB"
+                                  "50\r\n",
+                                  "\xEF\xBB", "\xEF", "\xFF"}) {
+        WriteBytes(dir.path() / "cut.dat", cut);
+        EXPECT_FALSE(LoadLines(dir.File(u"cut.dat"), lines, nullptr, InvalidUtf8::Replaced));
+        EXPECT_TRUE(LoadLines(dir.File(u"cut.dat"), lines));
+    }
 }
 
 TEST(LoadLines, UnreadableFilesFail) {
