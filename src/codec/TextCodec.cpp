@@ -31,6 +31,38 @@ size_t Utf8Sequence(std::string_view bytes, size_t i, char32_t& cp) {
     return len;
 }
 
+// The length of the invalid part that starts at bytes[i], where no valid sequence starts: the
+// bytes that could still begin a well-formed sequence from the lead byte there, at least one.
+size_t Utf8InvalidPart(std::string_view bytes, size_t i) {
+    const unsigned char b0 = static_cast<unsigned char>(bytes[i]);
+    size_t len;
+    // The range the second byte must lie in; every later byte is 80..BF.
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
+        if (b0 == 0xED) hi = 0x9F;  // no surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        if (b0 == 0xF0) lo = 0x90;  // no overlong forms
+        if (b0 == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        return 1;
+    }
+    size_t k = 1;
+    while (k < len && i + k < bytes.size()) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i + k]);
+        if (b < lo || b > hi) break;
+        lo = 0x80;
+        hi = 0xBF;
+        ++k;
+    }
+    return k;
+}
+
 // True when the 8 bytes at p are all ASCII.
 bool Ascii8(const char* p) {
     uint64_t w;
@@ -90,6 +122,34 @@ bool AppendUtf8Decoded(std::string_view bytes, std::u16string& out) {
     }
     out.resize(static_cast<size_t>(o - out.data()));
     return true;
+}
+
+void AppendUtf8Replacing(std::string_view bytes, std::u16string& out) {
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char b0 = static_cast<unsigned char>(bytes[i]);
+        if (b0 < 0x80) {
+            out.push_back(b0);
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        const size_t len = Utf8Sequence(bytes, i, cp);
+        if (len == 0) {
+            out.push_back(u'\uFFFD');
+            i += Utf8InvalidPart(bytes, i);
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += len;
+    }
 }
 
 std::optional<std::u16string> DecodeUtf8(std::string_view bytes) {

@@ -19,6 +19,12 @@ bool IsValidUtf8(std::string_view bytes);
 // DecodeUtf8 appending to out; false (out unchanged) on an invalid sequence.
 bool AppendUtf8Decoded(std::string_view bytes, std::u16string& out);
 
+// UTF-8 decoding that always succeeds, appending to out: each invalid part becomes one U+FFFD.
+// An invalid part is the longest start of a well-formed sequence that the bytes hold there, or
+// else one byte (the practice the Unicode standard recommends), so that the characters after
+// it read as they stand.
+void AppendUtf8Replacing(std::string_view bytes, std::u16string& out);
+
 // UTF-8 encoding; an unpaired surrogate is written as U+FFFD.
 std::string EncodeUtf8(std::u16string_view text);
 

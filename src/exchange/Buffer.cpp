@@ -8,6 +8,7 @@
 #include "exchange/CommandText.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/platform.h"
+#include "util/LineFile.h"
 #include "util/MyFunc.h"
 
 void TJGdata::S_Init() { static_cast<TJwwWriterState&>(*this) = TJwwWriterState(); }
@@ -34,13 +35,17 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     try {
         // The buffer holds the lines as the file's bytes: they are written as they are. The host
         // reads the reply at once: it is not flushed to disk, and it replaces the host's scratch
-        // file even when that is read-only.
+        // file even when that is read-only. A reply that cannot be written over the exchange
+        // file in place (a full disk) leaves the empty reply there, never the host's own file.
+        const std::string emptyReply = EncodeLines(std::vector<std::u16string>{u"hq"}, MojiCode);
+        platform::ReplaceMode mode = platform::kScratch;
+        mode.failedInPlace = emptyReply;
         if (t_MemN <= 0) {
             TReplyLines empty;
             empty.Append(u"hq");
-            ok = empty.Save(fn, MojiCode, platform::kScratch);
+            ok = empty.Save(fn, MojiCode, mode);
         } else {
-            ok = t_Mem.Save(fn, MojiCode, platform::kScratch);
+            ok = t_Mem.Save(fn, MojiCode, mode);
         }
     } catch (...) {
         ok = false;

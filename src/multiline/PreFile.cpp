@@ -47,7 +47,7 @@ void TForm1::SavePreFile(const std::u16string& path) {
 void TForm1::OpenPreFile(const std::u16string& path) {
     if (!ExistsFile(path)) return;
     std::vector<std::u16string> lines;
-    if (!LoadLines(path, lines)) return;
+    if (!LoadLines(path, lines, nullptr, InvalidUtf8::Replaced)) return;
 
     const size_t count = lines.size() < static_cast<size_t>(kPreFileLines)
                              ? lines.size()

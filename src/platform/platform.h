@@ -50,13 +50,18 @@ struct ReplaceMode {
     // first; otherwise such a target is not replaced. (Elsewhere a file's own permissions never
     // stop a rename over it, and its mode is kept.)
     bool overReadOnly = false;
+    // What a target written in place holds when that write fails: these bytes instead of its
+    // old ones (a reply that draws nothing, where the old bytes would be the host's own exchange
+    // file read back as commands). Empty: the old bytes are put back.
+    std::string_view failedInPlace{};
 };
 
 // A file the user keeps (the settings file): flushed to disk before it replaces the old one, and
 // left alone when the user made it read-only.
 inline constexpr ReplaceMode kLasting{true, false};
-// A file whose loss costs little (the repeat snapshot): not flushed.
-inline constexpr ReplaceMode kTransient{false, false};
+// The tool's own scratch file, whose loss costs little (the repeat snapshot): not flushed, and
+// replaced even when read-only, as everywhere a rename replaces it.
+inline constexpr ReplaceMode kTransient{false, true};
 // The host's scratch file (the exchange file, replaced by the reply, which the host reads at
 // once): not flushed, and replaced even when read-only.
 inline constexpr ReplaceMode kScratch{false, true};
@@ -72,7 +77,8 @@ inline constexpr ReplaceMode kScratch{false, true};
 // When the temporary file cannot be created (a folder in which files may be changed but not
 // created) and the target exists and is writable, the target is emptied and the bytes written
 // into it in place, so that a run killed meanwhile leaves a prefix of them; should that write
-// fail, the old bytes are put back as far as possible.
+// fail, the old bytes (or the mode's failedInPlace bytes) are written instead as far as
+// possible, and the result is false.
 bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes,
                       ReplaceMode mode = kLasting);
 // The same for bytes given in pieces, which the file holds one after the other (a large text
@@ -133,5 +139,11 @@ void SetWriteFailureForTests(bool fail);
 // Test seam: while set, ReplaceFileBytes cannot create its temporary file, as in a folder
 // without the right to create files; the target itself can still be written.
 void SetTemporaryFileFailureForTests(bool fail);
+
+// Test seam: while set, the disk has room for that many bytes of a replacement's new content:
+// writing more fails there, as on a full disk, after the bytes that fitted. What a failed write
+// in place then writes instead (the old bytes or the mode's failedInPlace bytes) finds room, as
+// in the pages that emptying the target gave back. std::nullopt: room as the disk has it.
+void SetDiskRoomForTests(std::optional<size_t> bytes);
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 // current table) followed by the 81-line block of each of the 40 tables.
 #include "settings/LineTables.h"
 
+#include <optional>
+
+#include "platform/platform.h"
 #include "settings/SettingsBlock.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
@@ -126,21 +129,42 @@ void OpenDatFile(const std::u16string& path, TLineSettings& settings) {
     // the lines are read.
     std::vector<std::u16string> lines;
     lines.reserve(static_cast<size_t>(kDatFileLines + kDatAddedBlockLines));
-    if (!LoadLines(path, lines)) return;
+    if (!LoadLines(path, lines, nullptr, InvalidUtf8::Replaced)) {
+        settings.Kept.Unreadable = true;
+        return;
+    }
     ApplyDatFixedLines(lines, settings);
     ApplyDatAddedBlock(lines, settings);
 }
 
+std::u16string DatBackupPath(const std::u16string& path) { return path + u".bak"; }
+
+namespace {
+
+// Keeps the bytes of a settings file that could not be read beside it, before it is saved
+// over. False when it is there but could not be kept.
+bool KeepUnreadableDatFile(const std::u16string& path) {
+    if (!ExistsFile(path)) return true;
+    const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+    return bytes && platform::ReplaceFileBytes(DatBackupPath(path), *bytes, platform::kLasting);
+}
+
+}  // namespace
+
 bool SaveDatFile(const std::u16string& path, const TLineSettings& settings) {
+    // What this build could not read is never overwritten without a copy of it.
+    if (settings.Kept.Unreadable && !KeepUnreadableDatFile(path)) return false;
     std::vector<std::u16string> lines;
-    lines.reserve(static_cast<size_t>(kDatFileLines + kDatAddedBlockLines));
+    lines.reserve(static_cast<size_t>(kDatFileLines + kDatAddedBlockLines) +
+                  settings.Kept.LaterLines.size());
     lines.push_back(IntToText(settings.Fmx));
     lines.push_back(IntToText(settings.Fmy));
     lines.push_back(IntToText(settings.LinN));
     for (int t = 1; t <= kTableCount; ++t) {
         AppendTableBlock(lines, settings.LinTbl[static_cast<size_t>(t)]);
     }
-    // Without caps the file stays exactly what every earlier build wrote.
+    // Without caps (and without a later build's block) the file stays exactly what every
+    // earlier build wrote.
     if (DatNeedsAddedBlock(settings)) AppendDatAddedBlock(lines, settings);
     // SaveLines replaces the file atomically: on failure the previous settings stay on disk, and
     // the user's tables are flushed to disk before they replace them.

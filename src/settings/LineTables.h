@@ -43,12 +43,27 @@ inline constexpr int kRowCount = 10;
 inline constexpr int kTableBlockLines = 81;
 inline constexpr int kDatFileLines = 3 + kTableCount * kTableBlockLines;  // 3243
 
+// What opening the settings file found that saving over it must not lose.
+struct TDatFileKeep {
+    // A file was there that could not be read (not opened, or UTF-16 of odd length): before it
+    // is saved over, its bytes are kept in the file of the same name with ".bak" added.
+    bool Unreadable = false;
+    // The version of a block of added settings later than this build's (0: none), and the
+    // block's lines after the values this build knows: saved back unchanged after them, under
+    // that version's marker.
+    int LaterVersion = 0;
+    std::vector<std::u16string> LaterLines;
+
+    bool operator==(const TDatFileKeep&) const = default;
+};
+
 // The settings the main form holds: window position, current table, LinTbl[1..40].
 struct TLineSettings {
     int32_t Fmx = 50;
     int32_t Fmy = 50;
     int32_t LinN = 1;
     std::array<TLineTable, kTableCount + 1> LinTbl{};  // [1..40]; index 0 unused
+    TDatFileKeep Kept;
 
     bool operator==(const TLineSettings&) const = default;
 };
@@ -66,10 +81,17 @@ void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings&
 
 // Sets the defaults, then loads the settings file at path (missing, unreadable or short files
 // leave defaults; values are taken without range tests): the 3243 fixed lines, then the block
-// of added settings after them (the caps; none where the block does not give them).
+// of added settings after them (the caps; none where the block does not give them). A line that
+// is not valid UTF-8 is read with U+FFFD for its invalid bytes, so that it costs at most its
+// own field. settings.Kept says what saving must keep.
 void OpenDatFile(const std::u16string& path, TLineSettings& settings);
 
 // Writes the 3243 fixed lines in UTF-8 with mark, followed by the block of added settings when
-// any table has a cap, replacing the file atomically. On failure the previous file stays as it
-// was and the result is false.
+// any table has a cap or the file held a later version of it, replacing the file atomically. A
+// file that could not be read when it was opened is first kept as DatBackupPath(path) (and not
+// saved over when that fails). On failure the previous file stays as it was and the result is
+// false.
 bool SaveDatFile(const std::u16string& path, const TLineSettings& settings);
+
+// Where SaveDatFile keeps a settings file it could not read: its path with ".bak" added.
+std::u16string DatBackupPath(const std::u16string& path);

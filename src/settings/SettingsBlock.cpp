@@ -1,6 +1,8 @@
 // The block of added settings after the fixed lines: its marker and the caps it holds.
 #include "settings/SettingsBlock.h"
 
+#include <cstddef>
+
 #include "util/MyFunc.h"
 
 namespace {
@@ -12,9 +14,8 @@ constexpr size_t kMaxVersionDigits = 6;
 
 }  // namespace
 
-std::u16string AddedBlockMarker() {
-    return std::u16string(kMarkerHead) + IntToText(kAddedBlockVersion) +
-           std::u16string(kMarkerTail);
+std::u16string AddedBlockMarker(int version) {
+    return std::u16string(kMarkerHead) + IntToText(version) + std::u16string(kMarkerTail);
 }
 
 int AddedBlockVersion(std::u16string_view line) {
@@ -66,6 +67,7 @@ void ApplyCapsBlock(const std::vector<std::u16string>& lines, size_t first, TLin
 }
 
 bool DatNeedsAddedBlock(const TLineSettings& settings) {
+    if (settings.Kept.LaterVersion > kAddedBlockVersion) return true;
     for (int t = 1; t <= kTableCount; ++t) {
         if (TableHasCaps(settings.LinTbl[static_cast<size_t>(t)])) return true;
     }
@@ -73,10 +75,26 @@ bool DatNeedsAddedBlock(const TLineSettings& settings) {
 }
 
 void AppendDatAddedBlock(std::vector<std::u16string>& lines, const TLineSettings& settings) {
+    const size_t marker = lines.size();
     AppendCapsBlock(lines, &settings.LinTbl[1], static_cast<size_t>(kTableCount));
+    const TDatFileKeep& kept = settings.Kept;
+    if (kept.LaterVersion > kAddedBlockVersion) {
+        lines[marker] = AddedBlockMarker(kept.LaterVersion);
+        lines.insert(lines.end(), kept.LaterLines.begin(), kept.LaterLines.end());
+    }
 }
 
 void ApplyDatAddedBlock(const std::vector<std::u16string>& lines, TLineSettings& settings) {
-    ApplyCapsBlock(lines, static_cast<size_t>(kDatFileLines), &settings.LinTbl[1],
-                   static_cast<size_t>(kTableCount));
+    const size_t first = static_cast<size_t>(kDatFileLines);
+    ApplyCapsBlock(lines, first, &settings.LinTbl[1], static_cast<size_t>(kTableCount));
+    TDatFileKeep& kept = settings.Kept;
+    kept.LaterVersion = 0;
+    kept.LaterLines.clear();
+    const int version = first < lines.size() ? AddedBlockVersion(lines[first]) : 0;
+    if (version <= kAddedBlockVersion) return;
+    kept.LaterVersion = version;
+    const size_t known = first + static_cast<size_t>(kDatAddedBlockLines);
+    if (known < lines.size()) {
+        kept.LaterLines.assign(lines.begin() + static_cast<std::ptrdiff_t>(known), lines.end());
+    }
 }

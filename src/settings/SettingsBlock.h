@@ -13,8 +13,10 @@
 // In the settings file it follows line 3243 and holds two values for each of the 40 tables; in
 // the snapshot it follows line 379 and holds the two values of the snapshot's one table. A later
 // version may add lines after these and keeps the meaning of these, so any version from 1 on is
-// read this way. A line that is missing, or that is not exactly one of the values, gives that
-// cap none; a first line that is no marker means no block at all.
+// read this way; the settings file keeps such a version's marker and its lines after these when
+// it is saved again (a newer build's settings survive this one). A line that is missing, or that
+// is not exactly one of the values, gives that cap none; a first line that is no marker means no
+// block at all.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +30,8 @@ inline constexpr int kAddedBlockVersion = 1;
 inline constexpr int kCapValuesPerTable = 2;
 inline constexpr int kDatAddedBlockLines = 1 + kCapValuesPerTable * kTableCount;  // 81
 
-// "[multiline extension 1]": the marker line of the version this build writes.
-std::u16string AddedBlockMarker();
+// "[multiline extension 1]": the marker line of the version this build writes (or of another).
+std::u16string AddedBlockMarker(int version = kAddedBlockVersion);
 // The version a marker line names, 0 when the line is no marker.
 int AddedBlockVersion(std::u16string_view line);
 
@@ -49,7 +51,9 @@ void ApplyCapsBlock(const std::vector<std::u16string>& lines, size_t first, TLin
                     size_t count);
 
 // The settings file: the block after line 3243, for tables 1 to 40; written only when some
-// table has a cap, so that a file without caps stays as earlier builds wrote it.
+// table has a cap or the file held a later version's block (settings.Kept), so that a file
+// without caps stays as earlier builds wrote it. A later version's marker and lines are written
+// back as they were read; reading sets settings.Kept from them.
 bool DatNeedsAddedBlock(const TLineSettings& settings);
 void AppendDatAddedBlock(std::vector<std::u16string>& lines, const TLineSettings& settings);
 void ApplyDatAddedBlock(const std::vector<std::u16string>& lines, TLineSettings& settings);

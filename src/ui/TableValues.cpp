@@ -103,6 +103,17 @@ std::u16string WrongBoxMessage(const TTableValues& values) {
     return first;
 }
 
+std::u16string StatusMessage(const TTableValues& values, const TLineSettings& settings,
+                             const std::u16string& datFile) {
+    std::u16string wrong = WrongBoxMessage(values);
+    if (!wrong.empty() || !settings.Kept.Unreadable) return wrong;
+    const std::u16string backup = DatBackupPath(datFile);
+    const size_t cut = backup.find_last_of(u"\\/");
+    const std::u16string name = cut == std::u16string::npos ? backup : backup.substr(cut + 1);
+    return u"設定ファイルを読めませんでした。OKで保存する前に元のファイルを" + name +
+           u"として残します";
+}
+
 TLineItem ValuesToRow(const TRowValues& values, const TLineItem& previous) {
     TLineItem row;
     row.Flg = values.CH1;

@@ -66,6 +66,12 @@ bool AnyWrongBox(const TRowValues& values);
 // of the first such box (in Tab order) and how many more there are; empty when every box reads.
 std::u16string WrongBoxMessage(const TTableValues& values);
 
+// What LabelM says: the wrong boxes while there are any; otherwise, when the settings file at
+// datFile could not be read (settings.Kept), that OK keeps it under its ".bak" name before it
+// saves over it; empty when neither.
+std::u16string StatusMessage(const TTableValues& values, const TLineSettings& settings,
+                             const std::u16string& datFile);
+
 // ReadLinTbl: a row read from the controls' values, limits applied (radii not above 0 become 0,
 // widths outside -1..30000 become -1). A box whose text is no number keeps the field's value in
 // previous (for a row that has none: the empty row's).

@@ -45,6 +45,13 @@ TMark MarkOf(std::string_view bytes) {
     return {};
 }
 
+// True when bytes begin with a byte order mark cut short: EF BB without the BF after it, or a
+// file that is the first byte of a mark alone.
+bool CutMark(std::string_view bytes) {
+    if (bytes == "\xEF" || bytes == "\xFF" || bytes == "\xFE") return true;
+    return bytes.starts_with("\xEF\xBB") && !bytes.starts_with(kUtf8Mark);
+}
+
 }  // namespace
 
 bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& encoding) {
@@ -63,12 +70,17 @@ bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& 
     return true;
 }
 
-LineReader::LineReader(std::string_view bytes) {
+LineReader::LineReader(std::string_view bytes, InvalidUtf8 invalid) {
     const TMark mark = MarkOf(bytes);
     encoding_ = mark.encoding;
     text_ = bytes.substr(mark.length);
+    if (invalid == InvalidUtf8::Replaced && CutMark(bytes)) {
+        decodable_ = false;
+        return;
+    }
     if (encoding_ == TextEncoding::Utf8) {
-        decodable_ = IsValidUtf8(text_);  // the whole file, also what follows a NUL
+        // The whole file, also what follows a NUL; lines decoded one by one always decode.
+        decodable_ = invalid == InvalidUtf8::Replaced || IsValidUtf8(text_);
     } else if (encoding_ != TextEncoding::Ansi) {
         decodable_ = text_.size() % 2 == 0;
         // A NUL code unit ends the text.
@@ -143,7 +155,7 @@ void DecodeLineBytes(std::string_view bytes, TextEncoding encoding, std::u16stri
     if (i == bytes.size()) return;
     line.resize(i);
     if (encoding == TextEncoding::Utf8) {
-        AppendUtf8Decoded(bytes.substr(i), line);
+        if (!AppendUtf8Decoded(bytes.substr(i), line)) AppendUtf8Replacing(bytes.substr(i), line);
     } else {
         line = platform::DecodeAnsi(bytes);
     }
@@ -195,11 +207,11 @@ bool LineReader::NextUtf16(std::u16string& line) {
 }
 
 bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
-               TextEncoding* encoding) {
+               TextEncoding* encoding, InvalidUtf8 invalid) {
     lines.clear();
     auto bytes = platform::ReadFileBytes(path);
     if (!bytes) return false;
-    LineReader reader(*bytes);
+    LineReader reader(*bytes, invalid);
     // The mark tells the encoding even when the text after it cannot be decoded: a reply to an
     // exchange file marked UTF-8 is written in UTF-8 whether or not its lines could be read.
     if (encoding != nullptr) *encoding = reader.Encoding();

@@ -20,14 +20,27 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 // page. False when the text cannot be decoded (invalid UTF-8 after its mark, odd-length UTF-16).
 bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& encoding);
 
+// What reading makes of a file marked UTF-8 that holds an invalid sequence.
+enum class InvalidUtf8 {
+    // The whole file reads as no lines (the exchange file: the host wrote it whole or not at
+    // all).
+    NoLines,
+    // Each line is decoded on its own, every invalid part of it as U+FFFD (the tool's own
+    // settings file and snapshot: damage costs the field it is in, never the rest). A file that
+    // begins with a cut UTF-8 mark (EF BB without BF), or holds one byte of a mark alone, cannot
+    // be read: its text would be read in the wrong encoding throughout.
+    Replaced,
+};
+
 // The lines of a file's bytes, one at a time, each decoded into a buffer the caller reuses: one
 // pass over the bytes, no copy of the whole text. The byte order mark chooses the encoding as
-// for DecodeTextFile, and the whole of the bytes is checked first, so that a file that does not
-// decode gives no line at all. Lines end as for SplitLines; a NUL ends the text.
+// for DecodeTextFile. With InvalidUtf8::NoLines the whole of the bytes is checked first, so that
+// a file that does not decode gives no line at all. Lines end as for SplitLines; a NUL ends the
+// text.
 class LineReader {
   public:
     // bytes must outlive the reader.
-    explicit LineReader(std::string_view bytes);
+    explicit LineReader(std::string_view bytes, InvalidUtf8 invalid = InvalidUtf8::NoLines);
 
     TextEncoding Encoding() const { return encoding_; }
     // False when the bytes cannot be decoded (invalid UTF-8 after its mark, odd-length UTF-16).
@@ -46,8 +59,8 @@ class LineReader {
     bool decodable_ = true;
 };
 
-// Decodes the bytes of one line of a file in the ANSI code page or in UTF-8 (checked valid
-// before) into line, whose storage is reused.
+// Decodes the bytes of one line of a file in the ANSI code page or in UTF-8 into line, whose
+// storage is reused; invalid UTF-8 (in a file read with InvalidUtf8::Replaced) becomes U+FFFD.
 void DecodeLineBytes(std::string_view bytes, TextEncoding encoding, std::u16string& line);
 
 // The position of the first CR or LF in text at or after from; text.size() when there is none.
@@ -133,10 +146,11 @@ void LineCutter::Feed(std::string_view piece, Take&& take) {
     }
 }
 
-// Reads a whole line-list file. False when it cannot be opened, read or decoded; lines is then
-// empty. *encoding is set whenever the file could be read, also when it could not be decoded.
+// Reads a whole line-list file. False when it cannot be opened, read or decoded (UTF-16 of odd
+// length; invalid UTF-8 as invalid says); lines is then empty. *encoding is set whenever the
+// file could be read, also when it could not be decoded.
 bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
-               TextEncoding* encoding = nullptr);
+               TextEncoding* encoding = nullptr, InvalidUtf8 invalid = InvalidUtf8::NoLines);
 
 // Encodes the lines, every one followed by CR LF; UTF-8 with EF BB BF, or the ANSI code page
 // without a mark.

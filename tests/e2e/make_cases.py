@@ -231,6 +231,32 @@ def main():
     ]))
     write(os.path.join(s2, "expect", "multiline.pre"), pre)
 
+    # ---- a read-only snapshot is replaced by the next mode-2 run, and mode 4 repeats that ----
+    d = case("readonly_snapshot")
+    row = ("1", "10", "0", "0", "0", "0", "0", "-1")
+    head = ["lg0", "ly0", "lc1", "lt1"]
+    s1 = os.path.join(d, "step1")
+    write(os.path.join(s1, "args"), b"2\n")
+    write(os.path.join(s1, "multiline.dat"), settings(tables={1: ("", {1: row})}))
+    write(os.path.join(s1, "JWC_TEMP.TXT"), text_bytes(head + ["hp1 0 0", "hp2 100 0"]))
+    write(os.path.join(s1, "expect", "JWC_TEMP.TXT"), text_bytes(head + ["0 10 100 10"]))
+    write(os.path.join(s1, "expect", "multiline.pre"), snapshot("1", "", {1: row}, {
+        1: ("1", "0", "0"), 2: ("1", "100", "0"),
+    }))
+    s2 = os.path.join(d, "step2")
+    write(os.path.join(s2, "readonly_files"), b"multiline.pre\n")
+    write(os.path.join(s2, "args"), b"2\n")
+    write(os.path.join(s2, "JWC_TEMP.TXT"), text_bytes(head + ["hp1 0 0", "hp2 0 50"]))
+    drawn = head + ["-10 0 -10 50"]
+    write(os.path.join(s2, "expect", "JWC_TEMP.TXT"), text_bytes(drawn))
+    pre2 = snapshot("1", "", {1: row}, {1: ("1", "0", "0"), 2: ("1", "0", "50")})
+    write(os.path.join(s2, "expect", "multiline.pre"), pre2)
+    s3 = os.path.join(d, "step3")
+    write(os.path.join(s3, "args"), b"4\n")
+    write(os.path.join(s3, "JWC_TEMP.TXT"), text_bytes(head + ["hp1 5 5", "hp2 6 6"]))
+    write(os.path.join(s3, "expect", "JWC_TEMP.TXT"), text_bytes(drawn))
+    write(os.path.join(s3, "expect", "multiline.pre"), pre2)
+
     # ---- mode 4 without a snapshot: layer group and layer only ----
     d = case("mode4_without_snapshot")
     write(os.path.join(d, "args"), b"4\n")

@@ -12,6 +12,9 @@
 #   window        the step opens the settings window: natively the program ends at once (exit
 #                 0) without writing anything; such cases are not run under an emulator, where
 #                 the settings window tests drive the window itself
+#   readonly_files
+#                 file names made read-only (no write permission: the read-only attribute
+#                 under Wine) before the run
 #   readonly      the work folder lets its files be written but allows no new file while the
 #                 step runs. Root ignores folder permissions, so a native run as root is made as
 #                 the unprivileged user "nobody" (setpriv); Wine running as root is not held
@@ -57,6 +60,12 @@ foreach(step IN LISTS steps)
       file(COPY_FILE "${step}/${f}" "${run_dir}/${f}")
     endif()
   endforeach()
+  if(EXISTS "${step}/readonly_files")
+    file(STRINGS "${step}/readonly_files" names)
+    foreach(n IN LISTS names)
+      file(CHMOD "${run_dir}/${n}" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+    endforeach()
+  endif()
   set(args "")
   if(EXISTS "${step}/args")
     file(STRINGS "${step}/args" args ENCODING UTF-8)

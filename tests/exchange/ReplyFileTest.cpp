@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/TestSupport.h"
@@ -24,6 +25,22 @@ class WriteFailure {
     ~WriteFailure() { platform::SetWriteFailureForTests(false); }
     WriteFailure(const WriteFailure&) = delete;
     WriteFailure& operator=(const WriteFailure&) = delete;
+};
+
+// A folder in which files may be changed but not created, on a disk with room for so many
+// bytes of new content, for the lifetime of the guard.
+class FullDiskInAReadOnlyFolder {
+  public:
+    explicit FullDiskInAReadOnlyFolder(size_t room) {
+        platform::SetTemporaryFileFailureForTests(true);
+        platform::SetDiskRoomForTests(room);
+    }
+    ~FullDiskInAReadOnlyFolder() {
+        platform::SetTemporaryFileFailureForTests(false);
+        platform::SetDiskRoomForTests(std::nullopt);
+    }
+    FullDiskInAReadOnlyFolder(const FullDiskInAReadOnlyFolder&) = delete;
+    FullDiskInAReadOnlyFolder& operator=(const FullDiskInAReadOnlyFolder&) = delete;
 };
 
 }  // namespace
@@ -164,4 +181,34 @@ TEST(ReplyFile, MissingFolderFailsWithoutCreatingIt) {
         kReplyName;
     EXPECT_FALSE(jg.SaveTempFile(fn));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+TEST(ReplyFile, AReplyThatCannotBeWrittenInPlaceLeavesHqAlone) {
+    // The exchange file can only be written in place, and the reply does not fit: the host must
+    // find a reply that draws nothing there, never its own exchange file.
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
+        TempDir dir;
+        const auto fn = dir.File(kReplyName);
+        const std::string exchange =
+            std::string(utf8 ? "\xEF\xBB\xBF" : "") + "hp1 0 0\r\nhp2 100 0\r\nhp3 100 100\r\n";
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", exchange);
+        TJGdata jg;
+        ASSERT_TRUE(jg.OpenTempFile(fn));
+        ASSERT_EQ(jg.MojiCode, utf8);
+        for (int i = 0; i < 100; ++i) jg.S_Line(0, i, 100, i);
+        {
+            FullDiskInAReadOnlyFolder full(exchange.size());
+            EXPECT_FALSE(jg.SaveTempFile(fn));
+        }
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"),
+                  std::string(utf8 ? "\xEF\xBB\xBF" : "") + "hq\r\n");
+        // Room enough: the reply itself.
+        {
+            FullDiskInAReadOnlyFolder roomy(100000);
+            EXPECT_TRUE(jg.SaveTempFile(fn));
+        }
+        EXPECT_NE(ReadBytes(dir.path() / "JWC_TEMP.TXT").find("0 99 100 99\r\n"),
+                  std::string::npos);
+    }
 }

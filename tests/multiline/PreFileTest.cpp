@@ -1,6 +1,7 @@
 // The repeat snapshot: 379 lines with the table number, that table's block and points 1..99.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,9 +216,11 @@ TEST(PreFile, LinesAfterTheLastPointAreIgnored) {
 
 TEST(PreFile, MissingOrUndecodableFileChangesNothing) {
     TempDir dir("pre");
-    WriteBytes(dir.path() / "bad.pre",
-               "\xEF\xBB\xBF"
-               "9\r\n\xC3\x28\r\n");
+    // UTF-16 with an odd number of bytes after its mark.
+    WriteBytes(dir.path() / "bad.pre", std::string("\xFF\xFE"
+                                                   "9\0\r\0\n\0"
+                                                   "5",
+                                                   9));
     for (const std::u16string name : {u"none.pre", u"bad.pre"}) {
         auto f = NewForm();
         f->LinN = 3;
@@ -376,4 +379,84 @@ TEST(PreFileCaps, MissingCutOrDamagedBlockGivesNoCapsForWhatIsMissing) {
         EXPECT_EQ(f->LinTbl[6].StartCap, c.start);
         EXPECT_EQ(f->LinTbl[6].EndCap, c.end);
     }
+}
+
+TEST(PreFileCaps, ABadByteCostsAtMostTheFieldItIsIn) {
+    // The Shift_JIS bytes of the full-width one (82 50), no UTF-8, added to one line at a time:
+    // the rest of the snapshot reads as written.
+    TempDir dir("pre");
+    const std::vector<std::string> full = SavedSnapshot(dir, TCapKind::Arc, TCapKind::Line);
+    ASSERT_EQ(full.size(), 382u);
+    const std::string sjisOne = "\x82\x50";
+    struct Case {
+        const char* what;
+        size_t line;
+        void (*expect)(TForm1&);
+    };
+    const std::vector<Case> cases = {
+        {"the comment", 1, [](TForm1& f) { f.LinTbl[6].Comment += u"\uFFFDP"; }},
+        {"a row value: the reverse radius of row 4", 1 + 30 + 4,
+         [](TForm1& f) { f.LinTbl[6].pa[4].GyakuR = 0; }},
+        {"a point's x: point 2", 82 + 3 + 1, [](TForm1& f) { f.JG->IPoints[2].x = 0; }},
+        {"the start cap", 380, [](TForm1& f) { f.LinTbl[6].StartCap = TCapKind::None; }},
+        {"the end cap", 381, [](TForm1& f) { f.LinTbl[6].EndCap = TCapKind::None; }},
+        {"a line after the block", 382, [](TForm1&) {}},
+    };
+    const std::unique_ptr<TForm1> intact = ReadSnapshot(dir, full);
+    ASSERT_EQ(intact->LinTbl[6].StartCap, TCapKind::Arc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = full;
+        if (c.line < lines.size()) {
+            lines[c.line] += sjisOne;
+        } else {
+            lines.push_back(sjisOne + "\xFF\xC0 after");
+        }
+        auto f = ReadSnapshot(dir, lines);
+        TForm1& want = *intact;
+        const TLineTable table = want.LinTbl[6];
+        const TJwwIndPoint point2 = want.JG->IPoints[2];
+        c.expect(want);
+        EXPECT_EQ(f->LinN, 6);
+        EXPECT_EQ(f->LinTbl[6], want.LinTbl[6]);
+        EXPECT_EQ(f->LinTbl[1], want.LinTbl[1]);
+        for (int p = 1; p <= 3; ++p) {
+            const TJwwIndPoint& a = f->JG->IPoints[static_cast<size_t>(p)];
+            const TJwwIndPoint& b = want.JG->IPoints[static_cast<size_t>(p)];
+            EXPECT_EQ(a.flg, b.flg) << p;
+            EXPECT_EQ(a.x, b.x) << p;
+            EXPECT_EQ(a.y, b.y) << p;
+        }
+        want.LinTbl[6] = table;
+        want.JG->IPoints[2] = point2;
+    }
+}
+
+TEST(PreFile, AReadOnlySnapshotIsReplaced) {
+    // The snapshot is the tool's own scratch file: made read-only (the attribute on Windows, no
+    // write permission elsewhere), the next mode-2 run still replaces it.
+    TempDir dir("pre");
+    const std::u16string path = dir.File(u"multiline.pre");
+    auto a = NewForm();
+    a->LinN = 2;
+    FillTable(a->LinTbl[2], u"old", 2);
+    SetPoint(*a, 1, 1, 1);
+    a->SavePreFile(path);
+    std::filesystem::permissions(dir.path() / "multiline.pre",
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    auto b = NewForm();
+    b->LinN = 5;
+    FillTable(b->LinTbl[5], u"new", 5);
+    SetPoint(*b, 1, 7, 8);
+    SetPoint(*b, 2, 9, 10);
+    b->SavePreFile(path);
+    auto c = NewForm();
+    c->OpenPreFile(path);
+    EXPECT_EQ(c->LinN, 5);
+    EXPECT_EQ(c->LinTbl[5], b->LinTbl[5]);
+    EXPECT_EQ(c->JG->IPoints[2].x, 9.0);
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "multiline.pre");
 }

@@ -106,3 +106,65 @@ TEST(Run, ModeTwoWithAPathReplacesTheSnapshot) {
 }
 
 }  // namespace
+
+// The settings window's close with OK, as the window calls it: FormShow without a mode, the
+// tables changed, OKflag set, FormClose with the window's position.
+TEST(Run, OkOverASettingsFileThatCouldNotBeReadKeepsItAsBak) {
+    TempDir dir("run");
+    const std::string unreadable(
+        "\xFF\xFE"
+        "5\0"
+        "0",
+        5);
+    WriteBytes(dir.path() / "multiline.dat", unreadable);
+    TForm1 form;
+    ASSERT_EQ(form.FormShow(dir.File(u"multiline.exe"), {}), 0);
+    ASSERT_TRUE(form.Kept.Unreadable);
+    form.LinTbl[1].Comment = u"entered in the window";
+    form.OKflag = true;
+    form.FormClose(120, 80);
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat.bak"), unreadable);
+    TLineSettings saved;
+    ::OpenDatFile(dir.File(u"multiline.dat"), saved);
+    EXPECT_EQ(saved.Fmx, 120);
+    EXPECT_EQ(saved.LinTbl[1].Comment, u"entered in the window");
+
+    // Cancel saves nothing and keeps nothing.
+    fs::remove(dir.path() / "multiline.dat.bak");
+    WriteBytes(dir.path() / "multiline.dat", unreadable);
+    TForm1 cancelled;
+    ASSERT_EQ(cancelled.FormShow(dir.File(u"multiline.exe"), {}), 0);
+    cancelled.FormClose(1, 1);
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat"), unreadable);
+    EXPECT_FALSE(fs::exists(dir.path() / "multiline.dat.bak"));
+}
+
+TEST(Run, OkKeepsTheLinesOfALaterBuildByteForByte) {
+    TempDir dir("run");
+    TLineSettings s;
+    s.LinTbl[2].EndCap = TCapKind::Arc;
+    ASSERT_TRUE(::SaveDatFile(dir.File(u"multiline.dat"), s));
+    std::string bytes = ReadBytes(dir.path() / "multiline.dat");
+    const std::string marker = "[multiline extension 1]\r\n";
+    const size_t at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, marker.size(), "[multiline extension 4]\r\n");
+    const std::string later = "new setting\r\n\xE6\x96\xB0\r\n\r\n";
+    WriteBytes(dir.path() / "multiline.dat", bytes + later);
+
+    TForm1 form;
+    ASSERT_EQ(form.FormShow(dir.File(u"multiline.exe"), {}), 0);
+    form.LinN = 2;
+    form.OKflag = true;
+    form.FormClose(50, 50);
+    // The same bytes but for the current table's number.
+    std::string expected = bytes + later;
+    const std::string head =
+        "\xEF\xBB\xBF"
+        "50\r\n50\r\n1\r\n";
+    ASSERT_EQ(expected.compare(0, head.size(), head), 0);
+    expected.replace(0, head.size(),
+                     "\xEF\xBB\xBF"
+                     "50\r\n50\r\n2\r\n");
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat"), expected);
+}

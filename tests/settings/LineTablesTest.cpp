@@ -363,16 +363,21 @@ TEST(OpenDatFile, LinesAfterTheLastTableAreIgnored) {
 TEST(OpenDatFile, GarbageNeverCrashes) {
     TempDir dir("dat");
     const std::u16string path = dir.File(u"m.dat");
-    // Invalid UTF-8 after the mark reads as no lines: the defaults stand.
+    // Invalid UTF-8 after the mark costs only the line it is in: the table number's line reads
+    // as U+FFFD three times, no number, so table 1.
     WriteBytes(dir.path() / "m.dat",
                "\xEF\xBB\xBF"
                "1\r\n2\r\n\xFF\xFE\xC0\r\n");
     {
         TLineSettings s = FilledSettings();
         OpenDatFile(path, s);
-        ExpectAllDefaults(s);
+        EXPECT_EQ(s.Fmx, 1);
+        EXPECT_EQ(s.Fmy, 2);
+        EXPECT_EQ(s.LinN, 1);
+        EXPECT_FALSE(s.Kept.Unreadable);
     }
-    // A UTF-16 mark with an odd number of bytes after it cannot be decoded either.
+    // A UTF-16 mark with an odd number of bytes after it cannot be decoded: the defaults stand,
+    // and saving over the file must keep it.
     WriteBytes(dir.path() / "m.dat", std::string("\xFF\xFE"
                                                  "1\0"
                                                  "2",
@@ -381,6 +386,7 @@ TEST(OpenDatFile, GarbageNeverCrashes) {
         TLineSettings s = FilledSettings();
         OpenDatFile(path, s);
         ExpectAllDefaults(s);
+        EXPECT_TRUE(s.Kept.Unreadable);
     }
     // A NUL ends the text.
     WriteBytes(dir.path() / "m.dat", std::string("7\r\n8\0"
@@ -409,6 +415,62 @@ TEST(OpenDatFile, GarbageNeverCrashes) {
         OpenDatFile(path, s);
         EXPECT_GE(s.LinN, 1);
         EXPECT_LE(s.LinN, 40);
+    }
+}
+
+TEST(OpenDatFile, ABadByteCostsAtMostTheFieldItIsIn) {
+    // A whole file with caps; one line at a time gets the Shift_JIS bytes of the full-width one
+    // (82 50), which are no UTF-8. Everything else reads as written.
+    TLineSettings filled = FilledSettings();
+    filled.LinTbl[2].StartCap = TCapKind::Arc;
+    filled.LinTbl[40].EndCap = TCapKind::Line;
+    TempDir dir("dat");
+    ASSERT_TRUE(SaveDatFile(dir.File(u"m.dat"), filled));
+    const std::vector<std::string> lines = SplitCrLf(ReadBytes(dir.path() / "m.dat").substr(3));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kDatFileLines + 81));
+    const std::string sjisOne = "\x82\x50";
+    const size_t table40 = 3 + 39 * 81;
+    const size_t caps = static_cast<size_t>(kDatFileLines);
+    struct Case {
+        const char* what;
+        size_t line;   // the damaged line (0-based)
+        bool replace;  // the bytes replace the line, or are added to its end
+        void (*expect)(TLineSettings&);
+    };
+    const std::vector<Case> cases = {
+        {"table 40's comment", table40, false,
+         [](TLineSettings& s) { s.LinTbl[40].Comment += u"\uFFFDP"; }},
+        {"a row value: table 5, interval of row 3", 3 + 4 * 81 + 10 + 3, false,
+         [](TLineSettings& s) { s.LinTbl[5].pa[3].Kankaku = 0; }},
+        {"a width, replaced: table 2, row 10", 3 + 81 + 80, true,
+         [](TLineSettings& s) { s.LinTbl[2].pa[10].Wid = 0; }},
+        {"the window's left edge", 0, false, [](TLineSettings& s) { s.Fmx = 0; }},
+        {"a cap line: table 2's start", caps + 3, false,
+         [](TLineSettings& s) { s.LinTbl[2].StartCap = TCapKind::None; }},
+        {"a cap line: table 40's end", caps + 80, true,
+         [](TLineSettings& s) { s.LinTbl[40].EndCap = TCapKind::None; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> damaged = lines;
+        damaged[c.line] = c.replace ? sjisOne : damaged[c.line] + sjisOne;
+        WriteBytes(dir.path() / "d.dat", Utf8File(damaged));
+        TLineSettings want = filled;
+        c.expect(want);
+        ASSERT_NE(want, filled);
+        TLineSettings s;
+        OpenDatFile(dir.File(u"d.dat"), s);
+        EXPECT_EQ(s, want);
+    }
+    // After the block: a line of its own, and random bytes with no line break at all.
+    std::mt19937 rng(30);
+    std::string randomBytes;
+    for (int i = 0; i < 5000; ++i) randomBytes += static_cast<char>(rng() & 0xFF);
+    for (const std::string& tail : {sjisOne + "\r\n", randomBytes}) {
+        WriteBytes(dir.path() / "d.dat", Utf8File(lines) + tail);
+        TLineSettings s;
+        OpenDatFile(dir.File(u"d.dat"), s);
+        EXPECT_EQ(s, filled);
     }
 }
 
@@ -502,4 +564,85 @@ TEST(SaveDatFile, FailedWriteWithoutEarlierFileLeavesNone) {
     platform::SetWriteFailureForTests(false);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "m.dat"));
+}
+
+// ---- A settings file that could not be read is never saved over without a copy ----
+
+TEST(SaveDatFile, AFileThatCouldNotBeReadIsKeptAsBakFirst) {
+    TempDir dir("dat");
+    const std::u16string path = dir.File(u"m.dat");
+    EXPECT_EQ(DatBackupPath(path), dir.File(u"m.dat.bak"));
+    // UTF-16 with an odd number of bytes after its mark: nothing of it can be read.
+    const std::string first(
+        "\xFF\xFE"
+        "1\0"
+        "2",
+        5);
+    const std::string second(
+        "\xFE\xFF\0"
+        "7\0",
+        5);
+    const std::string cutMark =
+        "\xEF\xBB"
+        "50\r\n50\r\n3\r\n";
+    for (const std::string& unreadable : {first, second, cutMark}) {
+        WriteBytes(dir.path() / "m.dat", unreadable);
+        TLineSettings s;
+        OpenDatFile(path, s);
+        ASSERT_TRUE(s.Kept.Unreadable);
+        s.LinTbl[1].Comment = u"new";
+        ASSERT_TRUE(SaveDatFile(path, s));
+        // The old bytes are kept (the copy of an earlier save replaced), the new ones saved.
+        EXPECT_EQ(ReadBytes(dir.path() / "m.dat.bak"), unreadable);
+        TLineSettings back;
+        OpenDatFile(path, back);
+        EXPECT_EQ(back.LinTbl[1].Comment, u"new");
+        EXPECT_FALSE(back.Kept.Unreadable);
+    }
+}
+
+TEST(SaveDatFile, ReadableOrMissingFilesGetNoBak) {
+    TempDir dir("dat");
+    const std::u16string path = dir.File(u"m.dat");
+    // Damaged, but readable line by line.
+    WriteBytes(dir.path() / "m.dat",
+               "\xEF\xBB\xBF"
+               "10\r\n\x82\x50\r\n");
+    TLineSettings s;
+    OpenDatFile(path, s);
+    EXPECT_FALSE(s.Kept.Unreadable);
+    ASSERT_TRUE(SaveDatFile(path, s));
+    // No file at all.
+    OpenDatFile(dir.File(u"none.dat"), s);
+    EXPECT_FALSE(s.Kept.Unreadable);
+    ASSERT_TRUE(SaveDatFile(dir.File(u"none.dat"), s));
+    // Unreadable when opened, gone before the save: nothing to keep.
+    WriteBytes(dir.path() / "gone.dat", std::string("\xFF\xFE"
+                                                    "a",
+                                                    3));
+    OpenDatFile(dir.File(u"gone.dat"), s);
+    ASSERT_TRUE(s.Kept.Unreadable);
+    std::filesystem::remove(dir.path() / "gone.dat");
+    ASSERT_TRUE(SaveDatFile(dir.File(u"gone.dat"), s));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "m.dat.bak"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.dat.bak"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "gone.dat.bak"));
+}
+
+TEST(SaveDatFile, AnUnreadableFileThatCannotBeKeptIsNotSavedOver) {
+    TempDir dir("dat");
+    const std::u16string path = dir.File(u"m.dat");
+    const std::string unreadable(
+        "\xFF\xFE"
+        "a",
+        3);
+    WriteBytes(dir.path() / "m.dat", unreadable);
+    TLineSettings s;
+    OpenDatFile(path, s);
+    ASSERT_TRUE(s.Kept.Unreadable);
+    // A folder stands where the copy would go.
+    std::filesystem::create_directory(dir.path() / "m.dat.bak");
+    EXPECT_FALSE(SaveDatFile(path, s));
+    EXPECT_EQ(ReadBytes(dir.path() / "m.dat"), unreadable);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "m.dat.bak"));
 }

@@ -228,8 +228,12 @@ TEST(SettingsBlock, DamagedBlock) {
         std::vector<std::string> lines = full;
         lines[marker] = "[multiline extension 3]";
         lines.push_back("something a later build added");
-        const TLineSettings s = Load(dir, lines);
+        TLineSettings s = Load(dir, lines);
         ExpectCaps(s, Settings(true));
+        // What the later build added is kept for the next save.
+        EXPECT_EQ(s.Kept.LaterVersion, 3);
+        EXPECT_EQ(s.Kept.LaterLines, std::vector<std::u16string>{u"something a later build added"});
+        s.Kept = TDatFileKeep{};
         ExpectSameTablesWithoutCaps(s, Settings(true));
     }
 }
@@ -246,4 +250,76 @@ TEST(SettingsBlock, ShortFileHasNoCapsEvenWithAMarker) {
     EXPECT_EQ(s.LinTbl[2].Comment, u"[multiline extension 1]");
     EXPECT_FALSE(s.LinTbl[2].pa[1].Flg);
     ExpectCaps(s, TLineSettings{});
+}
+
+TEST(SettingsBlock, ALaterVersionsLinesSurviveASaveByteForByte) {
+    // A file of a later build: its marker names version 2, and lines of its own follow the caps
+    // (Japanese, an empty line, one that looks like a marker, blanks and tabs).
+    TempDir dir("blk");
+    std::vector<std::string> lines = LinesWithCaps(dir);
+    const size_t marker = static_cast<size_t>(kDatFileLines);
+    lines[marker] = "[multiline extension 2]";
+    const std::vector<std::string> later = {
+        "7", "", "未来の設定 = ☃", "[multiline extension 1]", "2", "\t spaced \t"};
+    lines.insert(lines.end(), later.begin(), later.end());
+    const std::string original = Utf8File(lines);
+    WriteBytes(dir.path() / "m.dat", original);
+
+    TLineSettings s;
+    OpenDatFile(dir.File(u"m.dat"), s);
+    EXPECT_EQ(s.Kept.LaterVersion, 2);
+    ASSERT_EQ(s.Kept.LaterLines.size(), later.size());
+    // OK changes a table and a cap this build knows.
+    s.LinTbl[3].Comment = u"changed";
+    s.LinTbl[4].StartCap = TCapKind::Arc;
+    s.LinTbl[4].EndCap = TCapKind::None;
+    ASSERT_TRUE(SaveDatFile(dir.File(u"m.dat"), s));
+
+    const std::string saved = ReadBytes(dir.path() / "m.dat");
+    const std::vector<std::string> out = FileLines(saved);
+    ASSERT_EQ(out.size(), lines.size());
+    EXPECT_EQ(out[marker], "[multiline extension 2]");
+    EXPECT_EQ(out[3 + 2 * 81], "changed");
+    EXPECT_EQ(out[marker + 7], "2");  // table 4's start
+    EXPECT_EQ(out[marker + 8], "0");  // table 4's end
+    // Everything after the values this build knows, byte for byte.
+    auto tailAfterCaps = [&](const std::string& bytes) {
+        size_t at = 3;
+        for (int i = 0; i < kDatFileLines + kDatAddedBlockLines; ++i)
+            at = bytes.find("\r\n", at) + 2;
+        return bytes.substr(at);
+    };
+    EXPECT_EQ(tailAfterCaps(saved), tailAfterCaps(original));
+    EXPECT_EQ(tailAfterCaps(saved), Utf8File(later).substr(3));
+
+    // Read again, saved again unchanged: the same bytes.
+    TLineSettings again;
+    OpenDatFile(dir.File(u"m.dat"), again);
+    EXPECT_EQ(again, s);
+    ASSERT_TRUE(SaveDatFile(dir.File(u"m.dat"), again));
+    EXPECT_EQ(ReadBytes(dir.path() / "m.dat"), saved);
+}
+
+TEST(SettingsBlock, ALaterVersionKeepsItsMarkerWithoutCapsOrLinesOfItsOwn) {
+    TempDir dir("blk");
+    ASSERT_TRUE(SaveDatFile(dir.File(u"w.dat"), Settings(false)));
+    std::vector<std::string> lines = FileLines(ReadBytes(dir.path() / "w.dat"));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kDatFileLines));
+    lines.push_back("[multiline extension 5]");
+    WriteBytes(dir.path() / "m.dat", Utf8File(lines));
+    TLineSettings s;
+    OpenDatFile(dir.File(u"m.dat"), s);
+    EXPECT_EQ(s.Kept.LaterVersion, 5);
+    EXPECT_TRUE(s.Kept.LaterLines.empty());
+    ASSERT_TRUE(SaveDatFile(dir.File(u"m.dat"), s));
+    const std::vector<std::string> out = FileLines(ReadBytes(dir.path() / "m.dat"));
+    ASSERT_EQ(out.size(), static_cast<size_t>(kDatFileLines + kDatAddedBlockLines));
+    EXPECT_EQ(out[static_cast<size_t>(kDatFileLines)], "[multiline extension 5]");
+    // Version 1's own lines after its block are not kept: a file of this build has none.
+    lines.back() = "[multiline extension 1]";
+    for (int i = 0; i < 80; ++i) lines.push_back("0");
+    lines.push_back("stray");
+    WriteBytes(dir.path() / "m.dat", Utf8File(lines));
+    OpenDatFile(dir.File(u"m.dat"), s);
+    EXPECT_EQ(s.Kept, TDatFileKeep{});
 }

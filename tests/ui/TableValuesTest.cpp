@@ -494,6 +494,22 @@ TEST(TableValues, WrongBoxMessageNamesRowAndColumn) {
     EXPECT_EQ(U8(ui::NumberBoxName(ui::NumberBox::Edit3)), "逆方向R");
 }
 
+TEST(TableValues, StatusMessageSaysWhenTheSettingsFileCouldNotBeRead) {
+    ui::TTableValues v = ui::TableToValues(TLineTable{});
+    TLineSettings s;
+    EXPECT_EQ(ui::StatusMessage(v, s, u"C:\\jww\\multiline.dat"), u"");
+    s.Kept.Unreadable = true;
+    EXPECT_EQ(U8(ui::StatusMessage(v, s, u"C:\\jww\\multiline.dat")),
+              "設定ファイルを読めませんでした。OKで保存する前に元のファイルを"
+              "multiline.dat.bakとして残します");
+    EXPECT_EQ(U8(ui::StatusMessage(v, s, u"/tmp/tool/線.dat")),
+              "設定ファイルを読めませんでした。OKで保存する前に元のファイルを"
+              "線.dat.bakとして残します");
+    // A wrong box is named first: it is what the user is typing.
+    v.rows[0].Edit1 = u"x";
+    EXPECT_EQ(ui::StatusMessage(v, s, u"multiline.dat"), ui::WrongBoxMessage(v));
+}
+
 TEST(TableValues, PictureTableLeavesOutRowsWithAWrongBox) {
     TLineTable t;
     t.pa[1] = {true, 10, 0, 0, false, 1, 1, -1};

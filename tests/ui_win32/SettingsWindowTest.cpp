@@ -469,6 +469,28 @@ TEST_F(SettingsWindowTest, TwoTablesEditedThenOkSavesBothAndTheNewCurrentTable) 
     EXPECT_EQ(U8(Text(Item(ui::kIdEditC))), "七");
 }
 
+TEST_F(SettingsWindowTest, OkOverASettingsFileThatCouldNotBeReadKeepsItAsBak) {
+    // UTF-16 with an odd number of bytes after its mark: nothing of it can be read.
+    const std::string unreadable(
+        "\xFF\xFE"
+        "5\0"
+        "0",
+        5);
+    WriteBytes(dir.path() / "multiline.dat", unreadable);
+    Open();
+    EXPECT_EQ(U8(Text(Item(ui::kIdLabelM))),
+              "設定ファイルを読めませんでした。OKで保存する前に元のファイルを"
+              "multiline.dat.bakとして残します");
+    Type(Item(ui::kIdEditC), u"new");
+    Click(Item(ui::kIdButton1));
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_TRUE(ReadBytes(dir.path() / "multiline.dat.bak") == unreadable) << "not kept";
+    TLineSettings saved;
+    ::OpenDatFile(DatPath(), saved);
+    EXPECT_EQ(saved.LinTbl[1].Comment, u"new");
+    EXPECT_FALSE(saved.Kept.Unreadable);
+}
+
 // The ways to leave without saving: the settings file stays byte for byte.
 enum class Leave { CancelButton, EscapeKey, CloseBox, AltF4, AltN };
 

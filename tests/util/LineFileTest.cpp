@@ -181,6 +181,64 @@ TEST(LoadLines, InvalidUtf8AfterTheMarkReadsAsNoLines) {
     EXPECT_EQ(enc, TextEncoding::Utf8);
 }
 
+TEST(LoadLines, InvalidUtf8ReplacedCostsOnlyTheBytesItIsIn) {
+    // Read leniently (the tool's own files), each line is decoded alone: every invalid part
+    // becomes one U+FFFD and the rest of the line, and every other line, reads as it stands.
+    struct Case {
+        const char* what;
+        std::string line;
+        std::u16string read;
+    };
+    const std::vector<Case> cases = {
+        {"Shift_JIS digit one",
+         "a\x82\x50"
+         "b",
+         u"a\uFFFDPb"},
+        {"a lone continuation byte", "\x80", u"\uFFFD"},
+        {"a cut three-byte character before ASCII", "\xE8\xA1x", u"\uFFFDx"},
+        {"a cut character at the line's end", "x\xE8\xA1", u"x\uFFFD"},
+        {"an overlong form, byte by byte", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"a surrogate's bytes", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"valid characters around a bad byte", "\xE8\xA1\xA8\xFF\xF0\x9F\x98\x80",
+         u"\u8868\uFFFD\U0001F600"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(dir.path() / "own.dat",
+                   "\xEF\xBB\xBF"
+                   "first\r\n" +
+                       c.line + "\r\nlast\r\n");
+        Lines lines;
+        TextEncoding enc = TextEncoding::Ansi;
+        ASSERT_TRUE(LoadLines(dir.File(u"own.dat"), lines, &enc, InvalidUtf8::Replaced));
+        EXPECT_EQ(enc, TextEncoding::Utf8);
+        EXPECT_EQ(lines, (Lines{u"first", c.read, u"last"}));
+        // Read strictly (the exchange file) the same bytes are no lines at all.
+        EXPECT_FALSE(LoadLines(dir.File(u"own.dat"), lines));
+        EXPECT_TRUE(lines.empty());
+    }
+    // The fixture of the strict reading, read leniently.
+    Lines lines;
+    ASSERT_TRUE(LoadLines(FixturePath("linefile/utf8-mark-invalid.txt").u16string(), lines, nullptr,
+                          InvalidUtf8::Replaced));
+    EXPECT_EQ(lines, (Lines{u"ok", u"\uFFFD(", u"next"}));
+    // UTF-16 of odd length still cannot be read.
+    WriteBytes(dir.path() / "odd.dat", std::string("\xFF\xFE"
+                                                   "a",
+                                                   3));
+    EXPECT_FALSE(LoadLines(dir.File(u"odd.dat"), lines, nullptr, InvalidUtf8::Replaced));
+    // Nor a file with a cut mark (which, read strictly, is a file in the ANSI code page).
+    for (const std::string cut : {"\xEF\xBB"
+                                  "50\r\n",
+                                  "\xEF\xBB", "\xEF", "\xFF"}) {
+        WriteBytes(dir.path() / "cut.dat", cut);
+        EXPECT_FALSE(LoadLines(dir.File(u"cut.dat"), lines, nullptr, InvalidUtf8::Replaced));
+        EXPECT_TRUE(LoadLines(dir.File(u"cut.dat"), lines));
+    }
+}
+
 TEST(LoadLines, UnreadableFilesFail) {
     TempDir dir;
     Lines lines = {u"stale"};

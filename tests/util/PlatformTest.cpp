@@ -53,6 +53,12 @@ struct Interruption {
     ~Interruption() { platform::SetInterruptionForTests(std::nullopt); }
 };
 
+// A disk with room for so many bytes of a replacement's new content.
+struct DiskRoom {
+    explicit DiskRoom(size_t bytes) { platform::SetDiskRoomForTests(bytes); }
+    ~DiskRoom() { platform::SetDiskRoomForTests(std::nullopt); }
+};
+
 // A short wait for the lock of another run, so that giving up is quick.
 struct ShortLockWait {
     ShortLockWait() { platform::SetLockWaitForTests(std::chrono::milliseconds(200)); }
@@ -147,9 +153,7 @@ TEST(Platform, EveryModeReplacesTheTargetAsARenameWould) {
     const platform::ReplaceMode modes[] = {platform::kLasting, platform::kTransient,
                                            platform::kScratch};
     for (const platform::ReplaceMode mode : modes) {
-        const std::string what = mode.flush          ? "flushed"
-                                 : mode.overReadOnly ? "scratch"
-                                                     : "transient";
+        const std::string what = mode.flush ? "flushed" : "not flushed";
         TempDir dir;
         const fs::path target = dir.path() / "target.txt";
         WriteBytes(target, "old");
@@ -296,6 +300,57 @@ TEST(Platform, AWriteInPlaceKilledOnTheWayLeavesAPrefixOfTheNewBytes) {
     }
 }
 
+TEST(Platform, OnAFullDiskAWriteInPlaceLeavesTheFallbackOrTheOldBytes) {
+    // The folder refuses new files and the disk has room for less than the reply: the write in
+    // place fails half way. The file then holds the mode's fallback (for the reply: the empty
+    // reply), or else its old bytes again.
+    const std::string exchange = "hp1 0 0\r\nhp2 100 0\r\n" + std::string(300, 'e');
+    std::string reply;
+    for (int i = 0; i < 200; ++i) reply += "0 5 95 5\r\n";
+    const std::string hq = "\xEF\xBB\xBFhq\r\n";
+    platform::ReplaceMode emptyReply = platform::kScratch;
+    emptyReply.failedInPlace = hq;
+    struct Case {
+        const char* what;
+        platform::ReplaceMode mode;
+        std::string left;
+    };
+    const std::vector<Case> cases = {
+        {"reply", emptyReply, hq},
+        {"scratch without fallback", platform::kScratch, exchange},
+        {"settings", platform::kLasting, exchange},
+        {"snapshot", platform::kTransient, exchange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", exchange);
+        {
+            NoNewFiles noNewFiles;
+            DiskRoom full(exchange.size());
+            EXPECT_FALSE(platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), reply, c.mode));
+        }
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), c.left);
+        EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+        // With room for it the reply is written, the fallback unused.
+        {
+            NoNewFiles noNewFiles;
+            DiskRoom room(reply.size());
+            EXPECT_TRUE(platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), reply, c.mode));
+        }
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), reply);
+        // Where new files may be created, a full disk leaves the target as it was and no
+        // temporary file.
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", exchange);
+        {
+            DiskRoom full(exchange.size());
+            EXPECT_FALSE(platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), reply, c.mode));
+        }
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), exchange);
+        EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+    }
+}
+
 TEST(Platform, AReplacementKilledOnTheWayLeavesTheTargetWhole) {
     const std::string reply(3000, 'r');
     for (const size_t cut : {size_t{0}, size_t{1000}, reply.size()}) {
@@ -426,6 +481,25 @@ TEST(Platform, AReadOnlySettingsFileKeepsTheRuleOfItsPlatform) {
 #endif
     EXPECT_TRUE(IsReadOnly(dir.path() / "multiline.dat"));
     EXPECT_EQ(FileNames(dir.path()), Names{u"multiline.dat"});
+}
+
+TEST(Platform, AReadOnlySnapshotIsReplacedLikeTheExchangeFile) {
+    // The snapshot is the tool's own scratch file: its read-only attribute is cleared and it is
+    // replaced, on Windows as natively, also written in place.
+    TempDir dir;
+    WriteBytes(dir.path() / "multiline.pre", "old snapshot");
+    MakeReadOnly(dir.path() / "multiline.pre");
+    EXPECT_TRUE(platform::ReplaceFileBytes(dir.File(u"multiline.pre"), "new snapshot",
+                                           platform::kTransient));
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.pre"), "new snapshot");
+    MakeReadOnly(dir.path() / "multiline.pre");
+    {
+        NoNewFiles noNewFiles;
+        EXPECT_TRUE(platform::ReplaceFileBytes(dir.File(u"multiline.pre"), "in place",
+                                               platform::kTransient));
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.pre"), "in place");
+    EXPECT_EQ(FileNames(dir.path()), Names{u"multiline.pre"});
 }
 
 TEST(Platform, RemovingAfterAFailureSparesAFileAnotherRunHasWritten) {

@@ -190,7 +190,7 @@ std::string LegendSvg(const ui::TTablePicture& pic, const Box& box, double legen
 bool ReadSettings(const std::string& file, TLineSettings& settings, std::string& error) {
     const std::u16string path = DecodeUtf8(file).value_or(u"");
     std::vector<std::u16string> lines;
-    if (path.empty() || !LoadLines(path, lines)) {
+    if (path.empty() || !LoadLines(path, lines, nullptr, InvalidUtf8::Replaced)) {
         error = "preview: cannot read the settings file " + file;
         return false;
     }

@@ -30,6 +30,7 @@ bool g_failWrites = false;
 bool g_failTemporaryFiles = false;
 unsigned g_flushes = 0;
 std::optional<size_t> g_interruptAfter;
+std::optional<size_t> g_diskRoom;
 // How long a replacement waits for another run that holds the temporary file of the same target
 // (or, written in place, the target itself): that run's write phase takes milliseconds, and a
 // run that ended released its lock with its end.
@@ -89,16 +90,19 @@ bool WriteAll(int fd, Pieces pieces) {
 
 // Writes the new content of a replacement. With the interruption seam set it stops after that
 // many bytes, as a process killed there would: *interrupted is set and nothing else happens.
+// With the disk room seam set it fails after the bytes that fit, as on a full disk.
 bool WriteNew(int fd, Pieces pieces, bool* interrupted) {
-    if (!g_interruptAfter) return WriteAll(fd, pieces);
-    *interrupted = true;
-    size_t left = *g_interruptAfter;
+    if (!g_interruptAfter && !g_diskRoom) return WriteAll(fd, pieces);
+    *interrupted = g_interruptAfter.has_value();
+    size_t left = g_interruptAfter ? *g_interruptAfter : *g_diskRoom;
+    bool fitted = true;
     for (const std::string_view bytes : pieces) {
         const std::string_view part = bytes.substr(0, std::min(left, bytes.size()));
         if (!WriteAll(fd, part)) return false;
         left -= part.size();
+        fitted = fitted && part.size() == bytes.size();
     }
-    return false;
+    return !*interrupted && fitted;
 }
 
 // Flushes an open file to the disk when the mode asks for it.
@@ -113,6 +117,13 @@ bool FlushIfAsked(int fd, ReplaceMode mode) {
 bool OverwriteAll(int fd, Pieces pieces, ReplaceMode mode, bool* interrupted) {
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
     return WriteNew(fd, pieces, interrupted) && FlushIfAsked(fd, mode);
+}
+
+// Empties an open file and writes the bytes into it, mending a failed write: no test seam
+// stops it.
+bool Refill(int fd, std::string_view bytes, ReplaceMode mode) {
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+    return WriteAll(fd, bytes) && FlushIfAsked(fd, mode);
 }
 
 // Reads the rest of an open file.
@@ -199,9 +210,11 @@ bool RewriteInPlace(const std::string& target, Pieces pieces, ReplaceMode mode) 
     if (ok) {
         ok = OverwriteAll(fd, pieces, mode, &interrupted);
         if (!ok && !interrupted) {
-            bool ignored = false;
-            const std::string_view previous(old);
-            OverwriteAll(fd, Pieces(&previous, 1), mode, &ignored);
+            // The new bytes did not all go in: the file gets the old ones back, or the bytes
+            // the mode wants there instead.
+            const std::string_view instead =
+                mode.failedInPlace.empty() ? std::string_view(old) : mode.failedInPlace;
+            Refill(fd, instead, mode);
         }
     }
     if (::close(fd) != 0) ok = false;
@@ -530,6 +543,8 @@ void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 
 void SetTemporaryFileFailureForTests(bool fail) { g_failTemporaryFiles = fail; }
+
+void SetDiskRoomForTests(std::optional<size_t> bytes) { g_diskRoom = bytes; }
 
 unsigned FlushCountForTests() { return g_flushes; }
 

@@ -210,7 +210,7 @@ void RefreshPane(TSettingsWindow& s) {
     // Texts are set only when they change, so that the labels do not repaint on every key.
     const std::u16string scale = ui::PaneScaleText(in.scale);
     if (ui_win32::GetText(s.PaneScale) != scale) ui_win32::SetText(s.PaneScale, scale);
-    const std::u16string message = ui::WrongBoxMessage(values);
+    const std::u16string message = ui::StatusMessage(values, s.form, s.form.DatFile);
     if (ui_win32::GetText(s.LabelM) != message) ui_win32::SetText(s.LabelM, message);
 }
 
@@ -300,7 +300,7 @@ LRESULT OnCtlColorStatic(TSettingsWindow& s, HDC dc, HWND control) {
     }
     if (id == ui::kIdLabelM) {
         ::SetBkColor(dc, ui::kFormColour);
-        ::SetTextColor(dc, ui::kWrongTextColour);  // LabelM only ever names wrong boxes
+        ::SetTextColor(dc, ui::kWrongTextColour);  // LabelM only ever warns
         return reinterpret_cast<LRESULT>(s.formBrush);
     }
     if (id == ui::kIdPaneScale || id == ui::kIdLastPath || id == ui::kIdLabelStartCap ||
@@ -430,7 +430,7 @@ HWND CreateSettingsWindow(HINSTANCE instance, TForm1& form, int show) {
     s->memoBrush = ::CreateSolidBrush(ui::kMemoColour);
     CreateControls(*s);
     PrepareWindow(*s);
-    ::SetWindowTextW(::GetDlgItem(hwnd, ui::kIdLabelM), L"");  // LabelM stays empty
+    ui_win32::SetText(s->LabelM, ui::StatusMessage(ShownValues(*s), form, form.DatFile));
     ::ShowWindow(hwnd, show);
     ::UpdateWindow(hwnd);
     if (::GetForegroundWindow() != hwnd || ::GetFocus() == nullptr) ::SetFocus(s->EditC);
