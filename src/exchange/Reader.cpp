@@ -60,7 +60,7 @@ constexpr std::array<uint8_t, 256> kCharClass = [] {
 // The code unit or byte c as an unsigned number: bytes of UTF-8 beyond ASCII are never
 // separators, quotes or control characters.
 template <class C>
-uint32_t Unit(C c) {
+constexpr uint32_t Unit(C c) {
     return static_cast<std::make_unsigned_t<C>>(c);
 }
 
@@ -465,9 +465,6 @@ struct ByFirstLetter {
     size_t size = 0;
 };
 
-constexpr std::u16string_view KeywordOf(const Rule& r) { return r.keyword; }
-constexpr std::u16string_view KeywordOf(std::u16string_view k) { return k; }
-
 template <size_t N, class T, size_t M, class Keep>
 constexpr ByFirstLetter<T, N> GroupByFirstLetter(const std::array<T, M>& table, Keep keep) {
     static_assert(N < 256);
@@ -482,38 +479,75 @@ constexpr ByFirstLetter<T, N> GroupByFirstLetter(const std::array<T, M>& table, 
     return g;
 }
 
-// The rules grouped by first letter: the rules a line can fit, found by its first letter.
-constexpr auto kRulesByLetter =
-    GroupByFirstLetter<kRules.size()>(kRules, [](const Rule&) { return true; });
+// Keywords have at most four characters: the first four code units of a field, 16 bits each,
+// compare with a keyword in one step.
+constexpr size_t kLongestKeyword = 4;
+static_assert(std::ranges::all_of(kRules, [](const Rule& r) {
+    return r.keyword.size() <= kLongestKeyword;
+}));
 
-// Whether a line whose first field is f0 can fit some rule.
 template <class C>
-bool MayBeKeyword(std::basic_string_view<C> f0) {
-    if (f0.empty() || Unit(f0[0]) >= 128) return false;
-    const size_t c = Unit(f0[0]);
-    return kRulesByLetter.begin[c] != kRulesByLetter.begin[c + 1];
+constexpr uint64_t Packed(std::basic_string_view<C> s) {
+    uint64_t p = 0;
+    const size_t m = std::min(s.size(), kLongestKeyword);
+    for (size_t j = 0; j < m; ++j) p |= uint64_t{Unit(s[j])} << (16 * j);
+    return p;
 }
 
-// Whether the first field f0 of a line of n fields fits rule r, whose first letter it has.
-template <class C>
-inline bool Fits(const Rule& r, std::basic_string_view<C> f0, int n) {
-    if (!r.fields.Takes(n)) return false;
-    const std::u16string_view k = r.keyword;
-    if (r.match == Match::kWhole ? f0.size() != k.size() : f0.size() < k.size()) return false;
-    for (size_t j = 1; j < k.size(); ++j) {
-        if (Unit(f0[j]) != Unit(k[j])) return false;
-    }
-    return true;
+// A keyword packed, with the mask of its length.
+struct PackedKeyword {
+    std::u16string_view text;
+    uint64_t key = 0;
+    uint64_t mask = 0;
+
+    // Whether a field whose first code units packed are p starts with the keyword (a shorter
+    // field leaves zeros where the keyword has characters).
+    constexpr bool StartOf(uint64_t p) const { return (p & mask) == key; }
+};
+
+constexpr PackedKeyword Pack(std::u16string_view k) {
+    const size_t bits = 16 * k.size();
+    return {k, Packed(k), bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1};
+}
+
+constexpr std::u16string_view KeywordOf(const PackedKeyword& k) { return k.text; }
+
+// A rule with its keyword packed.
+struct KeyedRule {
+    Rule rule;
+    PackedKeyword keyword;
+};
+
+constexpr std::u16string_view KeywordOf(const KeyedRule& r) { return r.rule.keyword; }
+
+// The rules grouped by first letter: the rules a line can fit, found by its first letter.
+constexpr auto kRulesByLetter = [] {
+    std::array<KeyedRule, kRules.size()> keyed{};
+    for (size_t k = 0; k < kRules.size(); ++k) keyed[k] = {kRules[k], Pack(kRules[k].keyword)};
+    return GroupByFirstLetter<kRules.size()>(keyed, [](const KeyedRule&) { return true; });
+}();
+
+// Whether a first field of the given size whose first code units packed are p fits rule r, on
+// a line of n fields.
+inline bool Fits(const KeyedRule& r, uint64_t p, size_t size, int n) {
+    if (!r.keyword.StartOf(p)) return false;
+    const size_t length = r.rule.keyword.size();
+    if (r.rule.match == Match::kWhole && size != length) return false;
+    return r.rule.fields.Takes(n);
 }
 
 // The first rule that the line fits, or none.
 template <class C>
-const Rule* FirstFit(std::basic_string_view<C> f0, int n) {
+inline const Rule* FirstFit(std::basic_string_view<C> f0, int n) {
     if (f0.empty() || Unit(f0[0]) >= 128) return nullptr;
     const size_t c = Unit(f0[0]);
-    for (size_t k = kRulesByLetter.begin[c]; k < kRulesByLetter.begin[c + 1]; ++k) {
-        const Rule& r = kRulesByLetter.entries[k];
-        if (Fits(r, f0, n)) return &r;
+    const size_t end = kRulesByLetter.begin[c + 1];
+    size_t k = kRulesByLetter.begin[c];
+    if (k == end) return nullptr;
+    const uint64_t p = Packed(f0);
+    for (; k < end; ++k) {
+        const KeyedRule& r = kRulesByLetter.entries[k];
+        if (Fits(r, p, f0.size(), n)) return &r.rule;
     }
     return nullptr;
 }
@@ -541,7 +575,7 @@ constexpr bool AddsNothingAfter(std::u16string_view k) {
 // The starts of a first field that add no record whatever follows, each not already covered by
 // a shorter one: the first pass counts such a line without splitting it.
 constexpr auto kQuietStarts = [] {
-    std::array<std::u16string_view, kRules.size()> starts{};
+    std::array<PackedKeyword, kRules.size()> starts{};
     size_t n = 0;
     for (const Rule& r : kRules) {
         if (r.match != Match::kStart || !AddsNothingAfter(r.keyword)) continue;
@@ -550,13 +584,13 @@ constexpr auto kQuietStarts = [] {
             covered = covered || (s.match == Match::kStart && s.keyword != r.keyword &&
                                   r.keyword.starts_with(s.keyword) && AddsNothingAfter(s.keyword));
         }
-        if (!covered) starts[n++] = r.keyword;
+        if (!covered) starts[n++] = Pack(r.keyword);
     }
     return starts;
 }();
 
 constexpr auto kQuietStartsByLetter = GroupByFirstLetter<kQuietStarts.size()>(
-    kQuietStarts, [](const std::u16string_view& k) { return !k.empty(); });
+    kQuietStarts, [](const PackedKeyword& k) { return !k.text.empty(); });
 
 // Fields the first pass splits: enough to tell every rule's field count apart (a count above
 // the largest that a rule names exactly, and the least count of every rule that adds records),
@@ -1141,9 +1175,10 @@ class RecordBounds {
         // A line that starts as a keyword that adds no record, whatever its fields.
         const size_t c0 = Unit(rest[0]);
         if (c0 < 128) {
+            const uint64_t p = Packed(rest);
             for (size_t k = kQuietStartsByLetter.begin[c0]; k < kQuietStartsByLetter.begin[c0 + 1];
                  ++k) {
-                if (StartsWith(rest, kQuietStartsByLetter.entries[k])) return;
+                if (kQuietStartsByLetter.entries[k].StartOf(p)) return;
             }
         }
         const LineFields<char> fields(rest, g_byteFieldBuffer, true, kCountedFields);
