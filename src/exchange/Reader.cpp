@@ -552,8 +552,8 @@ inline const Rule* FirstFit(std::basic_string_view<C> f0, int n) {
     return nullptr;
 }
 
-// Whether keyword k is the start of every line that rule r can fit or r's keyword is the start
-// of k: r may fit a line whose first field starts with k.
+// Whether rule r may fit a line whose first field starts with k: r's keyword starts with k, or
+// r fits by the start of the field and k starts with r's keyword.
 constexpr bool MayFitLineStarting(const Rule& r, std::u16string_view k) {
     return r.keyword.starts_with(k) || (r.match == Match::kStart && k.starts_with(r.keyword));
 }
@@ -592,9 +592,10 @@ constexpr auto kQuietStarts = [] {
 constexpr auto kQuietStartsByLetter = GroupByFirstLetter<kQuietStarts.size()>(
     kQuietStarts, [](const PackedKeyword& k) { return !k.text.empty(); });
 
-// Fields the first pass splits: enough to tell every rule's field count apart (a count above
-// the largest that a rule names exactly, and the least count of every rule that adds records),
-// and to tell a plain segment's four fields.
+// Fields the first pass splits: enough to tell a plain segment's four fields, every count that a
+// rule names exactly and the least count of every rule that adds records. A rule that adds
+// nothing and needs more fields than that is missed by the first pass, which then counts
+// whatever the line could add otherwise: the bound only grows.
 constexpr int kCountedFields = [] {
     int n = 5;
     for (const Rule& r : kRules) {
