@@ -201,7 +201,7 @@ class LineFields {
 };
 
 // Whether s equals the ASCII text t, code unit by code unit (a byte beyond ASCII never equals
-// one of t's). Most comparisons of the steps fail on the length or the first letter.
+// one of t's).
 template <class C>
 inline bool Equal(std::basic_string_view<C> s, std::u16string_view t) {
     if (s.size() != t.size()) return false;
@@ -209,13 +209,6 @@ inline bool Equal(std::basic_string_view<C> s, std::u16string_view t) {
         if (Unit(s[k]) != Unit(t[k])) return false;
     }
     return true;
-}
-
-template <class C>
-inline bool StartsWith(std::basic_string_view<C> s, std::u16string_view prefix) {
-    if (prefix.empty()) return true;
-    if (s.size() < prefix.size() || Unit(s[0]) != Unit(prefix[0])) return false;
-    return Equal(s.substr(0, prefix.size()), prefix);
 }
 
 // The position of the first occurrence of the ASCII text t in s from position from on, or npos.
@@ -1155,8 +1148,9 @@ constexpr size_t kPieceSize = size_t{1} << 14;
 // first pass from each line's first field and field count by the rule it fits, so that every
 // entity array is sized once before the second pass. A bound, not the count: a line whose kind
 // depends on what came before or on its numbers (a segment after "msg", "cs" after "msg", a
-// solid whose corners coincide) counts for each kind its rule can add. Room beyond the count is
-// never written, so it costs address space, not memory.
+// solid whose corners coincide) counts for each kind its rule can add, and a line that names the
+// drawing's file counts as the rule it fits. Room beyond the count is never written, so it costs
+// address space, not memory.
 class RecordBounds {
   public:
     void Count(std::string_view lineBytes) {
