@@ -6,6 +6,7 @@
 // store's working attributes (w_...), which start from the defaults of DataInit.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +60,7 @@ constexpr std::array<uint8_t, 256> kCharClass = [] {
 // The code unit or byte c as an unsigned number: bytes of UTF-8 beyond ASCII are never
 // separators, quotes or control characters.
 template <class C>
-uint32_t Unit(C c) {
+constexpr uint32_t Unit(C c) {
     return static_cast<std::make_unsigned_t<C>>(c);
 }
 
@@ -200,7 +201,7 @@ class LineFields {
 };
 
 // Whether s equals the ASCII text t, code unit by code unit (a byte beyond ASCII never equals
-// one of t's). Most comparisons of the steps fail on the length or the first letter.
+// one of t's).
 template <class C>
 inline bool Equal(std::basic_string_view<C> s, std::u16string_view t) {
     if (s.size() != t.size()) return false;
@@ -208,13 +209,6 @@ inline bool Equal(std::basic_string_view<C> s, std::u16string_view t) {
         if (Unit(s[k]) != Unit(t[k])) return false;
     }
     return true;
-}
-
-template <class C>
-inline bool StartsWith(std::basic_string_view<C> s, std::u16string_view prefix) {
-    if (prefix.empty()) return true;
-    if (s.size() < prefix.size() || Unit(s[0]) != Unit(prefix[0])) return false;
-    return Equal(s.substr(0, prefix.size()), prefix);
 }
 
 // The position of the first occurrence of the ASCII text t in s from position from on, or npos.
@@ -276,94 +270,333 @@ bool SameCorner(double x1, double y1, double x2, double y2) {
     return std::fabs(x1 - x2) <= kSameCorner && std::fabs(y1 - y2) <= kSameCorner;
 }
 
-// Every keyword that a step below takes, each once. A line whose first field begins with none of
-// their first letters can only be a plain segment.
-constexpr std::u16string_view kOtherKeywords[] = {
-    // environment
-    u"hk", u"hs", u"hzs", u"hcw", u"hch", u"hcd", u"hcc", u"bz", u"hn", u"hrgb",
-    // layers and the attributes in force
-    u"lgn", u"lyn", u"lg", u"ly", u"lc", u"lt", u"lw", u"pn", u"z1", u"z2", u"z3", u"z4", u"z5",
-    u"cn$", u"cn", u"cc",
-    // polyline groups and dimensions
-    u"pl", u"msg", u"#",
-    // indicated points
-    u"hp", u"hhp",
-    // entities besides the texts
-    u"ci", u"pt", u"BL",
-    // solids
-    u"sl", u"sc", u"se", u"so", u"sg"};
+// ---- The keyword rules ----
+//
+// Every line whose first field is a keyword is read by the first rule of kRules whose keyword
+// and field count fit it; a line that no rule fits is a plain segment when it has four fields.
+// The rule names the step that applies the line (TempLineSteps::Apply) and the record kinds the
+// step can add. Everything else about the keywords is derived from this one table: the rules
+// tried for a first letter, in the order of the table (TempLineSteps::Read), and the first
+// pass's bound on the records of each kind (RecordBounds), so that a new keyword is one row.
 
-// The keywords above and the text keywords of the store (kTextKeywords).
-constexpr auto kKeywords = [] {
-    std::array<std::u16string_view, std::size(kOtherKeywords) + kTextKeywords.size()> all{};
+// How a rule's keyword must fit the first field: the whole field, or its beginning (the rest of
+// the field then carries a number or a name).
+enum class Match : uint8_t { kWhole, kStart };
+
+// The field counts a rule takes: exactly count fields, or at least count.
+struct FieldCount {
+    int8_t count;
+    bool exactly;
+
+    constexpr bool Takes(int n) const { return exactly ? n == count : n >= count; }
+};
+
+constexpr FieldCount AtLeast(int n) { return {static_cast<int8_t>(n), false}; }
+constexpr FieldCount Exactly(int n) { return {static_cast<int8_t>(n), true}; }
+constexpr FieldCount kAnyFields = AtLeast(0);
+
+// The step that applies a line (TempLineSteps::Apply has one case for each).
+enum class Step : uint8_t {
+    // environment
+    kAxisAngle,
+    kScales,
+    kPaperSize,
+    kTextSizeKinds,
+    kDrawingSize,
+    kArea,
+    kColourValues,
+    // layers
+    kGroupName,
+    kLayerName,
+    kGroup,
+    kLayer,
+    // the attributes in force
+    kColour,
+    kLineType,
+    kWidth,
+    kFlag,
+    kPointColour,
+    kFont,
+    kTextSize,
+    kTextCode,
+    // polyline groups and dimensions
+    kPolyline,
+    kDimension,
+    kGroupEnd,
+    // indicated points
+    kIndicatedPoint,
+    kPointNumber,
+    // entities
+    kCircle,
+    kArc,
+    kPoint,
+    kMark,
+    kBlock,
+    kText,
+    kSolid2,
+    kSolid3,
+    kSolid4,
+    kCurvedSolid,
+};
+
+// A set of record kinds, one bit per kind code.
+using RecordKinds = uint32_t;
+
+constexpr RecordKinds Adds(int32_t kind) { return RecordKinds{1} << kind; }
+
+static_assert(kEntKindLast < 32);
+
+struct Rule {
+    std::u16string_view keyword;
+    Match match;
+    FieldCount fields;
+    Step step;
+    // The kinds of record the line can add (none: the line sets state). A line that adds a
+    // record also ends the polyline group or dimension it belonged to (EntityDone).
+    RecordKinds adds = 0;
+    // The step's number: the bit of an attribute flag, the kind of a text.
+    int8_t arg = 0;
+};
+
+constexpr Match kWhole = Match::kWhole;
+constexpr Match kStart = Match::kStart;
+
+// "cs", the text kind that follows "msg" as a dimension's text.
+constexpr int kDimensionTextKind = 2;
+
+// The rules except the texts, whose rows follow from kTextKeywords. Only rules of the same first
+// letter compete for a line, and they are tried in the order of this table.
+constexpr Rule kOtherRules[] = {
+    // Axis angle, scales, paper size, text size kinds, drawing size, area and colour values.
+    {u"hk", kWhole, AtLeast(2), Step::kAxisAngle},
+    {u"hs", kWhole, AtLeast(1 + kLayerGroups), Step::kScales},
+    {u"hzs", kWhole, AtLeast(3), Step::kPaperSize},
+    {u"hcw", kWhole, AtLeast(11), Step::kTextSizeKinds},
+    {u"hch", kWhole, AtLeast(11), Step::kTextSizeKinds},
+    {u"hcd", kWhole, AtLeast(11), Step::kTextSizeKinds},
+    {u"hcc", kWhole, AtLeast(11), Step::kTextSizeKinds},
+    {u"bz", kWhole, kAnyFields, Step::kDrawingSize},
+    {u"hn", kWhole, AtLeast(5), Step::kArea},
+    {u"hrgb", kWhole, AtLeast(9), Step::kColourValues},
+    // Layer group and layer names, then the layer group and layer in force with their states.
+    {u"lgn", kStart, kAnyFields, Step::kGroupName},
+    {u"lyn", kStart, kAnyFields, Step::kLayerName},
+    {u"lg", kStart, kAnyFields, Step::kGroup},
+    {u"ly", kStart, kAnyFields, Step::kLayer},
+    // Colour, line type, width, the attribute flags and the point colour in force.
+    {u"lc", kStart, kAnyFields, Step::kColour},
+    {u"lt", kStart, kAnyFields, Step::kLineType},
+    {u"lw", kStart, kAnyFields, Step::kWidth},
+    {u"z1", kWhole, kAnyFields, Step::kFlag, 0, 1},
+    {u"z2", kWhole, kAnyFields, Step::kFlag, 0, 2},
+    {u"z3", kWhole, kAnyFields, Step::kFlag, 0, 4},
+    {u"z4", kWhole, kAnyFields, Step::kFlag, 0, 8},
+    {u"z5", kWhole, kAnyFields, Step::kFlag, 0, 16},
+    {u"pn", kStart, kAnyFields, Step::kPointColour},
+    // Font, text size kind and text code in force.
+    {u"cn$", kStart, kAnyFields, Step::kFont},
+    {u"cn", kStart, kAnyFields, Step::kTextSize},
+    {u"cc", kStart, kAnyFields, Step::kTextCode},
+    // "pl" opens a polyline group, "msg" a dimension, "#" closes either.
+    {u"pl", kWhole, kAnyFields, Step::kPolyline},
+    {u"msg", kWhole, kAnyFields, Step::kDimension},
+    {u"#", kWhole, kAnyFields, Step::kGroupEnd},
+    // An indicated point; the point number of the next entity.
+    {u"hp", kStart, AtLeast(3), Step::kIndicatedPoint},
+    {u"hhp", kStart, kAnyFields, Step::kPointNumber},
+    // Circles, arcs, points, marks and block placements.
+    {u"ci", kWhole, Exactly(4), Step::kCircle, Adds(kEntCircle)},
+    {u"ci", kWhole, AtLeast(8), Step::kArc, Adds(kEntArc)},
+    {u"pt", kWhole, Exactly(3), Step::kPoint, Adds(kEntPnt)},
+    {u"pt", kWhole, AtLeast(6), Step::kMark, Adds(kEntMark)},
+    {u"BL", kWhole, AtLeast(4), Step::kBlock, Adds(kEntBlk)},
+    // Solids of two, three or four corners (coinciding corners make a solid of fewer), and the
+    // curved solids.
+    {u"sl", kWhole, Exactly(5), Step::kSolid2, Adds(kEntSld2)},
+    {u"sl", kWhole, Exactly(7), Step::kSolid3, Adds(kEntSld2) | Adds(kEntSld3)},
+    {u"sl", kWhole, AtLeast(9), Step::kSolid4, Adds(kEntSld2) | Adds(kEntSld3) | Adds(kEntSld4)},
+    {u"sc", kWhole, AtLeast(9), Step::kCurvedSolid, Adds(kEntSldC)},
+    {u"se", kWhole, AtLeast(9), Step::kCurvedSolid, Adds(kEntSldE)},
+    {u"so", kWhole, AtLeast(9), Step::kCurvedSolid, Adds(kEntSldO)},
+    {u"sg", kWhole, AtLeast(9), Step::kCurvedSolid, Adds(kEntSldG)},
+};
+
+// The rule table: the rules above, then a text of each kind (kTextKeywords); "cs" after "msg"
+// is the text of a dimension instead.
+constexpr auto kRules = [] {
+    std::array<Rule, std::size(kOtherRules) + kTextKeywords.size()> all{};
     size_t n = 0;
-    for (const std::u16string_view k : kOtherKeywords) all[n++] = k;
-    for (const std::u16string_view k : kTextKeywords) all[n++] = k;
+    for (const Rule& r : kOtherRules) all[n++] = r;
+    for (size_t k = 0; k < kTextKeywords.size(); ++k) {
+        const RecordKinds adds =
+            Adds(kEntText) |
+            (k == static_cast<size_t>(kDimensionTextKind) ? Adds(kEntDim) : RecordKinds{0});
+        all[n++] = {kTextKeywords[k], kWhole, AtLeast(6),
+                    Step::kText,      adds,   static_cast<int8_t>(k)};
+    }
     return all;
 }();
 
-// A keyword of kKeywords. A text that is not in the list does not compile, so that the
-// first-letter filter, which is derived from the list, knows every keyword a step takes.
-class Keyword {
-  public:
-    consteval Keyword(const char16_t* text) : text_(text) {
-        bool listed = false;
-        for (const std::u16string_view k : kKeywords) listed = listed || k == text_;
-        if (!listed) throw "the reader takes a keyword that kKeywords does not list";
-    }
-    std::u16string_view Text() const { return text_; }
+// Keywords are ASCII, start with no character that starts a number, and are never blanks,
+// quotes, equals signs or control characters, so a keyword is the same in the bytes of a line
+// as in its decoded text.
+constexpr bool IsKeywordChar(char16_t c) { return c > u' ' && c < 0x7F && c != u'"' && c != u'='; }
+constexpr bool StartsNumber(char16_t c) {
+    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.';
+}
+static_assert(std::ranges::all_of(kRules, [](const Rule& r) {
+    return !r.keyword.empty() && !StartsNumber(r.keyword[0]) &&
+           std::ranges::all_of(r.keyword, IsKeywordChar);
+}));
 
-  private:
-    std::u16string_view text_;
+// Entries of a table grouped by their first letter, each group in the order of the table:
+// group c is entries begin[c] .. begin[c + 1] - 1.
+template <class T, size_t N>
+struct ByFirstLetter {
+    std::array<T, N> entries{};
+    std::array<uint8_t, 129> begin{};
+    size_t size = 0;
 };
 
-// The first letters of the keywords (all of them ASCII).
-constexpr std::array<bool, 128> kKeywordFirstLetters = [] {
-    std::array<bool, 128> first{};
-    for (const std::u16string_view k : kKeywords) first[static_cast<size_t>(k[0])] = true;
-    return first;
-}();
-
-template <class C>
-bool MayBeKeyword(std::basic_string_view<C> f0) {
-    return !f0.empty() && Unit(f0[0]) < kKeywordFirstLetters.size() &&
-           kKeywordFirstLetters[Unit(f0[0])];
+template <size_t N, class T, size_t M, class Keep>
+constexpr ByFirstLetter<T, N> GroupByFirstLetter(const std::array<T, M>& table, Keep keep) {
+    static_assert(N < 256);
+    ByFirstLetter<T, N> g;
+    for (size_t c = 0; c < 128; ++c) {
+        g.begin[c] = static_cast<uint8_t>(g.size);
+        for (const T& e : table) {
+            if (keep(e) && static_cast<size_t>(KeywordOf(e)[0]) == c) g.entries[g.size++] = e;
+        }
+    }
+    g.begin[128] = static_cast<uint8_t>(g.size);
+    return g;
 }
 
-template <class C>
-inline bool Is(std::basic_string_view<C> f0, Keyword k) {
-    const std::u16string_view t = k.Text();
-    return f0.size() == t.size() && Unit(f0[0]) == Unit(t[0]) && Equal(f0, t);
-}
-
-template <class C>
-inline bool Begins(std::basic_string_view<C> f0, Keyword k) {
-    return StartsWith(f0, k.Text());
-}
-
-// The text kind of a keyword (see kTextKeywords), or -1.
-static_assert(std::ranges::all_of(kTextKeywords, [](std::u16string_view k) {
-    return k.size() == 2 && k[0] == u'c';
+// Keywords have at most four characters: the first four code units of a field, 16 bits each,
+// compare with a keyword in one step.
+constexpr size_t kLongestKeyword = 4;
+static_assert(std::ranges::all_of(kRules, [](const Rule& r) {
+    return r.keyword.size() <= kLongestKeyword;
 }));
 
 template <class C>
-int TextKindOf(std::basic_string_view<C> f0) {
-    if (f0.size() != 2 || f0[0] != C('c')) return -1;  // every text keyword is "c" and one more
-    for (size_t k = 0; k < kTextKeywords.size(); ++k) {
-        if (Equal(f0, kTextKeywords[k])) return static_cast<int>(k);
-    }
-    return -1;
+constexpr uint64_t Packed(std::basic_string_view<C> s) {
+    uint64_t p = 0;
+    const size_t m = std::min(s.size(), kLongestKeyword);
+    for (size_t j = 0; j < m; ++j) p |= uint64_t{Unit(s[j])} << (16 * j);
+    return p;
 }
 
-// "z1" ... "z5": the bit of the flag; 0 for any other keyword.
-template <class C>
-int32_t AttrBit(std::basic_string_view<C> f0) {
-    static constexpr Keyword kFlags[] = {u"z1", u"z2", u"z3", u"z4", u"z5"};
-    for (int k = 0; k < 5; ++k) {
-        if (Is(f0, kFlags[k])) return int32_t{1} << k;
-    }
-    return 0;
+// A keyword packed, with the mask of its length.
+struct PackedKeyword {
+    std::u16string_view text;
+    uint64_t key = 0;
+    uint64_t mask = 0;
+
+    // Whether a field whose first code units packed are p starts with the keyword (a shorter
+    // field leaves zeros where the keyword has characters).
+    constexpr bool StartOf(uint64_t p) const { return (p & mask) == key; }
+};
+
+constexpr PackedKeyword Pack(std::u16string_view k) {
+    const size_t bits = 16 * k.size();
+    return {k, Packed(k), bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1};
 }
+
+constexpr std::u16string_view KeywordOf(const PackedKeyword& k) { return k.text; }
+
+// A rule with its keyword packed.
+struct KeyedRule {
+    Rule rule;
+    PackedKeyword keyword;
+};
+
+constexpr std::u16string_view KeywordOf(const KeyedRule& r) { return r.rule.keyword; }
+
+// The rules grouped by first letter: the rules a line can fit, found by its first letter.
+constexpr auto kRulesByLetter = [] {
+    std::array<KeyedRule, kRules.size()> keyed{};
+    for (size_t k = 0; k < kRules.size(); ++k) keyed[k] = {kRules[k], Pack(kRules[k].keyword)};
+    return GroupByFirstLetter<kRules.size()>(keyed, [](const KeyedRule&) { return true; });
+}();
+
+// Whether a first field of the given size whose first code units packed are p fits rule r, on
+// a line of n fields.
+inline bool Fits(const KeyedRule& r, uint64_t p, size_t size, int n) {
+    if (!r.keyword.StartOf(p)) return false;
+    const size_t length = r.rule.keyword.size();
+    if (r.rule.match == Match::kWhole && size != length) return false;
+    return r.rule.fields.Takes(n);
+}
+
+// The first rule that the line fits, or none.
+template <class C>
+inline const Rule* FirstFit(std::basic_string_view<C> f0, int n) {
+    if (f0.empty() || Unit(f0[0]) >= 128) return nullptr;
+    const size_t c = Unit(f0[0]);
+    const size_t end = kRulesByLetter.begin[c + 1];
+    size_t k = kRulesByLetter.begin[c];
+    if (k == end) return nullptr;
+    const uint64_t p = Packed(f0);
+    for (; k < end; ++k) {
+        const KeyedRule& r = kRulesByLetter.entries[k];
+        if (Fits(r, p, f0.size(), n)) return &r.rule;
+    }
+    return nullptr;
+}
+
+// Whether rule r may fit a line whose first field starts with k: r's keyword starts with k, or
+// r fits by the start of the field and k starts with r's keyword.
+constexpr bool MayFitLineStarting(const Rule& r, std::u16string_view k) {
+    return r.keyword.starts_with(k) || (r.match == Match::kStart && k.starts_with(r.keyword));
+}
+
+// Whether every line whose first field starts with k adds no record, whatever its fields: every
+// rule that may fit such a line adds none, and a line of four fields fits one of them for sure
+// (so it is no plain segment).
+constexpr bool AddsNothingAfter(std::u16string_view k) {
+    bool takesFour = false;
+    for (const Rule& r : kRules) {
+        if (!MayFitLineStarting(r, k)) continue;
+        if (r.adds != 0) return false;
+        takesFour = takesFour ||
+                    (r.match == Match::kStart && k.starts_with(r.keyword) && r.fields.Takes(4));
+    }
+    return takesFour;
+}
+
+// The starts of a first field that add no record whatever follows, each not already covered by
+// a shorter one: the first pass counts such a line without splitting it.
+constexpr auto kQuietStarts = [] {
+    std::array<PackedKeyword, kRules.size()> starts{};
+    size_t n = 0;
+    for (const Rule& r : kRules) {
+        if (r.match != Match::kStart || !AddsNothingAfter(r.keyword)) continue;
+        bool covered = false;
+        for (const Rule& s : kRules) {
+            covered = covered || (s.match == Match::kStart && s.keyword != r.keyword &&
+                                  r.keyword.starts_with(s.keyword) && AddsNothingAfter(s.keyword));
+        }
+        if (!covered) starts[n++] = Pack(r.keyword);
+    }
+    return starts;
+}();
+
+constexpr auto kQuietStartsByLetter = GroupByFirstLetter<kQuietStarts.size()>(
+    kQuietStarts, [](const PackedKeyword& k) { return !k.text.empty(); });
+
+// Fields the first pass splits: enough to tell a plain segment's four fields, every count that a
+// rule names exactly and the least count of every rule that adds records. A rule that adds
+// nothing and needs more fields than that is missed by the first pass, which then counts
+// whatever the line could add otherwise: the bound only grows.
+constexpr int kCountedFields = [] {
+    int n = 5;
+    for (const Rule& r : kRules) {
+        if (r.fields.exactly) n = std::max(n, r.fields.count + 1);
+        if (r.adds != 0) n = std::max(n, static_cast<int>(r.fields.count));
+    }
+    return n;
+}();
 
 struct Pt {
     double x, y;
@@ -373,10 +606,10 @@ bool Same(Pt a, Pt b) { return SameCorner(a.x, a.y, b.x, b.y); }
 
 }  // namespace
 
-// One line of the exchange file and the steps that read it into the store, in the order in which
-// they are tried. Each step returns whether it took the line; a line that no step takes is a
-// plain segment when it has four fields, and is ignored otherwise. C is the line's code unit:
-// char16_t for decoded text, char for the bytes of ASCII or UTF-8.
+// One line of the exchange file and the steps that read it into the store: the first rule of
+// kRules that the line fits chooses the step; a line that no rule fits is a plain segment when
+// it has four fields, and is ignored otherwise. C is the line's code unit: char16_t for decoded
+// text, char for the bytes of ASCII or UTF-8.
 template <class C>
 class TempLineSteps {
   public:
@@ -386,40 +619,88 @@ class TempLineSteps {
 
     void Read() {
         if (DrawingFile()) return;
-        if (MayBeKeyword(f0_) && Steps()) return;
+        if (const Rule* r = FirstFit(f0_, n_)) {
+            Apply(*r);
+            if (r->adds != 0) EntityDone();
+            return;
+        }
         PlainSegment();
     }
 
   private:
-    // The keyword steps in their order; the first that takes the line ends it.
-    bool AllSteps() {
-        return Environment() || Layers() || LineAttributes() || TextAttributes() || GroupMarks() ||
-               IndicatedPoints() || Entities() || TextsAndDimensions() || Solids();
-    }
-
-    // A step takes only lines whose first field begins with one of its keywords, so for the
-    // commonest first letters only the steps with keywords of that letter are tried, still in
-    // their order. Decoded lines (C = char16_t: ReadTempLine, which the tests also use as the
-    // reference for the bytes) always try every step.
-    bool Steps() {
-        if constexpr (std::is_same_v<C, char>) {
-            switch (f0_[0]) {
-                case 'c':  // cn$ cn cc, ci, the texts
-                    return TextAttributes() || Entities() || TextsAndDimensions();
-                case 'l':  // lgn lyn lg ly, lc lt lw
-                    return Layers() || LineAttributes();
-                case 's':  // sl sc se so sg
-                    return Solids();
-                case 'p':  // pn, pl, pt
-                    return LineAttributes() || GroupMarks() || Entities();
-                case '#':
-                case 'm':  // msg
-                    return GroupMarks();
-                default:
-                    break;
-            }
+    // The step of rule r, for a line that fits it.
+    void Apply(const Rule& r) {
+        switch (r.step) {
+            case Step::kAxisAngle:
+                return AxisAngle();
+            case Step::kScales:
+                return Scales();
+            case Step::kPaperSize:
+                return PaperSize();
+            case Step::kTextSizeKinds:
+                return TextSizeKinds(static_cast<char16_t>(Unit(f0_[2])));
+            case Step::kDrawingSize:
+                return DrawingSize();
+            case Step::kArea:
+                return Area();
+            case Step::kColourValues:
+                return ColourValues();
+            case Step::kGroupName:
+                return GroupName();
+            case Step::kLayerName:
+                return LayerName();
+            case Step::kGroup:
+                return Group();
+            case Step::kLayer:
+                return Layer();
+            case Step::kColour:
+                return Colour();
+            case Step::kLineType:
+                return LineType();
+            case Step::kWidth:
+                return Width();
+            case Step::kFlag:
+                return Flag(r.arg);
+            case Step::kPointColour:
+                return PointColour();
+            case Step::kFont:
+                return Font();
+            case Step::kTextSize:
+                return TextSize(TextToInt(Rest(f0_, 2)));
+            case Step::kTextCode:
+                return TextCode();
+            case Step::kPolyline:
+                return Polyline();
+            case Step::kDimension:
+                return Dimension();
+            case Step::kGroupEnd:
+                return GroupEnd();
+            case Step::kIndicatedPoint:
+                return IndicatedPoint();
+            case Step::kPointNumber:
+                return PointNumber();
+            case Step::kCircle:
+                return Circle();
+            case Step::kArc:
+                return Arc();
+            case Step::kPoint:
+                return Point();
+            case Step::kMark:
+                return Mark();
+            case Step::kBlock:
+                return Block();
+            case Step::kText:
+                return TextOrDimension(r.arg);
+            case Step::kSolid2:
+                return AddSolid2({Num(1), Num(2)}, {Num(3), Num(4)});
+            case Step::kSolid3:
+                return SolidOfThree({Num(1), Num(2)}, {Num(3), Num(4)}, {Num(5), Num(6)});
+            case Step::kSolid4:
+                return SolidOfFour({Num(1), Num(2)}, {Num(3), Num(4)}, {Num(5), Num(6)},
+                                   {Num(7), Num(8)});
+            case Step::kCurvedSolid:
+                return CurvedSolid(std::countr_zero(r.adds));
         }
-        return AllSteps();
     }
 
     double Num(int k) const { return TextToFloat(f_[k]); }
@@ -435,35 +716,33 @@ class TempLineSteps {
         return true;
     }
 
-    // Axis angle, scales, paper size, text size kinds, drawing size, area and colour values.
-    bool Environment() {
-        if (Is(f0_, u"hk") && n_ >= 2) {
-            g_.Jikukaku = Num(1);
-        } else if (Is(f0_, u"hs") && n_ >= 17) {
-            for (int k = 0; k < kLayerGroups; ++k)
-                g_.LGrpScale[static_cast<size_t>(k)] = Num(k + 1);
-        } else if (Is(f0_, u"hzs") && n_ >= 3) {
-            g_.ZumenXsize = Num(1);
-            g_.ZumenYsize = Num(2);
-        } else if ((Is(f0_, u"hcw") || Is(f0_, u"hch") || Is(f0_, u"hcd") || Is(f0_, u"hcc")) &&
-                   n_ >= 11) {
-            TextSizeKinds(static_cast<char16_t>(Unit(f0_[2])));
-        } else if (Is(f0_, u"bz")) {
-            g_.Zusun = true;
-        } else if (Is(f0_, u"hn") && n_ >= 5) {
-            g_.AreaX1 = Num(1);
-            g_.AreaY1 = Num(2);
-            g_.AreaX2 = Num(3);
-            g_.AreaY2 = Num(4);
-        } else if (Is(f0_, u"hrgb") && n_ >= 9) {
-            // Values beyond the 356th have no slot and are dropped.
-            for (int k = 1; k <= n_ - 1 && k <= kMaxRgb; ++k) {
-                g_.RGB[static_cast<size_t>(k - 1)] = Int(k);
-            }
-        } else {
-            return false;
+    // ---- Environment ----
+
+    void AxisAngle() { g_.Jikukaku = Num(1); }
+
+    void Scales() {
+        for (int k = 0; k < kLayerGroups; ++k) g_.LGrpScale[static_cast<size_t>(k)] = Num(k + 1);
+    }
+
+    void PaperSize() {
+        g_.ZumenXsize = Num(1);
+        g_.ZumenYsize = Num(2);
+    }
+
+    void DrawingSize() { g_.Zusun = true; }
+
+    void Area() {
+        g_.AreaX1 = Num(1);
+        g_.AreaY1 = Num(2);
+        g_.AreaX2 = Num(3);
+        g_.AreaY2 = Num(4);
+    }
+
+    void ColourValues() {
+        // Values beyond the 356th have no slot and are dropped.
+        for (int k = 1; k <= n_ - 1 && k <= kMaxRgb; ++k) {
+            g_.RGB[static_cast<size_t>(k - 1)] = Int(k);
         }
-        return true;
     }
 
     // One of the four "hc" lines: the widths, heights, spacings or colours of the ten text size
@@ -488,33 +767,36 @@ class TempLineSteps {
         }
     }
 
-    // Layer group and layer names, then the layer group and layer in force with their states.
-    bool Layers() {
-        const bool groupOk = g_.w_LGrp >= 0 && g_.w_LGrp < kLayerGroups;
-        if (Begins(f0_, u"lgn")) {
-            if (groupOk) g_.LGrpName[static_cast<size_t>(g_.w_LGrp)] = JoinName();
-        } else if (Begins(f0_, u"lyn")) {
-            if (groupOk && g_.w_Lay >= 0 && g_.w_Lay < kLayers) {
-                g_.LayName[static_cast<size_t>(g_.w_LGrp * kLayers + g_.w_Lay)] = JoinName();
-            }
-        } else if (Begins(f0_, u"lg")) {
-            const int32_t grp = HexDigitNumber(f0_, 2);
-            TakeFirst(g_.w_FlgLGrp, g_.CurLGrp, grp);
-            g_.w_LGrp = grp;
-            if (n_ >= 2) g_.LGrpStat[static_cast<size_t>(grp)] = Int(1);
-            g_.w_CrvFl = false;
-        } else if (Begins(f0_, u"ly")) {
-            const int32_t lay = HexDigitNumber(f0_, 2);
-            TakeFirst(g_.w_FlgLay, g_.CurLay, lay);
-            g_.w_Lay = lay;
-            if (n_ >= 2 && groupOk) {
-                g_.LayStat[static_cast<size_t>(g_.w_LGrp * kLayers + lay)] = Int(1);
-            }
-            g_.w_CrvFl = false;
-        } else {
-            return false;
+    // ---- Layers ----
+
+    bool GroupOk() const { return g_.w_LGrp >= 0 && g_.w_LGrp < kLayerGroups; }
+
+    void GroupName() {
+        if (GroupOk()) g_.LGrpName[static_cast<size_t>(g_.w_LGrp)] = JoinName();
+    }
+
+    void LayerName() {
+        if (GroupOk() && g_.w_Lay >= 0 && g_.w_Lay < kLayers) {
+            g_.LayName[static_cast<size_t>(g_.w_LGrp * kLayers + g_.w_Lay)] = JoinName();
         }
-        return true;
+    }
+
+    void Group() {
+        const int32_t grp = HexDigitNumber(f0_, 2);
+        TakeFirst(g_.w_FlgLGrp, g_.CurLGrp, grp);
+        g_.w_LGrp = grp;
+        if (n_ >= 2) g_.LGrpStat[static_cast<size_t>(grp)] = Int(1);
+        g_.w_CrvFl = false;
+    }
+
+    void Layer() {
+        const int32_t lay = HexDigitNumber(f0_, 2);
+        TakeFirst(g_.w_FlgLay, g_.CurLay, lay);
+        g_.w_Lay = lay;
+        if (n_ >= 2 && GroupOk()) {
+            g_.LayStat[static_cast<size_t>(g_.w_LGrp * kLayers + lay)] = Int(1);
+        }
+        g_.w_CrvFl = false;
     }
 
     // The name of a layer group or layer: the first field after its three letters, then each
@@ -528,55 +810,49 @@ class TempLineSteps {
         return name;
     }
 
-    // Colour (with the solid colour value after "lc10"), line type, width, point colour and the
-    // attribute flags "z1" ... "z5" in force.
-    bool LineAttributes() {
-        if (Begins(f0_, u"lc")) {
-            const int32_t col = TextToInt(Rest(f0_, 2));
-            TakeFirst(g_.w_FlgCol, g_.CurCol, col);
-            g_.w_Col = col;
-            if (col == 10 && n_ >= 2) g_.w_SlCol = Int(1);
-        } else if (Begins(f0_, u"lt")) {
-            const int32_t ltp = TextToInt(Rest(f0_, 2));
-            TakeFirst(g_.w_FlgLtp, g_.CurLtp, ltp);
-            g_.w_Ltp = ltp;
-        } else if (Begins(f0_, u"lw")) {
-            const int32_t wid = TextToInt(Rest(f0_, 2));
-            TakeFirst(g_.w_FlgWid, g_.CurWid, wid);
-            g_.w_Wid = wid;
-            g_.WidF = true;
-        } else if (const int32_t bit = AttrBit(f0_); bit != 0) {
-            g_.w_Attr |= bit;
-            return true;  // the flags leave a polyline group open
-        } else if (Begins(f0_, u"pn")) {
-            g_.w_PtCol = TextToInt(Rest(f0_, 2));
-        } else {
-            return false;
-        }
+    // ---- The attributes in force ----
+
+    // Colour, with the solid colour value after "lc10".
+    void Colour() {
+        const int32_t col = TextToInt(Rest(f0_, 2));
+        TakeFirst(g_.w_FlgCol, g_.CurCol, col);
+        g_.w_Col = col;
+        if (col == 10 && n_ >= 2) g_.w_SlCol = Int(1);
         g_.w_CrvFl = false;
-        return true;
     }
 
-    // Font, text size kind (with the free size after "cn0") and text code in force.
-    bool TextAttributes() {
-        if (Begins(f0_, u"cn$")) {
-            const std::u16string font = Text(Rest(f0_, 3));
-            if (g_.CurFont.empty()) g_.CurFont = font;
-            g_.w_Font = font;
-        } else if (Begins(f0_, u"cn")) {
-            TextSize(TextToInt(Rest(f0_, 2)));
-        } else if (Begins(f0_, u"cc")) {
-            int32_t mbs = TextToInt(OneChar(f0_, 2));
-            if (mbs < 0 || mbs > 8) mbs = 0;
-            g_.w_Mbs = mbs;
-        } else {
-            return false;
-        }
+    void LineType() {
+        const int32_t ltp = TextToInt(Rest(f0_, 2));
+        TakeFirst(g_.w_FlgLtp, g_.CurLtp, ltp);
+        g_.w_Ltp = ltp;
         g_.w_CrvFl = false;
-        return true;
     }
 
-    // "cn" with size kind kind; the first such line also gives the host's current text size.
+    void Width() {
+        const int32_t wid = TextToInt(Rest(f0_, 2));
+        TakeFirst(g_.w_FlgWid, g_.CurWid, wid);
+        g_.w_Wid = wid;
+        g_.WidF = true;
+        g_.w_CrvFl = false;
+    }
+
+    // "z1" ... "z5": an attribute flag; the flags leave a polyline group open.
+    void Flag(int32_t bit) { g_.w_Attr |= bit; }
+
+    void PointColour() {
+        g_.w_PtCol = TextToInt(Rest(f0_, 2));
+        g_.w_CrvFl = false;
+    }
+
+    void Font() {
+        const std::u16string font = Text(Rest(f0_, 3));
+        if (g_.CurFont.empty()) g_.CurFont = font;
+        g_.w_Font = font;
+        g_.w_CrvFl = false;
+    }
+
+    // "cn" with size kind kind (with the free size after "cn0"); the first such line also gives
+    // the host's current text size.
     void TextSize(int32_t kind) {
         const bool sizes = kind == 0 && n_ >= 5;
         if (g_.w_FlgMjs) {
@@ -596,44 +872,37 @@ class TempLineSteps {
             g_.w_MjsD = Num(3);
             g_.w_MjsC = Int(4);
         }
+        g_.w_CrvFl = false;
     }
 
-    // "pl" opens a polyline group, "msg" a dimension, "#" closes either.
-    bool GroupMarks() {
-        if (Is(f0_, u"pl")) {
-            g_.w_CrvNo = Increment(g_.w_CrvNo);
-            g_.w_CrvFl = true;
-            g_.w_DimFl = false;
-        } else if (Is(f0_, u"msg")) {
-            g_.w_DimFl = true;
-            g_.w_CrvFl = false;
-        } else if (Is(f0_, u"#")) {
-            g_.w_CrvFl = false;
-            g_.w_DimFl = false;
-        } else {
-            return false;
-        }
-        return true;
+    void TextCode() {
+        int32_t mbs = TextToInt(OneChar(f0_, 2));
+        if (mbs < 0 || mbs > 8) mbs = 0;
+        g_.w_Mbs = mbs;
+        g_.w_CrvFl = false;
     }
 
-    // "hp": an indicated point into its slot; "hhp": the point number of the next entity.
-    bool IndicatedPoints() {
-        if (Begins(f0_, u"hp") && n_ >= 3) {
-            IndicatedPoint();
-        } else if (Begins(f0_, u"hhp")) {
-            // The number ends before "ln", "ci" or "ch"; "ch" wins over "ci", "ci" over "ln".
-            size_t end = f0_.size();
-            for (const std::u16string_view suffix : {u"ln", u"ci", u"ch"}) {
-                const size_t p = Find(f0_, suffix, 3);
-                if (p != View::npos) end = p;
-            }
-            g_.w_IPNo = TextToInt(f0_.substr(3, end - 3));
-        } else {
-            return false;
-        }
-        return true;
+    // ---- Polyline groups and dimensions ----
+
+    void Polyline() {
+        g_.w_CrvNo = Increment(g_.w_CrvNo);
+        g_.w_CrvFl = true;
+        g_.w_DimFl = false;
     }
 
+    void Dimension() {
+        g_.w_DimFl = true;
+        g_.w_CrvFl = false;
+    }
+
+    void GroupEnd() {
+        g_.w_CrvFl = false;
+        g_.w_DimFl = false;
+    }
+
+    // ---- Indicated points ----
+
+    // "hp": an indicated point into its slot.
     void IndicatedPoint() {
         View numberText = Rest(f0_, 2);
         int32_t status = 0;
@@ -657,61 +926,71 @@ class TempLineSteps {
         g_.IPointN = Increment(g_.IPointN);
     }
 
-    // Circles, arcs, points, marks and block placements.
-    bool Entities() {
-        if (Is(f0_, u"ci") && n_ == 4) {
-            TJwwEntCircle& e = g_.AppendEntity(kEntCircle, g_.EntCirc, g_.EntCircN);
-            e.cx = Num(1);
-            e.cy = Num(2);
-            e.cr = Num(3);
-        } else if (Is(f0_, u"ci") && n_ >= 8) {
-            TJwwEntArc& e = g_.AppendEntity(kEntArc, g_.EntArc, g_.EntArcN);
-            e.cx = Num(1);
-            e.cy = Num(2);
-            e.cr = Num(3);
-            e.sa = Num(4);
-            e.ea = Num(5);
-            e.he = Num(6);
-            e.ka = Num(7);
-        } else if (Is(f0_, u"pt") && n_ == 3) {
-            TJwwEntPnt& e = g_.AppendEntity(kEntPnt, g_.EntPnt, g_.EntPntN);
-            e.att.Col = g_.w_PtCol;
-            e.px = Num(1);
-            e.py = Num(2);
-        } else if (Is(f0_, u"pt") && n_ >= 6) {
-            TJwwEntMark& e = g_.AppendEntity(kEntMark, g_.EntMark, g_.EntMarkN);
-            e.att.Col = g_.w_PtCol;
-            e.px = Num(1);
-            e.py = Num(2);
-            e.bai = Num(3);
-            e.ang = Num(4);
-            e.cod = Int(5);
-        } else if (Is(f0_, u"BL") && n_ >= 4) {
-            TJwwEntBlk& e = g_.AppendEntity(kEntBlk, g_.EntBlk, g_.EntBlkN);
-            e.px = Num(1);
-            e.py = Num(2);
-            e.nam = Text(f_[3]);
-        } else {
-            return false;
+    // "hhp": the point number of the next entity.
+    void PointNumber() {
+        // The number ends before "ln", "ci" or "ch"; "ch" wins over "ci", "ci" over "ln".
+        size_t end = f0_.size();
+        for (const std::u16string_view suffix : {u"ln", u"ci", u"ch"}) {
+            const size_t p = Find(f0_, suffix, 3);
+            if (p != View::npos) end = p;
         }
-        EntityDone();
-        return true;
+        g_.w_IPNo = TextToInt(f0_.substr(3, end - 3));
+    }
+
+    // ---- Entities ----
+
+    void Circle() {
+        TJwwEntCircle& e = g_.AppendEntity(kEntCircle, g_.EntCirc, g_.EntCircN);
+        e.cx = Num(1);
+        e.cy = Num(2);
+        e.cr = Num(3);
+    }
+
+    void Arc() {
+        TJwwEntArc& e = g_.AppendEntity(kEntArc, g_.EntArc, g_.EntArcN);
+        e.cx = Num(1);
+        e.cy = Num(2);
+        e.cr = Num(3);
+        e.sa = Num(4);
+        e.ea = Num(5);
+        e.he = Num(6);
+        e.ka = Num(7);
+    }
+
+    void Point() {
+        TJwwEntPnt& e = g_.AppendEntity(kEntPnt, g_.EntPnt, g_.EntPntN);
+        e.att.Col = g_.w_PtCol;
+        e.px = Num(1);
+        e.py = Num(2);
+    }
+
+    void Mark() {
+        TJwwEntMark& e = g_.AppendEntity(kEntMark, g_.EntMark, g_.EntMarkN);
+        e.att.Col = g_.w_PtCol;
+        e.px = Num(1);
+        e.py = Num(2);
+        e.bai = Num(3);
+        e.ang = Num(4);
+        e.cod = Int(5);
+    }
+
+    void Block() {
+        TJwwEntBlk& e = g_.AppendEntity(kEntBlk, g_.EntBlk, g_.EntBlkN);
+        e.px = Num(1);
+        e.py = Num(2);
+        e.nam = Text(f_[3]);
     }
 
     // A text line; "cs" after "msg" is the text of a dimension whose line came before it.
-    bool TextsAndDimensions() {
-        const int kind = TextKindOf(f0_);
-        if (kind < 0 || n_ < 6) return false;
-        if (g_.w_DimFl && kind == 2) {
+    void TextOrDimension(int kind) {
+        if (g_.w_DimFl && kind == kDimensionTextKind) {
             TJwwEntDim& e = g_.AppendEntity(kEntDim, g_.EntDim, g_.EntDimN);
             e.lin = g_.EntSunLine;
             e.lin.CrvNo = 0;
-            FillText(e.txt, 2);
+            FillText(e.txt, kind);
         } else {
             FillText(g_.AppendEntity(kEntText, g_.EntText, g_.EntTextN), kind);
         }
-        EntityDone();
-        return true;
     }
 
     void FillText(TJwwEntText& t, int kind) const {
@@ -726,29 +1005,7 @@ class TempLineSteps {
         t.st = Text(f_[5]);
     }
 
-    // "sl" with two, three or four corners (coinciding corners make a solid of fewer), and the
-    // curved solids "sc", "se", "so", "sg".
-    bool Solids() {
-        if (Is(f0_, u"sl") && n_ == 5) {
-            AddSolid2({Num(1), Num(2)}, {Num(3), Num(4)});
-        } else if (Is(f0_, u"sl") && n_ == 7) {
-            SolidOfThree({Num(1), Num(2)}, {Num(3), Num(4)}, {Num(5), Num(6)});
-        } else if (Is(f0_, u"sl") && n_ >= 9) {
-            SolidOfFour({Num(1), Num(2)}, {Num(3), Num(4)}, {Num(5), Num(6)}, {Num(7), Num(8)});
-        } else if (n_ >= 9 && Is(f0_, u"sc")) {
-            FillCurvedSolid(g_.AppendEntity(kEntSldC, g_.EntSldC, g_.EntSldCN)).fl = Int(8);
-        } else if (n_ >= 9 && Is(f0_, u"se")) {
-            FillCurvedSolid(g_.AppendEntity(kEntSldE, g_.EntSldE, g_.EntSldEN)).fl = Int(8);
-        } else if (n_ >= 9 && Is(f0_, u"so")) {
-            FillCurvedSolid(g_.AppendEntity(kEntSldO, g_.EntSldO, g_.EntSldON)).ri = Num(8);
-        } else if (n_ >= 9 && Is(f0_, u"sg")) {
-            FillCurvedSolid(g_.AppendEntity(kEntSldG, g_.EntSldG, g_.EntSldGN)).ri = Num(8);
-        } else {
-            return false;
-        }
-        EntityDone();
-        return true;
-    }
+    // ---- Solids ----
 
     void SolidOfThree(Pt p1, Pt p2, Pt p3) {
         if (Same(p1, p2)) {
@@ -823,7 +1080,25 @@ class TempLineSteps {
         return e;
     }
 
-    // Any line of exactly four fields that no step took: a line segment, or the line of the
+    // A curved solid of record kind kind ("sc", "se", "so" or "sg").
+    void CurvedSolid(int kind) {
+        switch (kind) {
+            case kEntSldC:
+                FillCurvedSolid(g_.AppendEntity<kEntSldC>()).fl = Int(8);
+                break;
+            case kEntSldE:
+                FillCurvedSolid(g_.AppendEntity<kEntSldE>()).fl = Int(8);
+                break;
+            case kEntSldO:
+                FillCurvedSolid(g_.AppendEntity<kEntSldO>()).ri = Num(8);
+                break;
+            default:
+                FillCurvedSolid(g_.AppendEntity<kEntSldG>()).ri = Num(8);
+                break;
+        }
+    }
+
+    // Any line of exactly four fields that no rule fits: a line segment, or the line of the
     // dimension that "msg" opened (a later one replaces it).
     void PlainSegment() {
         if (n_ != 4) return;
@@ -869,82 +1144,45 @@ namespace {
 // apply.
 constexpr size_t kPieceSize = size_t{1} << 14;
 
-// Fields a line needs to tell every record kind it can add: the kinds differ up to nine.
-constexpr int kCountedFields = 10;
-
-bool IsTwoLetters(std::string_view f0, std::u16string_view keyword) {
-    return keyword.size() == 2 && Equal(f0, keyword);
-}
-
 // At most how many records of each kind the steps add for the lines of a file, counted in a
-// first pass from each line's first letters or, where the kind depends on them, its first field
-// and field count, so that every entity array is sized once before the second pass. A bound, not
-// the count: a line whose kind depends on what came before or on its numbers
-// (a segment after "msg", "cs" after "msg", a solid whose corners coincide) counts for each kind
-// it can add. Room beyond the count is never written, so it costs address space, not memory.
+// first pass from each line's first field and field count by the rule it fits, so that every
+// entity array is sized once before the second pass. A bound, not the count: a line whose kind
+// depends on what came before or on its numbers (a segment after "msg", "cs" after "msg", a
+// solid whose corners coincide) counts for each kind its rule can add, and a line that names the
+// drawing's file counts as the rule it fits. Room beyond the count is never written, so it costs
+// address space, not memory.
 class RecordBounds {
   public:
     void Count(std::string_view lineBytes) {
-        // A line whose first field begins with a digit, a sign or a point is no keyword: at most
-        // a segment, whatever its field count.
         size_t i = 0;
         while (i < lineBytes.size() && (kCharClass[Unit(lineBytes[i])] == kSeparator ||
                                         kCharClass[Unit(lineBytes[i])] == kControl)) {
             ++i;
         }
         if (i == lineBytes.size()) return;  // no field
-        const char c0 = lineBytes[i];
-        if ((c0 >= '0' && c0 <= '9') || c0 == '-' || c0 == '+' || c0 == '.') {
-            ++kinds_[static_cast<size_t>(kEntLine)];
-            ++entities_;
+        const std::string_view rest = lineBytes.substr(i);
+        // A line whose first field begins with a digit, a sign or a point is no keyword: at most
+        // a segment, whatever its field count.
+        if (StartsNumber(static_cast<char16_t>(Unit(rest[0])))) {
+            Add(Adds(kEntLine));
             return;
         }
-        // Lines that a step takes whatever their fields, and that add no record: the layers
-        // and attributes in force and the indicated points.
-        auto at = [&](size_t k) { return i + k < lineBytes.size() ? lineBytes[i + k] : '\0'; };
-        const char c1 = at(1);
-        if ((c0 == 'l' && (c1 == 'g' || c1 == 'y' || c1 == 'c' || c1 == 't' || c1 == 'w')) ||
-            ((c0 == 'c' || c0 == 'p') && c1 == 'n') || (c0 == 'c' && c1 == 'c') ||
-            (c0 == 'h' && (c1 == 'p' || (c1 == 'h' && at(2) == 'p')))) {
-            return;
-        }
-        const LineFields<char> fields(lineBytes, g_byteFieldBuffer, true, kCountedFields);
-        const std::string_view s = fields[0];
-        const int n = fields.Count();
-        bool any = false;
-        auto add = [&](int32_t kind) {
-            ++kinds_[static_cast<size_t>(kind)];
-            any = true;
-        };
-        if (n == 4) add(kEntLine);
-        if (IsTwoLetters(s, u"ci")) {
-            if (n == 4) add(kEntCircle);
-            if (n >= 8) add(kEntArc);
-        } else if (IsTwoLetters(s, u"pt")) {
-            if (n == 3) add(kEntPnt);
-            if (n >= 6) add(kEntMark);
-        } else if (IsTwoLetters(s, u"BL")) {
-            if (n >= 4) add(kEntBlk);
-        } else if (IsTwoLetters(s, u"sl")) {
-            if (n == 5 || n == 7 || n >= 9) add(kEntSld2);
-            if (n == 7 || n >= 9) add(kEntSld3);
-            if (n >= 9) add(kEntSld4);
-        } else if (n >= 9 && IsTwoLetters(s, u"sc")) {
-            add(kEntSldC);
-        } else if (n >= 9 && IsTwoLetters(s, u"se")) {
-            add(kEntSldE);
-        } else if (n >= 9 && IsTwoLetters(s, u"so")) {
-            add(kEntSldO);
-        } else if (n >= 9 && IsTwoLetters(s, u"sg")) {
-            add(kEntSldG);
-        } else if (n >= 6) {
-            for (size_t k = 0; k < kTextKeywords.size(); ++k) {
-                if (!IsTwoLetters(s, kTextKeywords[k])) continue;
-                add(kEntText);
-                if (k == 2) add(kEntDim);  // "cs" after "msg"
+        // A line that starts as a keyword that adds no record, whatever its fields.
+        const size_t c0 = Unit(rest[0]);
+        if (c0 < 128) {
+            const uint64_t p = Packed(rest);
+            for (size_t k = kQuietStartsByLetter.begin[c0]; k < kQuietStartsByLetter.begin[c0 + 1];
+                 ++k) {
+                if (kQuietStartsByLetter.entries[k].StartOf(p)) return;
             }
         }
-        if (any) ++entities_;
+        const LineFields<char> fields(rest, g_byteFieldBuffer, true, kCountedFields);
+        const int n = fields.Count();
+        if (const Rule* r = FirstFit(fields[0], n)) {
+            Add(r->adds);
+        } else if (n == 4) {
+            Add(Adds(kEntLine));
+        }
     }
 
     // Room for the counted records beside those the store holds, in whole thousands as the
@@ -958,6 +1196,12 @@ class RecordBounds {
     }
 
   private:
+    void Add(RecordKinds adds) {
+        if (adds == 0) return;
+        ++entities_;  // a line adds at most one record
+        for (RecordKinds k = adds; k != 0; k &= k - 1) ++kinds_[std::countr_zero(k)];
+    }
+
     std::array<size_t, kEntKindLast + 1> kinds_{};
     size_t entities_ = 0;
 };
