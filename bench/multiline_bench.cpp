@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "exchange/JwwGaibu.h"
-#include "multiline/Form.h"
+#include "app/Form.h"
 #include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "codec/TextCodec.h"
-#include "multiline/Form.h"
+#include "app/Form.h"
 #include "platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,22 +1,16 @@
-// The run side of the main form: the start sequence, the run driver, the multi-line
-// construction and the repeat snapshot. The Windows settings window (ui/) builds on it.
+// The main form: what the settings window holds for the time it is open (the settings, the
+// paths, the exchange store and the OK flag), with the named steps of a start as thin entry
+// points over the run side's values (RunModes.h) and the repeat snapshot (RepeatSnapshot.h).
+// Runs without a window go through RunTool alone.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/RunModes.h"
 #include "exchange/JwwGaibu.h"
 #include "settings/LineTables.h"
-
-// The first argument compared as a whole with "1", "2" and "4"; anything else, or none, is 0.
-int ModeFromArguments(const std::vector<std::u16string>& args);
-
-// The folder of a full executable path, with its trailing separator ('\\' or '/').
-std::u16string FolderOf(const std::u16string& exeFullPath);
-
-// The executable path with its extension replaced by ext (".dat", ".pre").
-std::u16string ChangeExtension(const std::u16string& exeFullPath, const std::u16string& ext);
 
 class TForm1 : public TLineSettings {
   public:
@@ -28,7 +22,7 @@ class TForm1 : public TLineSettings {
 
     // Start sequence: paths, settings file, store, exchange file, S_Init. Returns the mode.
     int FormShow(const std::u16string& exeFullPath, const std::vector<std::u16string>& args);
-    // One run without user interaction in mode pa, ending with the reply file.
+    // One run without user interaction in mode pa, ending with the reply file (RunMode).
     void RunGaibuProc(int pa);
     // Close event: saves the settings when OKflag is set, then frees the store.
     void FormClose(int left, int top);
@@ -36,15 +30,13 @@ class TForm1 : public TLineSettings {
     void OpenDatFile();
     void SaveDatFile();
 
-    // Draws the parallel lines of table LinN along the indicated points (MultiLine.cpp).
+    // Draws the parallel lines of the current table along the store's indicated points
+    // (WriteMultiLine).
     void DrawMultiLine(int MaxSeg);
 
-    // Repeat snapshot (PreFile.cpp).
+    // The repeat snapshot of the current table and the store's points (unset without a store),
+    // and reading one back into LinN, its table and the store's points.
     std::u16string PreFile() const;
     void SavePreFile(const std::u16string& path);
     void OpenPreFile(const std::u16string& path);
 };
-
-// A whole start without a window: FormShow, then in modes 1, 2 and 4 RunGaibuProc and
-// FormClose. Returns the mode; in mode 0 nothing is run and nothing is written.
-int RunTool(const std::u16string& exeFullPath, const std::vector<std::u16string>& args);

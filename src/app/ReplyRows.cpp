@@ -2,6 +2,8 @@
 // indicated points (MultiLineGeometry.h), row by row as the colour, line-type and width commands
 // followed by the row's lines and arcs; after the rows the caps of the path's open ends
 // (MultiLineCaps.h) in the attributes of the row they take them from.
+#include "app/ReplyRows.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
-#include "multiline/Form.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
@@ -30,45 +31,41 @@ void KeepCapEnds(std::vector<TMlElement>& elements) {
     elements = std::move(kept);
 }
 
+// One row: its attributes, for every drawn row even when the path is too short to draw, then
+// its lines and arcs.
+void WriteRow(TJGdata& store, const TMlRow& row) {
+    store.S_Col(row.Col, 1);
+    store.S_Ltp(row.Ltp, 1);
+    store.S_Wid(row.Wid);
+    for (const TMlElement& e : row.Elements) {
+        if (e.IsArc) {
+            store.S_Arc(e.Arc.cx, e.Arc.cy, e.Arc.r, e.Arc.sa, e.Arc.ea, 1, 0);
+        } else {
+            store.S_Line(e.Line.x1, e.Line.y1, e.Line.x2, e.Line.y2);
+        }
+    }
+}
+
 }  // namespace
 
-void TForm1::DrawMultiLine(int MaxSeg) {
-    if (!JG) return;
-    TJGdata& jg = *JG;
+double CurrentScale(const TJGdata& store) {
+    if (store.CurLGrp < 0 || store.CurLGrp >= static_cast<int32_t>(store.LGrpScale.size()))
+        return 1.0;
+    return store.LGrpScale[static_cast<size_t>(store.CurLGrp)];
+}
 
-    // A current table number outside 1..40 draws table 1.
-    const int tableNo = (LinN >= 1 && LinN <= kTableCount) ? LinN : 1;
-    const TLineTable& table = LinTbl[static_cast<size_t>(tableNo)];
-
-    // Scale of the current layer group; a layer group number outside 0..15 counts as scale 1.
-    const double scale = (jg.CurLGrp >= 0 && jg.CurLGrp < static_cast<int32_t>(jg.LGrpScale.size()))
-                             ? jg.LGrpScale[static_cast<size_t>(jg.CurLGrp)]
-                             : 1.0;
-
-    auto write = [&jg](const TMlRow& row) {
-        // Attributes, for every drawn row even when the path is too short to draw.
-        jg.S_Col(row.Col, 1);
-        jg.S_Ltp(row.Ltp, 1);
-        jg.S_Wid(row.Wid);
-        for (const TMlElement& e : row.Elements) {
-            if (e.IsArc) {
-                jg.S_Arc(e.Arc.cx, e.Arc.cy, e.Arc.r, e.Arc.sa, e.Arc.ea, 1, 0);
-            } else {
-                jg.S_Line(e.Line.x1, e.Line.y1, e.Line.x2, e.Line.y2);
-            }
-        }
-    };
+void WriteMultiLine(TJGdata& store, const TLineTable& table, int maxSeg) {
     // Each row is written as soon as it is built; the construction reads nothing the writer
     // changes, so the reply is the same as from the whole geometry, and a run holds one row's
     // elements at a time (the page faults of ten rows' worth of memory were a good part of a
     // run's time). The caps read only a row's first and last element and whether it draws
     // anything at all: the rest is dropped.
-    const TMlGeometry g = BuildMultiLine(table, jg.IPoints.data(), jg.IPoints.size(), scale, MaxSeg,
-                                         [&write](TMlRow& row) {
-                                             write(row);
+    const TMlGeometry g = BuildMultiLine(table, store.IPoints.data(), store.IPoints.size(),
+                                         CurrentScale(store), maxSeg, [&store](TMlRow& row) {
+                                             WriteRow(store, row);
                                              KeepCapEnds(row.Elements);
                                          });
     // A table without caps, or with nothing to cap, writes nothing more.
     const TMlCaps caps = BuildCaps(g, table.StartCap, table.EndCap);
-    if (!caps.Row.Elements.empty()) write(caps.Row);
+    if (!caps.Row.Elements.empty()) WriteRow(store, caps.Row);
 }

@@ -1,6 +1,7 @@
 // The repeat snapshot file: its 379 fixed lines and the caps block after them.
 #include "settings/RepeatSnapshot.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "settings/SettingsBlock.h"
@@ -55,8 +56,7 @@ void ApplyRepeatSnapshotLines(const std::vector<std::u16string>& lines,
     const int32_t n = TextToInt(lines[0]);
     snapshot.TableNo = ValidTable(n) ? n : 1;
     snapshot.Table = settings.LinTbl[static_cast<size_t>(snapshot.TableNo)];
-    const size_t count =
-        lines.size() < static_cast<size_t>(kSnapshotLines) ? lines.size() : kSnapshotLines;
+    const size_t count = std::min(lines.size(), static_cast<size_t>(kSnapshotLines));
     for (size_t i = 1; i < count; ++i) {
         const int idx = static_cast<int>(i);
         if (idx < kSnapshotFirstPointLine) {
@@ -83,5 +83,5 @@ bool ReadRepeatSnapshot(const std::u16string& path, const TLineSettings& setting
     std::vector<std::u16string> lines;
     if (!LoadLines(path, lines)) return false;
     ApplyRepeatSnapshotLines(lines, settings, snapshot);
-    return true;
+    return !lines.empty();
 }

@@ -18,7 +18,7 @@
 #include "settings/LineTables.h"
 #include "util/HostLimits.h"
 
-inline constexpr int kSnapshotFirstPointLine = 1 + kTableBlockLines;  // 82
+inline constexpr int kSnapshotFirstPointLine = 1 + kTableBlockLines;              // 82
 inline constexpr int kSnapshotLines = kSnapshotFirstPointLine + 3 * kLastIPoint;  // 379
 
 // An indicated point as the snapshot keeps it.
@@ -56,7 +56,7 @@ void ApplyRepeatSnapshotLines(const std::vector<std::u16string>& lines,
 // means nothing to repeat). A failed write leaves no file at the path: false.
 bool WriteRepeatSnapshot(const std::u16string& path, const TRepeatSnapshot& snapshot);
 
-// Reads the snapshot at path over snapshot (ApplyRepeatSnapshotLines). A missing or unreadable
-// file changes nothing: false.
+// Reads the snapshot at path over snapshot (ApplyRepeatSnapshotLines). A missing, unreadable or
+// empty file changes nothing: false.
 bool ReadRepeatSnapshot(const std::u16string& path, const TLineSettings& settings,
                         TRepeatSnapshot& snapshot);

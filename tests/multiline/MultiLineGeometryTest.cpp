@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
+#include "app/Form.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 #include "util/MyFunc.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
+#include "app/Form.h"
 #include "util/MyFunc.h"
 
 using testing_support::U8;

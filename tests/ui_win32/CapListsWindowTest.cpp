@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
+#include "app/Form.h"
 #include "settings/LineTables.h"
 #include "ui/CapLists.h"
 #include "ui/Layout.h"

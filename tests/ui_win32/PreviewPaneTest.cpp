@@ -18,7 +18,7 @@
 
 #include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
-#include "multiline/Form.h"
+#include "app/Form.h"
 #include "settings/LineTables.h"
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
+#include "app/Form.h"
 #include "settings/LineTables.h"
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"

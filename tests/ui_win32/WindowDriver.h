@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
+#include "app/Form.h"
 #include "settings/LineTables.h"
 #include "ui/Layout.h"
 #include "ui/win32/Controls.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
+#include "app/Form.h"
 #include "platform/platform.h"
 #include "settings/LineTables.h"
 
