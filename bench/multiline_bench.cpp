@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "exchange/JwwGaibu.h"
 #include "app/Form.h"
+#include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+inline constexpr int kTableCount = 40;
+inline constexpr int kRowCount = 10;
+
 // One line row of a table.
 struct TLineItem {
     bool Flg = false;      // this line is drawn
@@ -31,15 +34,13 @@ enum class TCapKind : int32_t { None = 0, Line = 1, Arc = 2 };
 // end. The caps are kept outside the 81-line block (see SettingsBlock.h).
 struct TLineTable {
     std::u16string Comment;
-    std::array<TLineItem, 11> pa{};
+    std::array<TLineItem, kRowCount + 1> pa{};
     TCapKind StartCap = TCapKind::None;
     TCapKind EndCap = TCapKind::None;
 
     bool operator==(const TLineTable&) const = default;
 };
 
-inline constexpr int kTableCount = 40;
-inline constexpr int kRowCount = 10;
 inline constexpr int kTableBlockLines = 81;
 inline constexpr int kDatFileLines = 3 + kTableCount * kTableBlockLines;  // 3243
 
@@ -72,4 +73,4 @@ void OpenDatFile(const std::u16string& path, TLineSettings& settings);
 // Writes the 3243 fixed lines in UTF-8 with mark, followed by the block of added settings when
 // any table has a cap, replacing the file atomically. On failure the previous file stays as it
 // was and the result is false.
-bool SaveDatFile(const std::u16string& path, const TLineSettings& settings);
+[[nodiscard]] bool SaveDatFile(const std::u16string& path, const TLineSettings& settings);

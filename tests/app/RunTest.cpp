@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/TestSupport.h"
 #include "app/Form.h"
+#include "common/TestSupport.h"
 #include "platform/platform.h"
 #include "settings/LineTables.h"
 

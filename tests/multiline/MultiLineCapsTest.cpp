@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/TestSupport.h"
 #include "app/Form.h"
+#include "common/TestSupport.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 

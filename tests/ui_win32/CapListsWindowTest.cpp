@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "common/TestSupport.h"
 #include "app/Form.h"
+#include "common/TestSupport.h"
 #include "settings/LineTables.h"
 #include "ui/CapLists.h"
 #include "ui/Layout.h"

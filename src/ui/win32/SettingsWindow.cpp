@@ -440,7 +440,8 @@ HWND CreateSettingsWindow(HINSTANCE instance, TForm1& form, int show) {
     s->memoBrush = ::CreateSolidBrush(ui::kMemoColour);
     CreateControls(*s);
     PrepareWindow(*s);
-    ::SetWindowTextW(::GetDlgItem(hwnd, ui::kIdLabelM), L"");  // LabelM stays empty
+    // LabelM starts empty; it names the boxes that hold no number while the user types.
+    ::SetWindowTextW(::GetDlgItem(hwnd, ui::kIdLabelM), L"");
     ::ShowWindow(hwnd, show);
     ::UpdateWindow(hwnd);
     if (::GetForegroundWindow() != hwnd || ::GetFocus() == nullptr) ::SetFocus(s->EditC);
