@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "app/Form.h"
 #include "exchange/JwwGaibu.h"
-#include "multiline/Form.h"
 #include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
 

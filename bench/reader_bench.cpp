@@ -276,7 +276,7 @@ void PrintReaderFigures(const bench_support::RatioReporter& reporter) {
         fresh.push_back({n, bench_support::LeastFreshSeconds("reader", fn, kFreshRuns),
                          bench_support::LeastFreshSeconds("baseline", fn, kFreshRuns)});
         TJGdata g;
-        g.OpenTempFile(ExchangeFile(n));
+        (void)g.OpenTempFile(ExchangeFile(n));
         const double records = static_cast<double>(RecordBytes(g));
         std::printf(
             "  %9lld %9.2f | %9.1f %9.1f %7.2fx | %9.1f %9.1f | %10.2f %8.2fx %8.2fx %8.2fx "
@@ -347,7 +347,7 @@ int main(int argc, char** argv) {
                                      {{"reader",
                                        [](const std::string& path) {
                                            TJGdata g;
-                                           g.OpenTempFile(fs::path(path).u16string());
+                                           (void)g.OpenTempFile(fs::path(path).u16string());
                                            benchmark::DoNotOptimize(g.EntN);
                                        }},
                                       {"baseline", [&numbers](const std::string& path) {

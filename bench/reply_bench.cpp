@@ -59,7 +59,7 @@ void WriteReply(const std::string& path) {
     TJGdata g;
     g.S_Init();
     for (size_t i = 0; i < c.size(); i += 4) g.S_Line(c[i], c[i + 1], c[i + 2], c[i + 3]);
-    g.SaveTempFile(fs::path(path).u16string());
+    (void)g.SaveTempFile(fs::path(path).u16string());
 }
 
 // The floor: to_chars shortest and blanks into one buffer, CR LF after every line, one fwrite;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/RunModes.h"
 #include "codec/TextCodec.h"
-#include "multiline/Form.h"
 #include "platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,10 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenDatFile(path, settings);
     if (settings.LinN < 1 || settings.LinN > 40) __builtin_trap();
 
-    TForm1 form;
-    form.JG = std::make_unique<TJGdata>();
-    form.OpenPreFile(path);
-    if (form.LinN < 1 || form.LinN > 40) __builtin_trap();
-    form.DrawMultiLine(98);
+    // The same bytes as a snapshot, read and drawn as a mode-4 run does.
+    TJGdata store;
+    TRepeatSnapshot snapshot = CurrentSnapshot(settings, store);
+    if (!ReadRepeatSnapshot(path, settings, snapshot)) return 0;
+    if (snapshot.TableNo < 1 || snapshot.TableNo > 40) __builtin_trap();
+    RunMode4(snapshot, store);
     return 0;
 }

@@ -2,7 +2,7 @@
 // mode 0 exists only in the Windows build.
 #include <cstdio>
 
-#include "multiline/Form.h"
+#include "app/RunModes.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {

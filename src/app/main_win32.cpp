@@ -2,7 +2,7 @@
 // window.
 #include <windows.h>
 
-#include "multiline/Form.h"
+#include "app/Form.h"
 #include "platform/platform.h"
 #include "ui/win32/SettingsWindow.h"
 

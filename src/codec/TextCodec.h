@@ -11,7 +11,7 @@
 
 // Strict UTF-8 decoding: overlong forms, surrogates, code points above U+10FFFF and truncated
 // sequences are errors (std::nullopt).
-std::optional<std::u16string> DecodeUtf8(std::string_view bytes);
+[[nodiscard]] std::optional<std::u16string> DecodeUtf8(std::string_view bytes);
 
 // True when DecodeUtf8 would succeed.
 bool IsValidUtf8(std::string_view bytes);

@@ -235,12 +235,13 @@ struct TJwwMojisyu {
 };
 
 // Growth policy shared by every entity array, EntNo and t_Mem's slots: the count is incremented;
-// when the new count n has n mod 1000 = 1 the array's length becomes n + 999 (new elements
-// cleared); the new element n - 1 is returned for filling.
+// the array grows by the store's growth rule (HostLimits.h: at n mod 1000 = 1 its length becomes
+// n + 999, new elements cleared); the new element n - 1 is returned for filling.
 template <class T>
 T& GrowAppend(std::vector<T>& arr, int32_t& count) {
     ++count;
-    if (count % 1000 == 1) arr.resize(static_cast<size_t>(count) + 999);
+    if (StartsGrowthStep(static_cast<size_t>(count)))
+        arr.resize(GrownLength(static_cast<size_t>(count)));
     return arr[static_cast<size_t>(count) - 1];
 }
 
@@ -306,7 +307,7 @@ class TJGdata : public TJwwWriterState {
     double ZumenXsize = 1189.0;
     double ZumenYsize = 841.0;
     std::array<TJwwMojisyu, 11> Mojisyu{};  // [1..10]; index 0 unused
-    std::array<int32_t, 356> RGB{};
+    std::array<int32_t, kRgbValues> RGB{};
     bool Zusun = false;
     double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;
     int32_t CurLGrp = 0;
@@ -396,7 +397,7 @@ class TJGdata : public TJwwWriterState {
     typename EntKind<K>::Record& AppendEntity();
 
     // ---- Reader (Reader.cpp) ----
-    bool OpenTempFile(const std::u16string& fn);
+    [[nodiscard]] bool OpenTempFile(const std::u16string& fn);
     void ReadTempLine(const std::u16string& s);
 
     // ---- Reply buffer and file (Buffer.cpp) ----
@@ -405,7 +406,7 @@ class TJGdata : public TJwwWriterState {
     void S_Comment(const std::u16string& s);
     void S_Area();
     void StopJwwGaibu();
-    bool SaveTempFile(const std::u16string& fn);
+    [[nodiscard]] bool SaveTempFile(const std::u16string& fn);
 
     // ---- Attribute commands (AttrCommands.cpp) ----
     void S_LGrp(int32_t lgrp);
@@ -635,6 +636,3 @@ inline constexpr std::array<std::u16string_view, 10> kTextKeywords = {
 
 // The text command keyword of a text kind: any kind outside 0 ... 9 writes "ch".
 std::u16string_view TextKeyword(int32_t no);
-
-// The text kind of a keyword; -1 for any keyword that is not a text command.
-int TextKind(std::u16string_view keyword);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/platform.h"
+#include "util/HostLimits.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void TReplyLines::Append(std::u16string_view line) {
     *o++ = '\r';
     *o++ = '\n';
     ++count_;
-    if (count_ % 1000 == 1) starts_.resize(count_ + 999);
+    if (StartsGrowthStep(count_)) starts_.resize(GrownLength(count_));
     starts_[count_ - 1] = static_cast<uint32_t>(b.used);
     b.used += static_cast<size_t>(o - start);
 }

@@ -16,8 +16,9 @@
 // copy. The encoding is UTF-8 in which a lone surrogate keeps the three bytes of its code unit,
 // so that every line reads back exactly as it was appended.
 //
-// size(), capacity() and empty() describe the line slots as the store's growth rule counts
-// them: count + 999 from the first line of each thousand.
+// Count() is the number of lines; Slots() and SlotCapacity() describe the line slots as the
+// store's growth rule counts them (GrownLength: count + 999 from the first line of each
+// thousand).
 class TReplyLines {
   public:
     TReplyLines() = default;
@@ -34,9 +35,8 @@ class TReplyLines {
     // Discards every line and releases the storage.
     void Clear();
 
-    size_t size() const { return starts_.size(); }
-    size_t capacity() const { return starts_.capacity(); }
-    bool empty() const { return starts_.empty(); }
+    size_t Slots() const { return starts_.size(); }
+    size_t SlotCapacity() const { return starts_.capacity(); }
 
     // Replaces the file at path atomically with the lines, each followed by CR LF: UTF-8 after
     // its mark, or the ANSI code page without one; flushed to disk or not as the mode says.

@@ -133,10 +133,3 @@ std::u16string_view TextKeyword(int32_t no) {
     if (no < 0 || no >= static_cast<int32_t>(kTextKeywords.size())) return kTextKeywords[0];
     return kTextKeywords[static_cast<size_t>(no)];
 }
-
-int TextKind(std::u16string_view keyword) {
-    for (size_t k = 0; k < kTextKeywords.size(); ++k) {
-        if (keyword == kTextKeywords[k]) return static_cast<int>(k);
-    }
-    return -1;
-}

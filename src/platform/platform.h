@@ -18,9 +18,6 @@ namespace platform {
 // Full path of the running executable (e.g. "C:\tools\multiline.exe").
 std::u16string ExecutablePath();
 
-// The path separator of this platform ('\\' on Windows, '/' elsewhere).
-char16_t PathSeparator();
-
 // Command-line arguments after the program name, as UTF-16.
 std::vector<std::u16string> Arguments();
 
@@ -29,16 +26,16 @@ std::vector<std::u16string> Arguments();
 void SetCommandLine(int argc, char** argv);
 
 // Reads a whole file. std::nullopt when it cannot be opened or read.
-std::optional<std::string> ReadFileBytes(const std::u16string& path);
+[[nodiscard]] std::optional<std::string> ReadFileBytes(const std::u16string& path);
 
 // Reads a file in pieces of pieceSize bytes (the last one shorter), handing each to take in
 // order, so that a large file is never held whole; take returns false to stop reading. False
 // when the file cannot be opened or read.
-bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
-                    const std::function<bool(std::string_view)>& take);
+[[nodiscard]] bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
+                                  const std::function<bool(std::string_view)>& take);
 
 // Creates or truncates the file and writes all bytes. False on any failure.
-bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
+[[nodiscard]] bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
 
 // What a replacement promises beyond being atomic.
 struct ReplaceMode {
@@ -79,12 +76,13 @@ inline constexpr ReplaceMode kScratch{false, true};
 // into it in place, so that a run killed meanwhile leaves a prefix of them; should that write
 // fail, the old bytes (or the mode's failedInPlace bytes) are written instead as far as
 // possible, and the result is false.
-bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes,
-                      ReplaceMode mode = kLasting);
+[[nodiscard]] bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes,
+                                    ReplaceMode mode = kLasting);
 // The same for bytes given in pieces, which the file holds one after the other (a large text
 // kept in blocks is written without being joined first).
-bool ReplaceFileBytes(const std::u16string& path, std::span<const std::string_view> pieces,
-                      ReplaceMode mode = kLasting);
+[[nodiscard]] bool ReplaceFileBytes(const std::u16string& path,
+                                    std::span<const std::string_view> pieces,
+                                    ReplaceMode mode = kLasting);
 
 // Test seam: how many times this process has flushed a file to disk (ReplaceFileBytes).
 unsigned FlushCountForTests();
@@ -100,10 +98,10 @@ void SetLockWaitForTests(std::optional<std::chrono::milliseconds> wait);
 
 // Writes the bytes to standard output unchanged (binary, no newline translation) and flushes.
 // False when they could not all be written.
-bool WriteStandardOutput(std::string_view bytes);
+[[nodiscard]] bool WriteStandardOutput(std::string_view bytes);
 
 // True when a regular file (not a folder) exists at path; symbolic links are followed.
-bool FileExists(const std::u16string& path);
+[[nodiscard]] bool FileExists(const std::u16string& path);
 
 // Deletes the file. False when it does not exist or cannot be deleted.
 bool RemoveFilePath(const std::u16string& path);

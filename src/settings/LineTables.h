@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+inline constexpr int kTableCount = 40;
+inline constexpr int kRowCount = 10;
+
 // One line row of a table.
 struct TLineItem {
     bool Flg = false;      // this line is drawn
@@ -31,15 +34,13 @@ enum class TCapKind : int32_t { None = 0, Line = 1, Arc = 2 };
 // end. The caps are kept outside the 81-line block (see SettingsBlock.h).
 struct TLineTable {
     std::u16string Comment;
-    std::array<TLineItem, 11> pa{};
+    std::array<TLineItem, kRowCount + 1> pa{};
     TCapKind StartCap = TCapKind::None;
     TCapKind EndCap = TCapKind::None;
 
     bool operator==(const TLineTable&) const = default;
 };
 
-inline constexpr int kTableCount = 40;
-inline constexpr int kRowCount = 10;
 inline constexpr int kTableBlockLines = 81;
 inline constexpr int kDatFileLines = 3 + kTableCount * kTableBlockLines;  // 3243
 
@@ -91,7 +92,7 @@ void OpenDatFile(const std::u16string& path, TLineSettings& settings);
 // file that could not be read when it was opened is first kept as DatBackupPath(path) (and not
 // saved over when that fails). On failure the previous file stays as it was and the result is
 // false.
-bool SaveDatFile(const std::u16string& path, const TLineSettings& settings);
+[[nodiscard]] bool SaveDatFile(const std::u16string& path, const TLineSettings& settings);
 
 // Where SaveDatFile keeps a settings file it could not read: its path with ".bak" added.
 std::u16string DatBackupPath(const std::u16string& path);

@@ -67,7 +67,6 @@ inline constexpr char16_t kFontFace[] = u"Tahoma";
 inline constexpr int kTabCount = 40;
 inline constexpr int kTabWidth = 26;
 inline constexpr int kRowEditorCount = 10;
-inline constexpr int kClosedComboHeight = 24;
 
 // Control identifiers. Button1 and Button2 are the dialog's OK and Cancel (IDOK, IDCANCEL).
 inline constexpr int kIdButton1 = 1;
@@ -119,9 +118,6 @@ const std::vector<ControlSpec>& PaneLayout();
 // The row of the pane below the scale line and the check box that holds the cap lists and their
 // labels (Area::Pane): 300 x 24 at 0, 289.
 inline constexpr Rect kPaneCapRow{0, 289, kPaneWidth, 24};
-
-// The row editor's frame size (each placed instance is narrower: 436).
-inline constexpr int kFrameDesignWidth = 440;
 
 // A control's rectangle in the window's client area (for Frame-area controls: in the frame).
 Rect WindowRect(const ControlSpec& ctl);

@@ -13,12 +13,12 @@ namespace ui {
 
 TRowValues DataInitValues() {
     TRowValues v;
-    v.CH1 = false;
-    v.Edit1 = v.Edit2 = v.Edit3 = u"0.0";
-    v.CH2 = false;
-    v.CB1 = 0;
-    v.CB2 = 0;
-    v.CB3 = u"-1";
+    v.Drawn = false;
+    v.Interval = v.Radius = v.ReverseRadius = u"0.0";
+    v.DrawingSize = false;
+    v.Colour = 0;
+    v.LineType = 0;
+    v.Width = u"-1";
     return v;
 }
 
@@ -28,14 +28,14 @@ int ShownPosition(int32_t stored, int count) {
 
 TRowValues RowToValues(const TLineItem& row) {
     TRowValues v;
-    v.CH1 = row.Flg;
-    v.Edit1 = FloatToText(row.Kankaku);
-    v.Edit2 = FloatToText(row.MaruR);
-    v.Edit3 = FloatToText(row.GyakuR);
-    v.CH2 = row.Zusun;
-    v.CB1 = ShownPosition(row.Col, kColourCount);
-    v.CB2 = ShownPosition(row.Ltp, kLineTypeCount);
-    v.CB3 = IntToText(row.Wid);
+    v.Drawn = row.Flg;
+    v.Interval = FloatToText(row.Kankaku);
+    v.Radius = FloatToText(row.MaruR);
+    v.ReverseRadius = FloatToText(row.GyakuR);
+    v.DrawingSize = row.Zusun;
+    v.Colour = ShownPosition(row.Col, kColourCount);
+    v.LineType = ShownPosition(row.Ltp, kLineTypeCount);
+    v.Width = IntToText(row.Wid);
     return v;
 }
 
@@ -57,28 +57,28 @@ void ApplyRowLimits(TLineItem& row) {
 
 std::u16string NumberBoxName(NumberBox box) {
     switch (box) {
-        case NumberBox::Edit1:
+        case NumberBox::Interval:
             return u"間隔";
-        case NumberBox::Edit2:
+        case NumberBox::Radius:
             return u"丸めＲ";
-        case NumberBox::Edit3:
+        case NumberBox::ReverseRadius:
             return u"逆方向R";
-        case NumberBox::CB3:
+        case NumberBox::Width:
             break;
     }
     return u"線幅";
 }
 
 bool BoxHoldsNumber(NumberBox box, std::u16string_view text) {
-    if (box == NumberBox::CB3) return TypedInt(text).has_value();
+    if (box == NumberBox::Width) return TypedInt(text).has_value();
     return TypedFloat(text).has_value();
 }
 
 std::array<bool, kNumberBoxCount> WrongBoxes(const TRowValues& values) {
-    return {!BoxHoldsNumber(NumberBox::Edit1, values.Edit1),
-            !BoxHoldsNumber(NumberBox::Edit2, values.Edit2),
-            !BoxHoldsNumber(NumberBox::Edit3, values.Edit3),
-            !BoxHoldsNumber(NumberBox::CB3, values.CB3)};
+    return {!BoxHoldsNumber(NumberBox::Interval, values.Interval),
+            !BoxHoldsNumber(NumberBox::Radius, values.Radius),
+            !BoxHoldsNumber(NumberBox::ReverseRadius, values.ReverseRadius),
+            !BoxHoldsNumber(NumberBox::Width, values.Width)};
 }
 
 bool AnyWrongBox(const TRowValues& values) {
@@ -116,14 +116,14 @@ std::u16string StatusMessage(const TTableValues& values, const TLineSettings& se
 
 TLineItem ValuesToRow(const TRowValues& values, const TLineItem& previous) {
     TLineItem row;
-    row.Flg = values.CH1;
-    row.Kankaku = TypedFloat(values.Edit1).value_or(previous.Kankaku);
-    row.MaruR = TypedFloat(values.Edit2).value_or(previous.MaruR);
-    row.GyakuR = TypedFloat(values.Edit3).value_or(previous.GyakuR);
-    row.Zusun = values.CH2;
-    row.Col = values.CB1 < 0 ? -1 : values.CB1;
-    row.Ltp = values.CB2 < 0 ? -1 : values.CB2;
-    row.Wid = TypedInt(values.CB3).value_or(previous.Wid);
+    row.Flg = values.Drawn;
+    row.Kankaku = TypedFloat(values.Interval).value_or(previous.Kankaku);
+    row.MaruR = TypedFloat(values.Radius).value_or(previous.MaruR);
+    row.GyakuR = TypedFloat(values.ReverseRadius).value_or(previous.GyakuR);
+    row.Zusun = values.DrawingSize;
+    row.Col = values.Colour < 0 ? -1 : values.Colour;
+    row.Ltp = values.LineType < 0 ? -1 : values.LineType;
+    row.Wid = TypedInt(values.Width).value_or(previous.Wid);
     ApplyRowLimits(row);
     return row;
 }

@@ -12,23 +12,24 @@
 
 namespace ui {
 
-// The values of one row editor's eight controls.
+// The values of one row editor's eight controls, in their tab order (CH1, Edit1, Edit2, Edit3,
+// CH2, CB1, CB2, CB3).
 struct TRowValues {
-    bool CH1 = false;
-    std::u16string Edit1;
-    std::u16string Edit2;
-    std::u16string Edit3;
-    bool CH2 = false;
-    int CB1 = 0;  // selected position, -1: none
-    int CB2 = 0;
-    std::u16string CB3;
+    bool Drawn = false;            // the line is drawn
+    std::u16string Interval;       // the interval box's text
+    std::u16string Radius;         // the rounding radius box's text
+    std::u16string ReverseRadius;  // the reverse-direction radius box's text
+    bool DrawingSize = false;      // the three lengths are drawing-size millimetres
+    int Colour = 0;                // selected position of the colour list, -1: none
+    int LineType = 0;              // selected position of the line-type list, -1: none
+    std::u16string Width;          // the width box's text
     friend bool operator==(const TRowValues&, const TRowValues&) = default;
 };
 
 // The values of the comment box and the ten row editors (rows[0] is row 1).
 struct TTableValues {
     std::u16string EditC;
-    std::array<TRowValues, 10> rows{};
+    std::array<TRowValues, kRowCount> rows{};
     // The selected positions of the pane's cap lists "始端" and "終端" (ui/CapLists.h).
     int StartCap = 0;
     int EndCap = 0;
@@ -46,9 +47,9 @@ int ShownPosition(int32_t stored, int count);
 TRowValues RowToValues(const TLineItem& row);
 TTableValues TableToValues(const TLineTable& table);
 
-// The four number boxes of a row, in tab order: Edit1 (Kankaku), Edit2 (MaruR), Edit3 (GyakuR)
-// and the width box CB3 (Wid).
-enum class NumberBox { Edit1, Edit2, Edit3, CB3 };
+// The four number boxes of a row, in tab order: the interval (Edit1, Kankaku), the rounding
+// radius (Edit2, MaruR), the reverse-direction radius (Edit3, GyakuR) and the width (CB3, Wid).
+enum class NumberBox { Interval, Radius, ReverseRadius, Width };
 inline constexpr int kNumberBoxCount = 4;
 
 // The column heading of a number box as the window names it ("間隔", "丸めＲ", "逆方向R", "線幅").

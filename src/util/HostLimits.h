@@ -2,6 +2,7 @@
 // window all count with them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Layer groups, and the layers of each group, numbered from 0 (written as one hexadecimal digit).
@@ -17,3 +18,12 @@ inline constexpr int32_t kMaxBaseSegments = kLastIPoint - 1;
 
 // The widest line width the host takes.
 inline constexpr int32_t kMaxLineWidth = 30000;
+
+// The colour values an "hrgb" line keeps: the first 356.
+inline constexpr int32_t kRgbValues = 356;
+
+// The store's growth rule, shared by every entity array and the reply's line slots: when a count
+// n reaches n mod 1000 = 1, the array's length becomes n + 999 (room up to the next thousand).
+inline constexpr size_t kGrowthStep = 1000;
+constexpr bool StartsGrowthStep(size_t n) { return n % kGrowthStep == 1; }
+constexpr size_t GrownLength(size_t n) { return n + kGrowthStep - 1; }

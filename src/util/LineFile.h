@@ -1,5 +1,6 @@
-// Line-list files: the exchange file, the reply, the settings file and the snapshot are read
-// whole into a list of lines and written whole from one.
+// Line-list files (the exchange file, the reply, the settings file and the snapshot): their
+// encodings and line breaks, lines cut one at a time from bytes held whole (LineReader) or
+// arriving in pieces (LineCutter), and whole files read into and written from lists of lines.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +19,8 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 
 // Decodes file bytes by their byte order mark (which is skipped); no mark means the ANSI code
 // page. False when the text cannot be decoded (invalid UTF-8 after its mark, odd-length UTF-16).
-bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& encoding);
+[[nodiscard]] bool DecodeTextFile(std::string_view bytes, std::u16string& text,
+                                  TextEncoding& encoding);
 
 // What reading makes of a file marked UTF-8 that holds an invalid sequence.
 enum class InvalidUtf8 {
@@ -47,7 +49,7 @@ class LineReader {
     bool Decodable() const { return decodable_; }
 
     // The next line into line (its storage is reused); false after the last line.
-    bool Next(std::u16string& line);
+    [[nodiscard]] bool Next(std::u16string& line);
 
   private:
     bool NextBytes(std::u16string& line);
@@ -96,7 +98,7 @@ class Utf8Checker {
   public:
     void Feed(std::string_view piece);
     // False when the bytes so far, with the end of the text after them, are not valid UTF-8.
-    bool Finish();
+    [[nodiscard]] bool Finish();
 
   private:
     std::string carry_;  // an unfinished character at the end of the last piece
@@ -149,8 +151,9 @@ void LineCutter::Feed(std::string_view piece, Take&& take) {
 // Reads a whole line-list file. False when it cannot be opened, read or decoded (UTF-16 of odd
 // length; invalid UTF-8 as invalid says); lines is then empty. *encoding is set whenever the
 // file could be read, also when it could not be decoded.
-bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
-               TextEncoding* encoding = nullptr, InvalidUtf8 invalid = InvalidUtf8::NoLines);
+[[nodiscard]] bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
+                             TextEncoding* encoding = nullptr,
+                             InvalidUtf8 invalid = InvalidUtf8::NoLines);
 
 // Encodes the lines, every one followed by CR LF; UTF-8 with EF BB BF, or the ANSI code page
 // without a mark.
@@ -160,7 +163,7 @@ std::string EncodeLines(const std::u16string* lines, size_t count, bool utf8);
 
 // Writes the lines as a whole, replacing the file atomically, flushed to disk or not as the mode
 // says. False on failure (the previous file, if any, is then untouched).
-bool SaveLines(const std::u16string& path, const std::vector<std::u16string>& lines, bool utf8,
-               platform::ReplaceMode mode = platform::kLasting);
-bool SaveLines(const std::u16string& path, const std::u16string* lines, size_t count, bool utf8,
-               platform::ReplaceMode mode = platform::kLasting);
+[[nodiscard]] bool SaveLines(const std::u16string& path, const std::vector<std::u16string>& lines,
+                             bool utf8, platform::ReplaceMode mode = platform::kLasting);
+[[nodiscard]] bool SaveLines(const std::u16string& path, const std::u16string* lines, size_t count,
+                             bool utf8, platform::ReplaceMode mode = platform::kLasting);

@@ -20,22 +20,22 @@ std::u16string BoolToText(bool b);
 int32_t TextToInt(std::u16string_view s);
 // TextToInt that tells an error from a real 0: false (and out 0) when the text does not parse.
 // The empty text parses as 0.
-bool TryTextToInt(std::u16string_view s, int32_t& out);
+[[nodiscard]] bool TryTextToInt(std::u16string_view s, int32_t& out);
 // TextToInt and TryTextToInt on bytes of ASCII or UTF-8 (the exchange file's own): the same
 // result as on the decoded text.
 int32_t TextToInt(std::string_view s);
-bool TryTextToInt(std::string_view s, int32_t& out);
+[[nodiscard]] bool TryTextToInt(std::string_view s, int32_t& out);
 // Decimal, "-" for negatives.
 std::u16string IntToText(int32_t v);
 // Decimal real with the full stop as separator; 0 on any error (also when out of range).
 double TextToFloat(std::u16string_view s);
 // TextToFloat that tells an error (out of range included) from a real 0: false (and out 0) when
 // the text gives no number. The empty text and a lone point parse as 0.
-bool TryTextToFloat(std::u16string_view s, double& out);
+[[nodiscard]] bool TryTextToFloat(std::u16string_view s, double& out);
 // TextToFloat and TryTextToFloat on bytes of ASCII or UTF-8: the same result as on the decoded
 // text.
 double TextToFloat(std::string_view s);
-bool TryTextToFloat(std::string_view s, double& out);
+[[nodiscard]] bool TryTextToFloat(std::string_view s, double& out);
 // The general form: at most 15 significant digits, "E" exponents.
 std::u16string FloatToText(double v);
 // FloatToText's form appended to out.
@@ -60,7 +60,7 @@ int SurrogateKind(std::u16string_view c);
 
 // ---- File helpers and keyboard (TextNumber.cpp, through the platform layer) ----
 
-bool ExistsFile(const std::u16string& path);
+[[nodiscard]] bool ExistsFile(const std::u16string& path);
 bool RemoveFile(const std::u16string& path);
 bool EscapePressed();
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b);

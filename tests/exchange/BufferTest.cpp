@@ -14,20 +14,20 @@ using writer_test::Sent;
 TEST(ReplyBuffer, KeepsLinesInOrderAndGrowsInBlocksOfThousand) {
     TJGdata jg;
     EXPECT_EQ(jg.t_MemN, 0);
-    EXPECT_TRUE(jg.t_Mem.empty());
+    EXPECT_EQ(jg.t_Mem.Slots(), 0u);
 
     jg.SendMem(u"first");
     EXPECT_EQ(jg.t_MemN, 1);
-    EXPECT_EQ(jg.t_Mem.size(), 1000u);
+    EXPECT_EQ(jg.t_Mem.Slots(), 1000u);
 
     for (int i = 2; i <= 1000; ++i)
         jg.SendMem(u"x" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
     EXPECT_EQ(jg.t_MemN, 1000);
-    EXPECT_EQ(jg.t_Mem.size(), 1000u) << "the 1000th line fits without growth";
+    EXPECT_EQ(jg.t_Mem.Slots(), 1000u) << "the 1000th line fits without growth";
 
     jg.SendMem(u"line 1001");
     EXPECT_EQ(jg.t_MemN, 1001);
-    EXPECT_EQ(jg.t_Mem.size(), 2000u) << "the 1001st line grows the buffer to 2000";
+    EXPECT_EQ(jg.t_Mem.Slots(), 2000u) << "the 1001st line grows the buffer to 2000";
     EXPECT_EQ(jg.t_Mem[0], u"first");
     EXPECT_EQ(jg.t_Mem[999], u"x0");
     EXPECT_EQ(jg.t_Mem[1000], u"line 1001");
@@ -38,12 +38,12 @@ TEST(ReplyBuffer, StopDiscardsLinesAndReleasesStorage) {
     for (int i = 0; i < 1500; ++i) jg.SendMem(u"a");
     jg.StopJwwGaibu();
     EXPECT_EQ(jg.t_MemN, 0);
-    EXPECT_EQ(jg.t_Mem.size(), 0u);
-    EXPECT_EQ(jg.t_Mem.capacity(), 0u);
+    EXPECT_EQ(jg.t_Mem.Slots(), 0u);
+    EXPECT_EQ(jg.t_Mem.SlotCapacity(), 0u);
 
     // The buffer starts over from the first line.
     jg.SendMem(u"again");
-    EXPECT_EQ(jg.t_Mem.size(), 1000u);
+    EXPECT_EQ(jg.t_Mem.Slots(), 1000u);
     EXPECT_EQ(Sent(jg), std::vector<std::string>{"again"});
 }
 

@@ -79,7 +79,7 @@ TEST_P(ReplyLinesEquivalence, SameLinesSlotsAndFileAsTheVectorOfLines) {
             }
             lines.Append(line);
             ref.Append(line);
-            ASSERT_EQ(lines.size(), ref.lines.size()) << "line " << i;
+            ASSERT_EQ(lines.Slots(), ref.lines.size()) << "line " << i;
         }
         ASSERT_EQ(lines.Count(), static_cast<size_t>(ref.count));
         for (int i = 0; i < ref.count; ++i) {
@@ -108,7 +108,7 @@ TEST(ReplyLines, ClearReleasesEverythingAndStartsOver) {
     lines.Append(u"\xD800");
     lines.Clear();
     EXPECT_EQ(lines.Count(), 0u);
-    EXPECT_EQ(lines.capacity(), 0u);
+    EXPECT_EQ(lines.SlotCapacity(), 0u);
     lines.Append(u"x");
     EXPECT_EQ(lines[0], u"x");
     TempDir dir;

@@ -55,7 +55,7 @@ void ExpectDefaults(const TJGdata& jg) {
     EXPECT_EQ(jg.EntSunLine.att.Ltp, 1);
     EXPECT_EQ(jg.EntSunLine.x2, 1.0);
     EXPECT_EQ(jg.t_MemN, 0);
-    EXPECT_TRUE(jg.t_Mem.empty());
+    EXPECT_EQ(jg.t_Mem.Slots(), 0u);
     EXPECT_EQ(jg.t_PLineN, 0);
     EXPECT_TRUE(jg.t_PLine.empty());
 }

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/Form.h"
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/Form.h"
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
 #include "util/MyFunc.h"
 
 using testing_support::U8;

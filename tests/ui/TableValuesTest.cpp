@@ -201,14 +201,14 @@ TEST(Layout, TabOrderAndFrames) {
 
 TEST(TableValues, DataInitState) {
     const ui::TRowValues v = ui::DataInitValues();
-    EXPECT_FALSE(v.CH1);
-    EXPECT_FALSE(v.CH2);
-    EXPECT_EQ(v.Edit1, u"0.0");
-    EXPECT_EQ(v.Edit2, u"0.0");
-    EXPECT_EQ(v.Edit3, u"0.0");
-    EXPECT_EQ(v.CB1, 0);
-    EXPECT_EQ(v.CB2, 0);
-    EXPECT_EQ(v.CB3, u"-1");
+    EXPECT_FALSE(v.Drawn);
+    EXPECT_FALSE(v.DrawingSize);
+    EXPECT_EQ(v.Interval, u"0.0");
+    EXPECT_EQ(v.Radius, u"0.0");
+    EXPECT_EQ(v.ReverseRadius, u"0.0");
+    EXPECT_EQ(v.Colour, 0);
+    EXPECT_EQ(v.LineType, 0);
+    EXPECT_EQ(v.Width, u"-1");
 }
 
 TEST(TableValues, ShowFormsOfARow) {
@@ -222,14 +222,14 @@ TEST(TableValues, ShowFormsOfARow) {
     row.Ltp = 50;
     row.Wid = 35;
     const ui::TRowValues v = ui::RowToValues(row);
-    EXPECT_TRUE(v.CH1);
-    EXPECT_EQ(v.Edit1, u"12.5");
-    EXPECT_EQ(v.Edit2, u"0");
-    EXPECT_EQ(v.Edit3, u"-3");
-    EXPECT_TRUE(v.CH2);
-    EXPECT_EQ(v.CB1, 265);
-    EXPECT_EQ(v.CB2, 50);
-    EXPECT_EQ(v.CB3, u"35");
+    EXPECT_TRUE(v.Drawn);
+    EXPECT_EQ(v.Interval, u"12.5");
+    EXPECT_EQ(v.Radius, u"0");
+    EXPECT_EQ(v.ReverseRadius, u"-3");
+    EXPECT_TRUE(v.DrawingSize);
+    EXPECT_EQ(v.Colour, 265);
+    EXPECT_EQ(v.LineType, 50);
+    EXPECT_EQ(v.Width, u"35");
 }
 
 TEST(TableValues, OutOfRangeListPositionsShowNoSelectionAndReadBackMinusOne) {
@@ -247,8 +247,8 @@ TEST(TableValues, OutOfRangeListPositionsShowNoSelectionAndReadBackMinusOne) {
         row.Col = c.col;
         row.Ltp = c.ltp;
         const ui::TRowValues v = ui::RowToValues(row);
-        EXPECT_EQ(v.CB1, c.shownCol) << c.col;
-        EXPECT_EQ(v.CB2, c.shownLtp) << c.ltp;
+        EXPECT_EQ(v.Colour, c.shownCol) << c.col;
+        EXPECT_EQ(v.LineType, c.shownLtp) << c.ltp;
         const TLineItem back = ui::ValuesToRow(v);
         EXPECT_EQ(back.Col, c.shownCol);
         EXPECT_EQ(back.Ltp, c.shownLtp);
@@ -276,10 +276,10 @@ TEST(TableValues, ReadLimits) {
     };
     for (const Case& c : cases) {
         ui::TRowValues v = ui::DataInitValues();
-        v.Edit1 = U16(c.edit1);
-        v.Edit2 = U16(c.edit2);
-        v.Edit3 = U16(c.edit3);
-        v.CB3 = U16(c.cb3);
+        v.Interval = U16(c.edit1);
+        v.Radius = U16(c.edit2);
+        v.ReverseRadius = U16(c.edit3);
+        v.Width = U16(c.cb3);
         const TLineItem row = ui::ValuesToRow(v);
         EXPECT_EQ(row.Kankaku, c.kankaku) << c.edit1;
         EXPECT_EQ(row.MaruR, c.maruR) << c.edit2;
@@ -304,7 +304,7 @@ TEST(TableValues, TableRoundTripKeepsEveryField) {
     }
     const ui::TTableValues v = ui::TableToValues(t);
     EXPECT_EQ(v.EditC, t.Comment);
-    EXPECT_EQ(v.rows[9].Edit1, u"-125");
+    EXPECT_EQ(v.rows[9].Interval, u"-125");
     EXPECT_EQ(ui::ValuesToTable(v), t);
 }
 
@@ -318,17 +318,17 @@ TEST(TableValues, ShowAndReadLinTblByTableNumber) {
     // ShowLinTbl(n) shows table n, the tables counted from 1.
     ui::TTableValues v = ui::ShowLinTbl(s, 3);
     EXPECT_EQ(v.EditC, u"three");
-    EXPECT_EQ(v.rows[1].CB3, u"70");
+    EXPECT_EQ(v.rows[1].Width, u"70");
     const ui::TTableValues last = ui::ShowLinTbl(s, 40);
-    EXPECT_EQ(last.rows[9].Edit1, u"12.5");
-    EXPECT_EQ(last.rows[9].CB1, -1);
+    EXPECT_EQ(last.rows[9].Interval, u"12.5");
+    EXPECT_EQ(last.rows[9].Colour, -1);
     EXPECT_EQ(ui::ShowLinTbl(s, 1), ui::TableToValues(TLineTable{}));
 
     // ReadLinTbl(n) stores the edited values into table n only, with the limits.
     v.EditC = u"edited";
-    v.rows[0].Edit2 = u"-5";
-    v.rows[0].CB3 = u"40000";
-    v.rows[9].Edit1 = u"abc";
+    v.rows[0].Radius = u"-5";
+    v.rows[0].Width = u"40000";
+    v.rows[9].Interval = u"abc";
     ui::ReadLinTbl(s, 7, v);
     EXPECT_EQ(s.LinTbl[7].Comment, u"edited");
     EXPECT_EQ(s.LinTbl[7].pa[1].MaruR, 0);
@@ -444,10 +444,10 @@ TEST(TableValues, WrongBoxesKeepTheFieldsPreviousValue) {
     };
     for (const Case& c : cases) {
         ui::TRowValues v = ui::DataInitValues();
-        v.Edit1 = U16(c.edit1);
-        v.Edit2 = U16(c.edit2);
-        v.Edit3 = U16(c.edit3);
-        v.CB3 = U16(c.cb3);
+        v.Interval = U16(c.edit1);
+        v.Radius = U16(c.edit2);
+        v.ReverseRadius = U16(c.edit3);
+        v.Width = U16(c.cb3);
         EXPECT_EQ(ui::WrongBoxes(v), c.wrong) << c.edit1;
         EXPECT_EQ(ui::AnyWrongBox(v), (c.wrong != std::array<bool, 4>{})) << c.edit1;
         const TLineItem row = ui::ValuesToRow(v, previous);
@@ -459,7 +459,7 @@ TEST(TableValues, WrongBoxesKeepTheFieldsPreviousValue) {
     // A previous value outside the limits is limited like any other.
     previous.MaruR = -4;
     ui::TRowValues v = ui::DataInitValues();
-    v.Edit2 = u"abc";
+    v.Radius = u"abc";
     EXPECT_EQ(ui::ValuesToRow(v, previous).MaruR, 0);
 }
 
@@ -467,31 +467,31 @@ TEST(TableValues, ReadLinTblKeepsTheStoredValueOfAWrongBox) {
     TLineSettings s;
     s.LinTbl[4].pa[2] = {true, 150, 20, 10, false, 2, 1, 50};
     ui::TTableValues v = ui::ShowLinTbl(s, 4);
-    v.rows[1].Edit1 = u"１５Ｏ";  // a letter O for the zero
-    v.rows[1].Edit3 = u"12 ";
-    v.rows[1].CB3 = u"abc";
+    v.rows[1].Interval = u"１５Ｏ";  // a letter O for the zero
+    v.rows[1].ReverseRadius = u"12 ";
+    v.rows[1].Width = u"abc";
     ui::ReadLinTbl(s, 4, v);
     EXPECT_EQ(s.LinTbl[4].pa[2].Kankaku, 150);
     EXPECT_EQ(s.LinTbl[4].pa[2].MaruR, 20);
     EXPECT_EQ(s.LinTbl[4].pa[2].GyakuR, 12);
     EXPECT_EQ(s.LinTbl[4].pa[2].Wid, 50);
-    EXPECT_EQ(ui::ShowLinTbl(s, 4).rows[1].Edit1, u"150");
+    EXPECT_EQ(ui::ShowLinTbl(s, 4).rows[1].Interval, u"150");
 }
 
 TEST(TableValues, WrongBoxMessageNamesRowAndColumn) {
     ui::TTableValues v = ui::TableToValues(TLineTable{});
     EXPECT_EQ(ui::WrongBoxMessage(v), u"");
-    v.rows[2].Edit2 = u"x";
+    v.rows[2].Radius = u"x";
     EXPECT_EQ(U8(ui::WrongBoxMessage(v)),
               "3行目の丸めＲが数値ではありません（前の値のまま残ります）");
-    v.rows[6].CB3 = u"1.5";
-    v.rows[2].Edit1 = u"--";
+    v.rows[6].Width = u"1.5";
+    v.rows[2].Interval = u"--";
     EXPECT_EQ(U8(ui::WrongBoxMessage(v)),
               "3行目の間隔が数値ではありません（前の値のまま残ります）　ほか2か所");
-    v.rows[2].Edit1 = v.rows[2].Edit2 = u"1";
+    v.rows[2].Interval = v.rows[2].Radius = u"1";
     EXPECT_EQ(U8(ui::WrongBoxMessage(v)),
               "7行目の線幅が数値ではありません（前の値のまま残ります）");
-    EXPECT_EQ(U8(ui::NumberBoxName(ui::NumberBox::Edit3)), "逆方向R");
+    EXPECT_EQ(U8(ui::NumberBoxName(ui::NumberBox::ReverseRadius)), "逆方向R");
 }
 
 TEST(TableValues, StatusMessageSaysWhenTheSettingsFileCouldNotBeRead) {
@@ -506,7 +506,7 @@ TEST(TableValues, StatusMessageSaysWhenTheSettingsFileCouldNotBeRead) {
               "設定ファイルを読めませんでした。OKで保存する前に元のファイルを"
               "線.dat.bakとして残します");
     // A wrong box is named first: it is what the user is typing.
-    v.rows[0].Edit1 = u"x";
+    v.rows[0].Interval = u"x";
     EXPECT_EQ(ui::StatusMessage(v, s, u"multiline.dat"), ui::WrongBoxMessage(v));
 }
 
@@ -516,8 +516,8 @@ TEST(TableValues, PictureTableLeavesOutRowsWithAWrongBox) {
     t.pa[2] = {true, -10, 0, 0, false, 2, 1, -1};
     t.pa[3] = {false, 5, 0, 0, false, 3, 1, -1};
     ui::TTableValues v = ui::TableToValues(t);
-    v.rows[0].Edit1 = u"２０";
-    v.rows[1].CB3 = u"wide";
+    v.rows[0].Interval = u"２０";
+    v.rows[1].Width = u"wide";
     const TLineTable p = ui::PictureTable(v);
     EXPECT_TRUE(p.pa[1].Flg);
     EXPECT_EQ(p.pa[1].Kankaku, 20);
@@ -538,7 +538,7 @@ TEST(TableValues, CapsTravelWithTheValuesLikeTheRows) {
     EXPECT_EQ(v.StartCap, 2);
     EXPECT_EQ(v.EndCap, 1);
     EXPECT_EQ(ui::ShowLinTbl(s, 5).StartCap, 0);
-    v.rows[0].CH1 = true;
+    v.rows[0].Drawn = true;
     ui::ReadLinTbl(s, 4, v);
     EXPECT_TRUE(s.LinTbl[4].pa[1].Flg);
     EXPECT_EQ(s.LinTbl[4].StartCap, TCapKind::Arc);

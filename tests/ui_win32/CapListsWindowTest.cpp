@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "app/Form.h"
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
 #include "settings/LineTables.h"
 #include "ui/CapLists.h"
 #include "ui/Layout.h"

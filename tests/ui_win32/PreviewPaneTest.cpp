@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/Form.h"
 #include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
-#include "multiline/Form.h"
 #include "settings/LineTables.h"
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"

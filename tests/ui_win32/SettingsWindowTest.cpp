@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Form.h"
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
 #include "settings/LineTables.h"
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"

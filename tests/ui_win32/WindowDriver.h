@@ -13,8 +13,8 @@
 
 #include <string>
 
+#include "app/Form.h"
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
 #include "settings/LineTables.h"
 #include "ui/Layout.h"
 #include "ui/win32/Controls.h"

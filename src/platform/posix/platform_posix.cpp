@@ -289,8 +289,6 @@ std::u16string ExecutablePath() {
     return u"multiline";
 }
 
-char16_t PathSeparator() { return u'/'; }
-
 std::vector<std::u16string> Arguments() {
     std::vector<std::u16string> args;
     for (int i = 1; i < g_argc; ++i) args.push_back(FromNative(g_argv[i] ? g_argv[i] : ""));

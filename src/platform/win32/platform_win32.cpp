@@ -232,8 +232,6 @@ std::u16string ExecutablePath() {
     return std::u16string(buf.begin(), buf.end());
 }
 
-char16_t PathSeparator() { return u'\\'; }
-
 std::vector<std::u16string> Arguments() {
     std::vector<std::u16string> args;
     int argc = 0;

@@ -25,10 +25,10 @@ HBRUSH WrongBoxBrush() {
 
 // The number box a control is (a combo box's edit box counts as the combo box), if any.
 bool NumberBoxOf(const TFrame2& f, HWND control, ui::NumberBox& box, HWND& holder) {
-    const std::pair<HWND, ui::NumberBox> boxes[] = {{f.Edit1, ui::NumberBox::Edit1},
-                                                    {f.Edit2, ui::NumberBox::Edit2},
-                                                    {f.Edit3, ui::NumberBox::Edit3},
-                                                    {f.CB3, ui::NumberBox::CB3}};
+    const std::pair<HWND, ui::NumberBox> boxes[] = {{f.Edit1, ui::NumberBox::Interval},
+                                                    {f.Edit2, ui::NumberBox::Radius},
+                                                    {f.Edit3, ui::NumberBox::ReverseRadius},
+                                                    {f.CB3, ui::NumberBox::Width}};
     for (const auto& [h, b] : boxes) {
         if (control == h || ::GetParent(control) == h) {
             box = b;
@@ -129,39 +129,39 @@ TFrame2* TFrame2::FromHandle(HWND frame) { return ui_win32::WindowStateOf<TFrame
 
 void TFrame2::DataInit() {
     const ui::TRowValues start = ui::DataInitValues();
-    ui_win32::SetCheck(CH1, start.CH1);
-    ui_win32::SetText(Edit1, start.Edit1);
-    ui_win32::SetText(Edit2, start.Edit2);
-    ui_win32::SetText(Edit3, start.Edit3);
-    ui_win32::SetCheck(CH2, start.CH2);
+    ui_win32::SetCheck(CH1, start.Drawn);
+    ui_win32::SetText(Edit1, start.Interval);
+    ui_win32::SetText(Edit2, start.Radius);
+    ui_win32::SetText(Edit3, start.ReverseRadius);
+    ui_win32::SetCheck(CH2, start.DrawingSize);
     ui_win32::FillList(CB1, ui::ColourList());
     ui_win32::FillList(CB2, ui::LineTypeList());
     ui_win32::FillList(CB3, ui::WidthList());
-    ui_win32::SetSelection(CB1, start.CB1);
-    ui_win32::SetSelection(CB2, start.CB2);
-    ui_win32::SetText(CB3, start.CB3);
+    ui_win32::SetSelection(CB1, start.Colour);
+    ui_win32::SetSelection(CB2, start.LineType);
+    ui_win32::SetText(CB3, start.Width);
 }
 
 ui::TRowValues TFrame2::Values() const {
     ui::TRowValues v;
-    v.CH1 = ui_win32::GetCheck(CH1);
-    v.Edit1 = ui_win32::GetText(Edit1);
-    v.Edit2 = ui_win32::GetText(Edit2);
-    v.Edit3 = ui_win32::GetText(Edit3);
-    v.CH2 = ui_win32::GetCheck(CH2);
-    v.CB1 = ui_win32::GetSelection(CB1);
-    v.CB2 = ui_win32::GetSelection(CB2);
-    v.CB3 = ui_win32::GetText(CB3);
+    v.Drawn = ui_win32::GetCheck(CH1);
+    v.Interval = ui_win32::GetText(Edit1);
+    v.Radius = ui_win32::GetText(Edit2);
+    v.ReverseRadius = ui_win32::GetText(Edit3);
+    v.DrawingSize = ui_win32::GetCheck(CH2);
+    v.Colour = ui_win32::GetSelection(CB1);
+    v.LineType = ui_win32::GetSelection(CB2);
+    v.Width = ui_win32::GetText(CB3);
     return v;
 }
 
 void TFrame2::SetValues(const ui::TRowValues& values) {
-    ui_win32::SetCheck(CH1, values.CH1);
-    ui_win32::SetText(Edit1, values.Edit1);
-    ui_win32::SetText(Edit2, values.Edit2);
-    ui_win32::SetText(Edit3, values.Edit3);
-    ui_win32::SetCheck(CH2, values.CH2);
-    ui_win32::SetSelection(CB1, values.CB1);
-    ui_win32::SetSelection(CB2, values.CB2);
-    ui_win32::SetText(CB3, values.CB3);
+    ui_win32::SetCheck(CH1, values.Drawn);
+    ui_win32::SetText(Edit1, values.Interval);
+    ui_win32::SetText(Edit2, values.Radius);
+    ui_win32::SetText(Edit3, values.ReverseRadius);
+    ui_win32::SetCheck(CH2, values.DrawingSize);
+    ui_win32::SetSelection(CB1, values.Colour);
+    ui_win32::SetSelection(CB2, values.LineType);
+    ui_win32::SetText(CB3, values.Width);
 }

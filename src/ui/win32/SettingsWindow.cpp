@@ -161,16 +161,15 @@ void CreateControls(TSettingsWindow& s) {
     s.pageBrush = ::GetSysColorBrush(COLOR_BTNFACE);
 }
 
-// The repeat snapshot's points, read as a mode-4 run reads them (into a form of its own, so
-// that the window's tables stay as they are); the check box "前回の点列" is offered when the
+// The repeat snapshot's points, read as a mode-4 run reads them (the snapshot's table is not
+// wanted, the window's tables stay as they are); the check box "前回の点列" is offered when the
 // construction finds at least two base points in them.
 void ReadLastPoints(TSettingsWindow& s) {
-    TForm1 snapshot;
-    snapshot.ExeFile = s.form.ExeFile;
-    snapshot.JG = std::make_unique<TJGdata>();
-    if (!s.form.ExeFile.empty() && ExistsFile(snapshot.PreFile())) {
-        snapshot.OpenPreFile(snapshot.PreFile());
-        if (ui::BasePointCount(snapshot.JG->IPoints) >= 2) s.lastPoints = snapshot.JG->IPoints;
+    TRepeatSnapshot snapshot;
+    if (!s.form.ExeFile.empty() && ReadRepeatSnapshot(s.form.PreFile(), s.form, snapshot)) {
+        std::vector<TJwwIndPoint> points(kIPointSlots);
+        PutSnapshotPoints(snapshot, points);
+        if (ui::BasePointCount(points) >= 2) s.lastPoints = std::move(points);
     }
     ui_win32::SetCheck(s.LastPath, false);
     ::EnableWindow(s.LastPath, !s.lastPoints.empty());
@@ -430,6 +429,8 @@ HWND CreateSettingsWindow(HINSTANCE instance, TForm1& form, int show) {
     s->memoBrush = ::CreateSolidBrush(ui::kMemoColour);
     CreateControls(*s);
     PrepareWindow(*s);
+    // The status line names the boxes that hold no number while the user types, or what became
+    // of a settings file that could not be read.
     ui_win32::SetText(s->LabelM, ui::StatusMessage(ShownValues(*s), form, form.DatFile));
     ::ShowWindow(hwnd, show);
     ::UpdateWindow(hwnd);

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "multiline/Form.h"
+#include "app/Form.h"
 
 class TFrame2;
 

@@ -1,15 +1,15 @@
-// The repeat snapshot: 379 lines with the table number, that table's block and points 1..99.
+// The repeat snapshot: 379 lines with the table number, that table's block and points 1..99,
+// written from a snapshot value and read back over one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/LineTablePrint.h"
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
 #include "platform/platform.h"
+#include "settings/RepeatSnapshot.h"
 
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -18,17 +18,23 @@ using testing_support::WriteBytes;
 
 namespace {
 
-std::unique_ptr<TForm1> NewForm() {
-    auto f = std::make_unique<TForm1>();
-    f->JG = std::make_unique<TJGdata>();
-    return f;
-}
+// What a run reads a snapshot over: the settings and the snapshot of the current table with
+// the exchange file's points.
+struct TReading {
+    TLineSettings settings;
+    TRepeatSnapshot snapshot;
 
-void SetPoint(TForm1& f, int p, double x, double y) {
-    TJwwIndPoint& pt = f.JG->IPoints[static_cast<size_t>(p)];
-    pt.flg = true;
-    pt.x = x;
-    pt.y = y;
+    // Starts the snapshot from the current table, as a run does.
+    void Current(int32_t tableNo) {
+        settings.LinN = tableNo;
+        snapshot.TableNo = tableNo;
+        snapshot.Table = settings.LinTbl[static_cast<size_t>(tableNo)];
+    }
+    bool Read(const std::u16string& path) { return ReadRepeatSnapshot(path, settings, snapshot); }
+};
+
+void SetPoint(TRepeatSnapshot& s, int p, double x, double y) {
+    s.Points[static_cast<size_t>(p)] = {true, x, y};
 }
 
 void FillTable(TLineTable& t, const std::u16string& comment, int seed) {
@@ -68,63 +74,60 @@ std::string SnapshotText(const std::string& line0, const std::string& comment, i
 
 }  // namespace
 
-TEST(PreFile, RoundTripRestoresTableNumberTableAndPoints) {
+TEST(RepeatSnapshot, RoundTripRestoresTableNumberTableAndPoints) {
     TempDir dir("pre");
     const std::u16string path = dir.File(u"multiline.pre");
 
-    auto a = NewForm();
-    a->LinN = 7;
-    FillTable(a->LinTbl[7], U16("外壁 7"), 7);
-    a->LinTbl[7].pa[2].MaruR = 1.0 / 3.0;
-    SetPoint(*a, 1, 0, 0);
-    SetPoint(*a, 2, 100.5, -3);
-    SetPoint(*a, 3, 1.0 / 3.0, 1e-5);
-    SetPoint(*a, 4, -1e20, 2);
-    SetPoint(*a, 99, 9, 99);
-    a->JG->IPoints[50].x = 77;  // unset point: its coordinates are kept as written
-    a->SavePreFile(path);
+    TRepeatSnapshot a;
+    a.TableNo = 7;
+    FillTable(a.Table, U16("外壁 7"), 7);
+    a.Table.pa[2].MaruR = 1.0 / 3.0;
+    SetPoint(a, 1, 0, 0);
+    SetPoint(a, 2, 100.5, -3);
+    SetPoint(a, 3, 1.0 / 3.0, 1e-5);
+    SetPoint(a, 4, -1e20, 2);
+    SetPoint(a, 99, 9, 99);
+    a.Points[50].x = 77;  // unset point: its coordinates are kept as written
+    ASSERT_TRUE(WriteRepeatSnapshot(path, a));
 
-    auto b = NewForm();
-    b->LinN = 2;
-    FillTable(b->LinTbl[1], u"one", 1);
-    FillTable(b->LinTbl[7], u"old seven", 3);
-    for (int p = 1; p <= 10; ++p) SetPoint(*b, p, p * 1000.0, p * 1000.0);
-    const TLineTable table1 = b->LinTbl[1];
-    b->OpenPreFile(path);
+    TReading b;
+    FillTable(b.settings.LinTbl[1], u"one", 1);
+    FillTable(b.settings.LinTbl[7], u"old seven", 3);
+    b.Current(2);
+    for (int p = 1; p <= 10; ++p) SetPoint(b.snapshot, p, p * 1000.0, p * 1000.0);
+    ASSERT_TRUE(b.Read(path));
 
-    EXPECT_EQ(b->LinN, 7);
-    TLineTable want = a->LinTbl[7];
+    EXPECT_EQ(b.snapshot.TableNo, 7);
+    TLineTable want = a.Table;
     want.pa[2].MaruR = 0.333333333333333;  // 15 significant digits
-    EXPECT_EQ(b->LinTbl[7], want);
-    EXPECT_EQ(b->LinTbl[1], table1);  // other tables stay
+    EXPECT_EQ(b.snapshot.Table, want);
 
-    const auto& ip = b->JG->IPoints;
-    ASSERT_EQ(ip.size(), 100u);
-    EXPECT_TRUE(ip[2].flg);
+    const auto& ip = b.snapshot.Points;
+    EXPECT_TRUE(ip[2].Set);
     EXPECT_EQ(ip[2].x, 100.5);
     EXPECT_EQ(ip[2].y, -3.0);
     EXPECT_EQ(ip[3].x, 0.333333333333333);
     EXPECT_EQ(ip[3].y, 1e-5);
     EXPECT_EQ(ip[4].x, -1e20);
-    EXPECT_TRUE(ip[99].flg);
+    EXPECT_TRUE(ip[99].Set);
     EXPECT_EQ(ip[99].y, 99.0);
-    for (int p = 5; p <= 10; ++p) EXPECT_FALSE(ip[static_cast<size_t>(p)].flg) << p;
+    for (int p = 5; p <= 10; ++p) EXPECT_FALSE(ip[static_cast<size_t>(p)].Set) << p;
     EXPECT_EQ(ip[5].x, 0.0);
-    EXPECT_FALSE(ip[50].flg);
+    EXPECT_FALSE(ip[50].Set);
     EXPECT_EQ(ip[50].x, 77.0);
 }
 
-TEST(PreFile, FileLayout) {
+TEST(RepeatSnapshot, FileLayout) {
     TempDir dir("pre");
-    auto f = NewForm();
-    f->LinN = 3;
-    f->LinTbl[3].Comment = u"c3";
-    f->LinTbl[3].pa[1].MaruR = 20;
-    f->LinTbl[3].pa[1].GyakuR = 4;
-    f->LinTbl[3].pa[10].Wid = 5;
-    SetPoint(*f, 1, 10, 20);
-    SetPoint(*f, 99, -1.5, 0.25);
-    f->SavePreFile(dir.File(u"m.pre"));
+    TRepeatSnapshot f;
+    f.TableNo = 3;
+    f.Table.Comment = u"c3";
+    f.Table.pa[1].MaruR = 20;
+    f.Table.pa[1].GyakuR = 4;
+    f.Table.pa[10].Wid = 5;
+    SetPoint(f, 1, 10, 20);
+    SetPoint(f, 99, -1.5, 0.25);
+    ASSERT_TRUE(WriteRepeatSnapshot(dir.File(u"m.pre"), f));
     const std::string bytes = ReadBytes(dir.path() / "m.pre");
     ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
     std::vector<std::string> lines;
@@ -149,118 +152,126 @@ TEST(PreFile, FileLayout) {
     EXPECT_EQ(lines[378], "0.25");
 }
 
-TEST(PreFile, TableNumberOutOfRangeFillsTableOne) {
+TEST(RepeatSnapshot, TableNumberOutOfRangeFillsTableOne) {
     TempDir dir("pre");
     for (const std::string line0 : {"0", "41", "x", ""}) {
         WriteBytes(dir.path() / "m.pre", SnapshotText(line0, "snap", 297));
-        auto f = NewForm();
-        f->LinN = 5;
-        f->LinTbl[5].Comment = u"five";
-        f->OpenPreFile(dir.File(u"m.pre"));
-        EXPECT_EQ(f->LinN, 1) << "'" << line0 << "'";
-        EXPECT_EQ(f->LinTbl[1].Comment, u"snap");
-        EXPECT_TRUE(f->LinTbl[1].pa[1].Flg);
-        EXPECT_EQ(f->LinTbl[1].pa[1].Kankaku, 5.0);
-        EXPECT_EQ(f->LinTbl[5].Comment, u"five");
+        TReading f;
+        f.settings.LinTbl[5].Comment = u"five";
+        f.Current(5);
+        ASSERT_TRUE(f.Read(dir.File(u"m.pre")));
+        EXPECT_EQ(f.snapshot.TableNo, 1) << "'" << line0 << "'";
+        EXPECT_EQ(f.snapshot.Table.Comment, u"snap");
+        EXPECT_TRUE(f.snapshot.Table.pa[1].Flg);
+        EXPECT_EQ(f.snapshot.Table.pa[1].Kankaku, 5.0);
+        EXPECT_EQ(f.settings.LinTbl[5].Comment, u"five");
     }
 }
 
-TEST(PreFile, ShortSnapshotReplacesTheTableAndKeepsThePoints) {
+TEST(RepeatSnapshot, ShortSnapshotReplacesTheTableAndKeepsThePoints) {
     TempDir dir("pre");
     WriteBytes(dir.path() / "m.pre", SnapshotText("4", "", 0));  // 82 lines
-    auto f = NewForm();
-    FillTable(f->LinTbl[4], u"before", 4);
-    SetPoint(*f, 1, 11, 12);
-    SetPoint(*f, 2, 21, 22);
-    f->OpenPreFile(dir.File(u"m.pre"));
-    EXPECT_EQ(f->LinN, 4);
+    TReading f;
+    FillTable(f.settings.LinTbl[4], u"before", 4);
+    SetPoint(f.snapshot, 1, 11, 12);
+    SetPoint(f.snapshot, 2, 21, 22);
+    ASSERT_TRUE(f.Read(dir.File(u"m.pre")));
+    EXPECT_EQ(f.snapshot.TableNo, 4);
     TLineTable want;
     want.pa[1].Flg = true;
     want.pa[1].Kankaku = 5;
-    EXPECT_EQ(f->LinTbl[4], want);
-    EXPECT_TRUE(f->JG->IPoints[1].flg);
-    EXPECT_EQ(f->JG->IPoints[1].x, 11.0);
-    EXPECT_TRUE(f->JG->IPoints[2].flg);
-    EXPECT_EQ(f->JG->IPoints[2].y, 22.0);
+    EXPECT_EQ(f.snapshot.Table, want);
+    EXPECT_TRUE(f.snapshot.Points[1].Set);
+    EXPECT_EQ(f.snapshot.Points[1].x, 11.0);
+    EXPECT_TRUE(f.snapshot.Points[2].Set);
+    EXPECT_EQ(f.snapshot.Points[2].y, 22.0);
 }
 
-TEST(PreFile, SnapshotCutInsideThePointsAppliesWhatIsThere) {
+TEST(RepeatSnapshot, TableNumberAloneTakesThatTableOfTheSettings) {
+    TempDir dir("pre");
+    WriteBytes(dir.path() / "m.pre",
+               "\xEF\xBB\xBF"
+               "8\r\n");
+    TReading f;
+    FillTable(f.settings.LinTbl[8], u"eight", 8);
+    f.settings.LinTbl[8].StartCap = TCapKind::Arc;
+    f.Current(2);
+    ASSERT_TRUE(f.Read(dir.File(u"m.pre")));
+    EXPECT_EQ(f.snapshot.TableNo, 8);
+    TLineTable want = f.settings.LinTbl[8];
+    want.StartCap = TCapKind::None;  // no caps block: none, as the snapshot's run drew
+    EXPECT_EQ(f.snapshot.Table, want);
+}
+
+TEST(RepeatSnapshot, SnapshotCutInsideThePointsAppliesWhatIsThere) {
     TempDir dir("pre");
     WriteBytes(dir.path() / "m.pre", SnapshotText("2", "c", 5));  // point 1, flg and x of 2
-    auto f = NewForm();
-    SetPoint(*f, 1, -1, -1);
-    SetPoint(*f, 2, -2, -2);
-    SetPoint(*f, 3, -3, -3);
-    f->OpenPreFile(dir.File(u"m.pre"));
-    EXPECT_EQ(f->JG->IPoints[1].x, 1.0);
-    EXPECT_EQ(f->JG->IPoints[1].y, 2.0);
-    EXPECT_FALSE(f->JG->IPoints[2].flg);
-    EXPECT_EQ(f->JG->IPoints[2].x, 0.0);
-    EXPECT_EQ(f->JG->IPoints[2].y, -2.0);
-    EXPECT_TRUE(f->JG->IPoints[3].flg);
+    TReading f;
+    SetPoint(f.snapshot, 1, -1, -1);
+    SetPoint(f.snapshot, 2, -2, -2);
+    SetPoint(f.snapshot, 3, -3, -3);
+    ASSERT_TRUE(f.Read(dir.File(u"m.pre")));
+    EXPECT_EQ(f.snapshot.Points[1].x, 1.0);
+    EXPECT_EQ(f.snapshot.Points[1].y, 2.0);
+    EXPECT_FALSE(f.snapshot.Points[2].Set);
+    EXPECT_EQ(f.snapshot.Points[2].x, 0.0);
+    EXPECT_EQ(f.snapshot.Points[2].y, -2.0);
+    EXPECT_TRUE(f.snapshot.Points[3].Set);
 }
 
-TEST(PreFile, LinesAfterTheLastPointAreIgnored) {
+TEST(RepeatSnapshot, LinesAfterTheLastPointAreIgnored) {
     TempDir dir("pre");
     std::string text = SnapshotText("6", "c", 297);
     for (int i = 0; i < 21; ++i) text += "1\r\n";  // 400 lines: would be points 100..106
     WriteBytes(dir.path() / "m.pre", text);
-    auto f = NewForm();
-    f->OpenPreFile(dir.File(u"m.pre"));
-    EXPECT_EQ(f->LinN, 6);
-    ASSERT_EQ(f->JG->IPoints.size(), 100u);
-    EXPECT_TRUE(f->JG->IPoints[1].flg);
-    EXPECT_FALSE(f->JG->IPoints[99].flg);
-    EXPECT_FALSE(f->JG->IPoints[0].flg);
+    TReading f;
+    ASSERT_TRUE(f.Read(dir.File(u"m.pre")));
+    EXPECT_EQ(f.snapshot.TableNo, 6);
+    EXPECT_TRUE(f.snapshot.Points[1].Set);
+    EXPECT_FALSE(f.snapshot.Points[99].Set);
+    EXPECT_FALSE(f.snapshot.Points[0].Set);
 }
 
-TEST(PreFile, MissingOrUndecodableFileChangesNothing) {
+TEST(RepeatSnapshot, MissingUndecodableOrEmptyFileChangesNothing) {
     TempDir dir("pre");
     // UTF-16 with an odd number of bytes after its mark.
     WriteBytes(dir.path() / "bad.pre", std::string("\xFF\xFE"
                                                    "9\0\r\0\n\0"
                                                    "5",
                                                    9));
-    for (const std::u16string name : {u"none.pre", u"bad.pre"}) {
-        auto f = NewForm();
-        f->LinN = 3;
-        FillTable(f->LinTbl[3], u"keep", 3);
-        SetPoint(*f, 1, 5, 6);
-        const TLineTable before = f->LinTbl[3];
-        f->OpenPreFile(dir.File(name));
-        EXPECT_EQ(f->LinN, 3);
-        EXPECT_EQ(f->LinTbl[3], before);
-        EXPECT_TRUE(f->JG->IPoints[1].flg);
-        EXPECT_EQ(f->JG->IPoints[1].x, 5.0);
+    WriteBytes(dir.path() / "empty.pre", "");
+    for (const std::u16string name : {u"none.pre", u"bad.pre", u"empty.pre"}) {
+        TReading f;
+        FillTable(f.settings.LinTbl[3], u"keep", 3);
+        f.Current(3);
+        SetPoint(f.snapshot, 1, 5, 6);
+        const TRepeatSnapshot before = f.snapshot;
+        EXPECT_FALSE(f.Read(dir.File(name)));
+        EXPECT_EQ(f.snapshot, before);
     }
 }
 
-TEST(PreFile, WithoutStoreOnlyTheTableIsWrittenAndRead) {
+TEST(RepeatSnapshot, UnsetPointsAreWrittenAndReadAsUnset) {
     TempDir dir("pre");
-    TForm1 a;  // JG is null
-    a.LinN = 2;
-    FillTable(a.LinTbl[2], u"two", 2);
-    a.SavePreFile(dir.File(u"m.pre"));
-    TForm1 b;
-    b.OpenPreFile(dir.File(u"m.pre"));
-    EXPECT_EQ(b.LinN, 2);
-    EXPECT_EQ(b.LinTbl[2], a.LinTbl[2]);
-    // The points were written as unset.
-    auto c = NewForm();
-    SetPoint(*c, 1, 1, 1);
-    c->OpenPreFile(dir.File(u"m.pre"));
-    EXPECT_FALSE(c->JG->IPoints[1].flg);
+    TRepeatSnapshot a;  // no point set
+    a.TableNo = 2;
+    FillTable(a.Table, u"two", 2);
+    ASSERT_TRUE(WriteRepeatSnapshot(dir.File(u"m.pre"), a));
+    TReading b;
+    SetPoint(b.snapshot, 1, 1, 1);
+    ASSERT_TRUE(b.Read(dir.File(u"m.pre")));
+    EXPECT_EQ(b.snapshot, a);
 }
 
-TEST(PreFile, FailedWriteLeavesNoSnapshot) {
+TEST(RepeatSnapshot, FailedWriteLeavesNoSnapshot) {
     TempDir dir("pre");
     const std::u16string path = dir.File(u"m.pre");
-    auto f = NewForm();
-    SetPoint(*f, 1, 1, 1);
-    f->SavePreFile(path);
+    TRepeatSnapshot f;
+    SetPoint(f, 1, 1, 1);
+    ASSERT_TRUE(WriteRepeatSnapshot(path, f));
     ASSERT_TRUE(std::filesystem::exists(dir.path() / "m.pre"));
     platform::SetWriteFailureForTests(true);
-    f->SavePreFile(path);
+    EXPECT_FALSE(WriteRepeatSnapshot(path, f));
     platform::SetWriteFailureForTests(false);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "m.pre"));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -287,31 +298,32 @@ std::string Utf8Lines(const std::vector<std::string>& lines) {
 
 // The snapshot lines of table 6 with the given caps and points 1, 2.
 std::vector<std::string> SavedSnapshot(const TempDir& dir, TCapKind start, TCapKind end) {
-    auto f = NewForm();
-    f->LinN = 6;
-    FillTable(f->LinTbl[6], u"six", 6);
-    f->LinTbl[6].StartCap = start;
-    f->LinTbl[6].EndCap = end;
-    SetPoint(*f, 1, 0, 0);
-    SetPoint(*f, 2, 100, 0);
-    f->SavePreFile(dir.File(u"s.pre"));
+    TRepeatSnapshot f;
+    f.TableNo = 6;
+    FillTable(f.Table, u"six", 6);
+    f.Table.StartCap = start;
+    f.Table.EndCap = end;
+    SetPoint(f, 1, 0, 0);
+    SetPoint(f, 2, 100, 0);
+    EXPECT_TRUE(WriteRepeatSnapshot(dir.File(u"s.pre"), f));
     return SnapshotLines(ReadBytes(dir.path() / "s.pre"));
 }
 
-// Reads the snapshot lines into a form whose table 6 has caps of its own (from the settings).
-std::unique_ptr<TForm1> ReadSnapshot(const TempDir& dir, const std::vector<std::string>& lines) {
+// Reads the snapshot lines over settings whose table 6 has caps of its own.
+TReading ReadSnapshot(const TempDir& dir, const std::vector<std::string>& lines) {
     WriteBytes(dir.path() / "r.pre", Utf8Lines(lines));
-    auto f = NewForm();
-    f->LinTbl[6].StartCap = TCapKind::Line;
-    f->LinTbl[6].EndCap = TCapKind::Arc;
-    f->LinTbl[1].StartCap = TCapKind::Arc;
-    f->OpenPreFile(dir.File(u"r.pre"));
+    TReading f;
+    f.settings.LinTbl[6].StartCap = TCapKind::Line;
+    f.settings.LinTbl[6].EndCap = TCapKind::Arc;
+    f.settings.LinTbl[1].StartCap = TCapKind::Arc;
+    f.Current(1);
+    EXPECT_TRUE(f.Read(dir.File(u"r.pre")));
     return f;
 }
 
 }  // namespace
 
-TEST(PreFileCaps, RoundTripAndLayout) {
+TEST(RepeatSnapshotCaps, RoundTripAndLayout) {
     TempDir dir("pre");
     const std::vector<std::pair<TCapKind, TCapKind>> cases = {
         {TCapKind::Arc, TCapKind::Line},
@@ -324,15 +336,15 @@ TEST(PreFileCaps, RoundTripAndLayout) {
         EXPECT_EQ(lines[379], "[multiline extension 1]");
         EXPECT_EQ(lines[380], std::to_string(static_cast<int>(start)));
         EXPECT_EQ(lines[381], std::to_string(static_cast<int>(end)));
-        auto f = ReadSnapshot(dir, lines);
-        EXPECT_EQ(f->LinN, 6);
-        EXPECT_EQ(f->LinTbl[6].StartCap, start);
-        EXPECT_EQ(f->LinTbl[6].EndCap, end);
-        EXPECT_EQ(f->LinTbl[1].StartCap, TCapKind::Arc);  // other tables keep theirs
+        const TReading f = ReadSnapshot(dir, lines);
+        EXPECT_EQ(f.snapshot.TableNo, 6);
+        EXPECT_EQ(f.snapshot.Table.StartCap, start);
+        EXPECT_EQ(f.snapshot.Table.EndCap, end);
+        EXPECT_EQ(f.settings.LinTbl[6].StartCap, TCapKind::Line);  // the settings keep theirs
     }
 }
 
-TEST(PreFileCaps, FixedLinesAreThoseOfASnapshotWithoutCaps) {
+TEST(RepeatSnapshotCaps, FixedLinesAreThoseOfASnapshotWithoutCaps) {
     TempDir dir("pre");
     const std::vector<std::string> plain = SavedSnapshot(dir, TCapKind::None, TCapKind::None);
     const std::vector<std::string> caps = SavedSnapshot(dir, TCapKind::Arc, TCapKind::Arc);
@@ -340,16 +352,16 @@ TEST(PreFileCaps, FixedLinesAreThoseOfASnapshotWithoutCaps) {
     ASSERT_EQ(caps.size(), 382u);
     EXPECT_EQ(std::vector<std::string>(caps.begin(), caps.begin() + 379), plain);
     // The same table and points as the snapshot without caps.
-    auto a = ReadSnapshot(dir, plain);
-    auto b = ReadSnapshot(dir, caps);
-    TLineTable withoutCaps = b->LinTbl[6];
+    const TReading a = ReadSnapshot(dir, plain);
+    const TReading b = ReadSnapshot(dir, caps);
+    TLineTable withoutCaps = b.snapshot.Table;
     withoutCaps.StartCap = withoutCaps.EndCap = TCapKind::None;
-    EXPECT_EQ(a->LinTbl[6], withoutCaps);
-    EXPECT_EQ(a->JG->IPoints[2].x, b->JG->IPoints[2].x);
-    EXPECT_TRUE(b->JG->IPoints[2].flg);
+    EXPECT_EQ(a.snapshot.Table, withoutCaps);
+    EXPECT_EQ(a.snapshot.Points, b.snapshot.Points);
+    EXPECT_TRUE(b.snapshot.Points[2].Set);
 }
 
-TEST(PreFileCaps, MissingCutOrDamagedBlockGivesNoCapsForWhatIsMissing) {
+TEST(RepeatSnapshotCaps, MissingCutOrDamagedBlockGivesNoCapsForWhatIsMissing) {
     TempDir dir("pre");
     const std::vector<std::string> full = SavedSnapshot(dir, TCapKind::Arc, TCapKind::Line);
     struct Case {
@@ -373,15 +385,15 @@ TEST(PreFileCaps, MissingCutOrDamagedBlockGivesNoCapsForWhatIsMissing) {
         std::vector<std::string> lines(full.begin(),
                                        full.begin() + static_cast<std::ptrdiff_t>(c.keep));
         if (c.damaged >= 0) lines[static_cast<size_t>(c.damaged)] = "x";
-        auto f = ReadSnapshot(dir, lines);
-        EXPECT_EQ(f->LinN, 6);
-        EXPECT_EQ(f->LinTbl[6].Comment, u"six");
-        EXPECT_EQ(f->LinTbl[6].StartCap, c.start);
-        EXPECT_EQ(f->LinTbl[6].EndCap, c.end);
+        const TReading f = ReadSnapshot(dir, lines);
+        EXPECT_EQ(f.snapshot.TableNo, 6);
+        EXPECT_EQ(f.snapshot.Table.Comment, u"six");
+        EXPECT_EQ(f.snapshot.Table.StartCap, c.start);
+        EXPECT_EQ(f.snapshot.Table.EndCap, c.end);
     }
 }
 
-TEST(PreFileCaps, ABadByteCostsAtMostTheFieldItIsIn) {
+TEST(RepeatSnapshotCaps, ABadByteCostsAtMostTheFieldItIsIn) {
     // The Shift_JIS bytes of the full-width one (82 50), no UTF-8, added to one line at a time:
     // the rest of the snapshot reads as written.
     TempDir dir("pre");
@@ -391,19 +403,19 @@ TEST(PreFileCaps, ABadByteCostsAtMostTheFieldItIsIn) {
     struct Case {
         const char* what;
         size_t line;
-        void (*expect)(TForm1&);
+        void (*expect)(TRepeatSnapshot&);
     };
     const std::vector<Case> cases = {
-        {"the comment", 1, [](TForm1& f) { f.LinTbl[6].Comment += u"\uFFFDP"; }},
+        {"the comment", 1, [](TRepeatSnapshot& s) { s.Table.Comment += u"\uFFFDP"; }},
         {"a row value: the reverse radius of row 4", 1 + 30 + 4,
-         [](TForm1& f) { f.LinTbl[6].pa[4].GyakuR = 0; }},
-        {"a point's x: point 2", 82 + 3 + 1, [](TForm1& f) { f.JG->IPoints[2].x = 0; }},
-        {"the start cap", 380, [](TForm1& f) { f.LinTbl[6].StartCap = TCapKind::None; }},
-        {"the end cap", 381, [](TForm1& f) { f.LinTbl[6].EndCap = TCapKind::None; }},
-        {"a line after the block", 382, [](TForm1&) {}},
+         [](TRepeatSnapshot& s) { s.Table.pa[4].GyakuR = 0; }},
+        {"a point's x: point 2", 82 + 3 + 1, [](TRepeatSnapshot& s) { s.Points[2].x = 0; }},
+        {"the start cap", 380, [](TRepeatSnapshot& s) { s.Table.StartCap = TCapKind::None; }},
+        {"the end cap", 381, [](TRepeatSnapshot& s) { s.Table.EndCap = TCapKind::None; }},
+        {"a line after the block", 382, [](TRepeatSnapshot&) {}},
     };
-    const std::unique_ptr<TForm1> intact = ReadSnapshot(dir, full);
-    ASSERT_EQ(intact->LinTbl[6].StartCap, TCapKind::Arc);
+    const TReading intact = ReadSnapshot(dir, full);
+    ASSERT_EQ(intact.snapshot.Table.StartCap, TCapKind::Arc);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> lines = full;
@@ -412,51 +424,40 @@ TEST(PreFileCaps, ABadByteCostsAtMostTheFieldItIsIn) {
         } else {
             lines.push_back(sjisOne + "\xFF\xC0 after");
         }
-        auto f = ReadSnapshot(dir, lines);
-        TForm1& want = *intact;
-        const TLineTable table = want.LinTbl[6];
-        const TJwwIndPoint point2 = want.JG->IPoints[2];
+        const TReading f = ReadSnapshot(dir, lines);
+        TRepeatSnapshot want = intact.snapshot;
         c.expect(want);
-        EXPECT_EQ(f->LinN, 6);
-        EXPECT_EQ(f->LinTbl[6], want.LinTbl[6]);
-        EXPECT_EQ(f->LinTbl[1], want.LinTbl[1]);
-        for (int p = 1; p <= 3; ++p) {
-            const TJwwIndPoint& a = f->JG->IPoints[static_cast<size_t>(p)];
-            const TJwwIndPoint& b = want.JG->IPoints[static_cast<size_t>(p)];
-            EXPECT_EQ(a.flg, b.flg) << p;
-            EXPECT_EQ(a.x, b.x) << p;
-            EXPECT_EQ(a.y, b.y) << p;
-        }
-        want.LinTbl[6] = table;
-        want.JG->IPoints[2] = point2;
+        EXPECT_EQ(f.snapshot.TableNo, 6);
+        EXPECT_EQ(f.snapshot.Table, want.Table);
+        EXPECT_EQ(f.snapshot.Points, want.Points);
     }
 }
 
-TEST(PreFile, AReadOnlySnapshotIsReplaced) {
+TEST(RepeatSnapshot, AReadOnlySnapshotIsReplaced) {
     // The snapshot is the tool's own scratch file: made read-only (the attribute on Windows, no
     // write permission elsewhere), the next mode-2 run still replaces it.
     TempDir dir("pre");
     const std::u16string path = dir.File(u"multiline.pre");
-    auto a = NewForm();
-    a->LinN = 2;
-    FillTable(a->LinTbl[2], u"old", 2);
-    SetPoint(*a, 1, 1, 1);
-    a->SavePreFile(path);
+    TReading a;
+    FillTable(a.settings.LinTbl[2], u"old", 2);
+    a.Current(2);
+    SetPoint(a.snapshot, 1, 1, 1);
+    ASSERT_TRUE(WriteRepeatSnapshot(path, a.snapshot));
     std::filesystem::permissions(dir.path() / "multiline.pre",
                                  std::filesystem::perms::owner_write |
                                      std::filesystem::perms::group_write |
                                      std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
-    auto b = NewForm();
-    b->LinN = 5;
-    FillTable(b->LinTbl[5], u"new", 5);
-    SetPoint(*b, 1, 7, 8);
-    SetPoint(*b, 2, 9, 10);
-    b->SavePreFile(path);
-    auto c = NewForm();
-    c->OpenPreFile(path);
-    EXPECT_EQ(c->LinN, 5);
-    EXPECT_EQ(c->LinTbl[5], b->LinTbl[5]);
-    EXPECT_EQ(c->JG->IPoints[2].x, 9.0);
+    TReading b;
+    FillTable(b.settings.LinTbl[5], u"new", 5);
+    b.Current(5);
+    SetPoint(b.snapshot, 1, 7, 8);
+    SetPoint(b.snapshot, 2, 9, 10);
+    EXPECT_TRUE(WriteRepeatSnapshot(path, b.snapshot));
+    TReading c;
+    ASSERT_TRUE(c.Read(path));
+    EXPECT_EQ(c.snapshot.TableNo, 5);
+    EXPECT_EQ(c.snapshot.Table, b.snapshot.Table);
+    EXPECT_EQ(c.snapshot.Points[2].x, 9.0);
     EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "multiline.pre");
 }

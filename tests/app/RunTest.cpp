@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Form.h"
 #include "common/TestSupport.h"
-#include "multiline/Form.h"
 #include "platform/platform.h"
 #include "settings/LineTables.h"
 

@@ -1,0 +1,16 @@
+// The construction written into the reply: the rows of a table along the store's indicated
+// points, then the caps of the path's open ends.
+#pragma once
+
+#include "exchange/JwwGaibu.h"
+#include "settings/LineTables.h"
+
+// The layer group scale that rows in drawing-size millimetres are drawn at: the store's current
+// layer group's, 1 for a layer group number outside 0..15.
+double CurrentScale(const TJGdata& store);
+
+// Draws the parallel lines of table along indicated points 1 to maxSeg + 1 of the store and
+// appends them to its reply buffer: row by row the colour, line-type and width commands, then
+// the row's lines and arcs; after the rows the caps in the attributes of the row they take them
+// from. Holds one row's elements at a time.
+void WriteMultiLine(TJGdata& store, const TLineTable& table, int maxSeg);

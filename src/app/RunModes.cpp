@@ -1,0 +1,145 @@
+// The run side over plain values: the start sequence, the run modes and the run driver.
+#include "app/RunModes.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "app/ReplyRows.h"
+#include "multiline/MultiLineGeometry.h"
+#include "settings/LineTables.h"
+#include "util/HostLimits.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+// True when the construction has a path to draw along: two base points at least that do not
+// coincide, consecutive points within 1e-10 in x and in y counting as one.
+bool HasPath(const TJGdata& jg, int maxSeg) {
+    const TMlBasePath base = BasePoints(jg.IPoints.data(), jg.IPoints.size(), maxSeg);
+    for (size_t i = 1; i < base.P.size(); ++i) {
+        const TPoint& a = base.P[i - 1];
+        const TPoint& b = base.P[i];
+        if (!(std::fabs(b.x - a.x) < kEqualTolerance && std::fabs(b.y - a.y) < kEqualTolerance))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int ModeFromArguments(const std::vector<std::u16string>& args) {
+    if (args.empty()) return 0;
+    const std::u16string& a = args.front();
+    if (a == u"1") return 1;
+    if (a == u"2") return 2;
+    if (a == u"4") return 4;
+    return 0;
+}
+
+std::u16string FolderOf(const std::u16string& exeFullPath) {
+    const size_t cut = exeFullPath.find_last_of(u"\\/");
+    if (cut == std::u16string::npos) return std::u16string();
+    return exeFullPath.substr(0, cut + 1);
+}
+
+std::u16string ChangeExtension(const std::u16string& exeFullPath, const std::u16string& ext) {
+    const size_t sep = exeFullPath.find_last_of(u"\\/");
+    const size_t dot = exeFullPath.find_last_of(u'.');
+    const size_t nameStart = sep == std::u16string::npos ? 0 : sep + 1;
+    if (dot == std::u16string::npos || dot < nameStart || dot == nameStart)
+        return exeFullPath + ext;
+    return exeFullPath.substr(0, dot) + ext;
+}
+
+TToolPaths ToolPaths(const std::u16string& exeFullPath) {
+    TToolPaths paths;
+    paths.Folder = FolderOf(exeFullPath);
+    paths.Settings = ChangeExtension(exeFullPath, u".dat");
+    paths.Snapshot = ChangeExtension(exeFullPath, u".pre");
+    paths.Exchange = paths.Folder + u"JWC_TEMP.TXT";
+    return paths;
+}
+
+std::unique_ptr<TJGdata> OpenStore(const std::u16string& exchangePath) {
+    auto store = std::make_unique<TJGdata>();
+    // Not looked at: a missing or unreadable exchange file leaves the store at its defaults,
+    // without indicated points, and the run replies with the layer commands alone.
+    (void)store->OpenTempFile(exchangePath);
+    // The reader leaves the file's last attributes in the writer's fields: the writer starts
+    // from its own reset state instead.
+    store->S_Init();
+    return store;
+}
+
+TRepeatSnapshot CurrentSnapshot(const TLineSettings& settings, const TJGdata& store) {
+    TRepeatSnapshot snapshot;
+    snapshot.TableNo = CurrentTableNo(settings);
+    snapshot.Table = settings.LinTbl[static_cast<size_t>(snapshot.TableNo)];
+    for (size_t p = 1; p < snapshot.Points.size() && p < store.IPoints.size(); ++p) {
+        const TJwwIndPoint& pt = store.IPoints[p];
+        snapshot.Points[p] = {pt.flg, pt.x, pt.y};
+    }
+    return snapshot;
+}
+
+void PutSnapshotPoints(const TRepeatSnapshot& snapshot, std::vector<TJwwIndPoint>& slots) {
+    for (size_t p = 1; p < snapshot.Points.size() && p < slots.size(); ++p) {
+        const TSnapshotPoint& pt = snapshot.Points[p];
+        slots[p].flg = pt.Set;
+        slots[p].x = pt.x;
+        slots[p].y = pt.y;
+    }
+}
+
+void RunMode1(const TLineSettings& settings, TJGdata& store) {
+    WriteMultiLine(store, settings.LinTbl[static_cast<size_t>(CurrentTableNo(settings))], 1);
+}
+
+std::optional<TRepeatSnapshot> RunMode2(const TLineSettings& settings, TJGdata& store) {
+    WriteMultiLine(store, settings.LinTbl[static_cast<size_t>(CurrentTableNo(settings))],
+                   kMaxBaseSegments);
+    // A run without a path to draw along keeps the snapshot of the last one that had a path, so
+    // that a repeat still draws that.
+    if (!HasPath(store, kMaxBaseSegments)) return std::nullopt;
+    return CurrentSnapshot(settings, store);
+}
+
+void RunMode4(const TRepeatSnapshot& snapshot, TJGdata& store) {
+    PutSnapshotPoints(snapshot, store.IPoints);
+    WriteMultiLine(store, snapshot.Table, kMaxBaseSegments);
+}
+
+void RunMode(int mode, const TLineSettings& settings, TJGdata& store, const TToolPaths& paths) {
+    // The host sent drawing-size coordinates ("bz"): the reply says that its coordinates are
+    // drawing size too, before anything else, or the host would draw it at real size.
+    if (store.Zusun) store.SendMem(u"bz");
+    // Everything is drawn on the host's current layer group and layer.
+    store.S_LGrp(store.CurLGrp);
+    store.S_Lay(store.CurLay);
+    if (mode == 1) RunMode1(settings, store);
+    if (mode == 2) {
+        // Written after the drawing, so that it holds exactly what this run drew from. A failed
+        // write leaves no snapshot and goes no further: the reply is still written.
+        if (const auto snapshot = RunMode2(settings, store))
+            (void)WriteRepeatSnapshot(paths.Snapshot, *snapshot);
+    }
+    if (mode == 4 && ExistsFile(paths.Snapshot)) {
+        // A snapshot that cannot be read draws the current table along the store's points.
+        TRepeatSnapshot snapshot = CurrentSnapshot(settings, store);
+        (void)ReadRepeatSnapshot(paths.Snapshot, settings, snapshot);
+        RunMode4(snapshot, store);
+    }
+    // Not looked at: SaveTempFile removes a reply it could not write, so that the host never
+    // reads its own exchange file back as commands, and a run has no one to tell.
+    (void)store.SaveTempFile(paths.Exchange);
+}
+
+int RunTool(const std::u16string& exeFullPath, const std::vector<std::u16string>& args) {
+    const TToolPaths paths = ToolPaths(exeFullPath);
+    TLineSettings settings;
+    OpenDatFile(paths.Settings, settings);
+    const std::unique_ptr<TJGdata> store = OpenStore(paths.Exchange);
+    const int mode = ModeFromArguments(args);
+    if (mode != 0) RunMode(mode, settings, *store, paths);
+    return mode;
+}
