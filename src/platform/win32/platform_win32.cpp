@@ -170,14 +170,16 @@ HANDLE OpenWaiting(const std::u16string& path, DWORD access, DWORD share, DWORD 
     }
 }
 
-// Opens the temporary file of a replacement, empty, shared with no other opener but the rename
-// (delete access). Its name is fixed per target, so a run that ended before its rename leaves
-// at most one behind; a live run holds its temporary file open until it has renamed it, so a
-// file that can be opened is such a leftover and is taken over, and one that is held is waited
-// for, never removed.
+// Opens the temporary file of a replacement, empty, shared with readers and the rename (delete
+// access) but with no other writer: the handle stays open on the reply renamed into the
+// target's place until the replacement ends, and a run started meanwhile reads that reply. Its name
+// is fixed per target, so a run that ended before its rename leaves at most one behind; a live run
+// holds its temporary file open until it has renamed it, so a file that can be opened is such a
+// leftover and is taken over, and one that is held is waited for, never removed.
 HANDLE TakeTemporary(const std::u16string& tmp, bool* busy) {
     if (g_failTemporaryFiles) return INVALID_HANDLE_VALUE;
-    HANDLE h = OpenWaiting(tmp, GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, OPEN_ALWAYS, busy);
+    HANDLE h = OpenWaiting(tmp, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                           OPEN_ALWAYS, busy);
     if (h == INVALID_HANDLE_VALUE) return h;
     LARGE_INTEGER zero{};
     if (::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && ::SetEndOfFile(h)) return h;
