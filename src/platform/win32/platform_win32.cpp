@@ -127,6 +127,15 @@ bool OverwriteAll(HANDLE h, Pieces pieces, ReplaceMode mode, bool* interrupted) 
            WriteNew(h, pieces, interrupted) && FlushIfAsked(h, mode);
 }
 
+// Opens a file for reading, shared with writers and with a handle that may delete or rename it:
+// another run's reply renamed into place is still open, with delete access, in that run for a
+// moment, and is read all the same (the file read stays whole whatever happens to its name).
+HANDLE OpenForReading(const std::u16string& path) {
+    return ::CreateFileW(W(path), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 // Reads the rest of an open file.
 bool ReadAll(HANDLE h, std::string& data) {
     char buf[65536];
@@ -264,8 +273,7 @@ std::vector<std::u16string> Arguments() {
 
 std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     if (path.empty()) return std::nullopt;
-    Handle h(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(OpenForReading(path));
     if (!h.Valid()) return std::nullopt;
     Stamp stamp;
     if (StampOf(h.Get(), stamp)) g_readStamps[path] = stamp;
@@ -296,8 +304,7 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
 bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
                     const std::function<bool(std::string_view)>& take) {
     if (path.empty() || pieceSize == 0) return false;
-    Handle h(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(OpenForReading(path));
     if (!h.Valid()) return false;
     Stamp stamp;
     if (StampOf(h.Get(), stamp)) g_readStamps[path] = stamp;
