@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -409,6 +410,26 @@ TEST(Platform, AReplacementWaitsForTheRunThatHoldsTheTemporaryFile) {
     EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
 }
 
+TEST(Platform, AReplacementWaitsForARunThatHoldsTheTargetForAMoment) {
+    // Another run has the exchange file open (reading it, or checking it before it removes
+    // it): Windows and Wine refuse to rename over it meanwhile, so the rename is tried again
+    // until that run lets go.
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+    auto other = std::make_unique<Held>(dir.path() / "JWC_TEMP.TXT");
+    ASSERT_TRUE(other->ok());
+    std::thread ending([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other->Release();
+    });
+    const bool ok =
+        platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch);
+    ending.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "reply");
+    EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+}
+
 TEST(Platform, WrittenInPlaceTheTargetIsHeldAgainstAnotherRun) {
     TempDir dir;
     WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
@@ -529,6 +550,149 @@ TEST(Platform, RemovingAfterAFailureSparesAFileAnotherRunHasWritten) {
     EXPECT_FALSE(platform::RemoveFileUnlessChanged(dir.File(u"other.txt")));
     EXPECT_FALSE(platform::RemoveFileUnlessChanged(u""));
 }
+
+#if defined(_WIN32)
+// Several runs started at once on one exchange file, each a process of its own: this test
+// program started again for the part of one run below. In every round each run reads the
+// exchange file, replaces it with its reply and, should that fail, removes it unless another run
+// has replaced it meanwhile, as a run does with its reply. Each run starts its round on its own
+// event, all set together, so that the runs meet in the middle of their replacements.
+constexpr wchar_t kRunVariable[] = L"ML_CONCURRENT_RUN";
+constexpr DWORD kRoundWait = 60000;
+
+const std::string kInput = "hk 0\r\nhp1 0 0\r\nhp2 100 0\r\n";
+
+std::string ReplyOfRun(int run) {
+    return "reply of run " + std::to_string(run) + "\r\n" +
+           std::string(20000 + run, static_cast<char>('a' + run));
+}
+
+std::wstring RunEventName(const std::wstring& tag, int run) {
+    return L"ml-run-" + tag + L"-" + std::to_wstring(run);
+}
+
+// The handles of the runs: processes that are still running when a test gives up are ended.
+struct Runs {
+    std::vector<HANDLE> processes;
+    std::vector<HANDLE> events;
+    HANDLE done = nullptr;
+    HANDLE output = INVALID_HANDLE_VALUE;
+    Runs() = default;
+    Runs(const Runs&) = delete;
+    Runs& operator=(const Runs&) = delete;
+    ~Runs() {
+        for (HANDLE p : processes) {
+            if (::WaitForSingleObject(p, 0) == WAIT_TIMEOUT) ::TerminateProcess(p, 1);
+            ::CloseHandle(p);
+        }
+        for (HANDLE e : events) ::CloseHandle(e);
+        if (done != nullptr) ::CloseHandle(done);
+        if (output != INVALID_HANDLE_VALUE) ::CloseHandle(output);
+    }
+};
+
+// The part of one run, started by the test below with its orders in the environment: "<run>
+// <rounds> <tag> <exchange file>".
+TEST(Platform, DISABLED_OneOfTheRunsStartedTogether) {
+    std::wstring orders(1024, L'\0');
+    const DWORD n = ::GetEnvironmentVariableW(kRunVariable, orders.data(), 1024);
+    ASSERT_TRUE(n > 0 && n < 1024);
+    orders.resize(n);
+    std::wistringstream in(orders);
+    int run = 0;
+    int rounds = 0;
+    std::wstring tag;
+    std::wstring exchange;
+    in >> run >> rounds >> tag;
+    std::getline(in >> std::ws, exchange);
+    const std::u16string path(exchange.begin(), exchange.end());
+    HANDLE go = ::OpenEventW(SYNCHRONIZE, FALSE, RunEventName(tag, run).c_str());
+    HANDLE done = ::OpenSemaphoreW(SEMAPHORE_MODIFY_STATE, FALSE, (L"ml-done-" + tag).c_str());
+    ASSERT_TRUE(go != nullptr && done != nullptr);
+    const std::string reply = ReplyOfRun(run);
+    for (int round = 0; round < rounds; ++round) {
+        ASSERT_EQ(::WaitForSingleObject(go, kRoundWait), WAIT_OBJECT_0);
+        if (platform::ReadFileBytes(path) &&
+            !platform::ReplaceFileBytes(path, reply, platform::kScratch) &&
+            platform::FileExists(path))
+            platform::RemoveFileUnlessChanged(path);
+        ::ReleaseSemaphore(done, 1, nullptr);
+    }
+    ::CloseHandle(go);
+    ::CloseHandle(done);
+}
+
+TEST(Platform, RunsStartedTogetherLeaveTheInputOrOneWholeReply) {
+    constexpr int kRuns = 4;
+    constexpr int kRounds = 60;
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(::GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
+    ASSERT_FALSE(self.empty());
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only exchange file" : "exchange file");
+        TempDir dir;
+        const fs::path exchange = dir.path() / "JWC_TEMP.TXT";
+        const std::wstring tag =
+            std::to_wstring(::GetCurrentProcessId()) + (readOnly ? L"-read-only" : L"");
+        Runs runs;
+        runs.done = ::CreateSemaphoreW(nullptr, 0, kRuns, (L"ml-done-" + tag).c_str());
+        ASSERT_NE(runs.done, nullptr);
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        runs.output = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inherited, OPEN_EXISTING, 0, nullptr);
+        for (int run = 0; run < kRuns; ++run) {
+            runs.events.push_back(
+                ::CreateEventW(nullptr, FALSE, FALSE, RunEventName(tag, run).c_str()));
+            ASSERT_NE(runs.events.back(), nullptr);
+            const std::wstring orders = std::to_wstring(run) + L" " + std::to_wstring(kRounds) +
+                                        L" " + tag + L" " + exchange.wstring();
+            ASSERT_TRUE(::SetEnvironmentVariableW(kRunVariable, orders.c_str()));
+            std::wstring command = L"\"" + self +
+                                   L"\" --gtest_also_run_disabled_tests "
+                                   L"--gtest_filter=Platform.DISABLED_OneOfTheRunsStartedTogether";
+            STARTUPINFOW start{};
+            start.cb = sizeof start;
+            start.dwFlags = STARTF_USESTDHANDLES;
+            start.hStdOutput = runs.output;
+            start.hStdError = runs.output;
+            PROCESS_INFORMATION started{};
+            ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
+                                         nullptr, nullptr, &start, &started));
+            ::CloseHandle(started.hThread);
+            runs.processes.push_back(started.hProcess);
+        }
+        ::SetEnvironmentVariableW(kRunVariable, nullptr);
+        int lost = 0;
+        int mixed = 0;
+        int leftovers = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            ::SetFileAttributesW(exchange.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+            WriteBytes(exchange, kInput);
+            if (readOnly) MakeReadOnly(exchange);
+            for (HANDLE go : runs.events) ::SetEvent(go);
+            for (int run = 0; run < kRuns; ++run)
+                ASSERT_EQ(::WaitForSingleObject(runs.done, kRoundWait), WAIT_OBJECT_0);
+            if (!fs::exists(exchange)) {
+                ++lost;
+            } else {
+                const std::string now = ReadBytes(exchange);
+                bool whole = now == kInput;
+                for (int run = 0; run < kRuns; ++run) whole = whole || now == ReplyOfRun(run);
+                if (!whole) ++mixed;
+            }
+            if (fs::exists(dir.path() / "JWC_TEMP.TXT.tmp")) ++leftovers;
+        }
+        for (HANDLE p : runs.processes) {
+            ASSERT_EQ(::WaitForSingleObject(p, kRoundWait), WAIT_OBJECT_0);
+            DWORD code = 1;
+            EXPECT_TRUE(::GetExitCodeProcess(p, &code) && code == 0);
+        }
+        EXPECT_EQ(lost, 0) << "rounds that end without the exchange file";
+        EXPECT_EQ(mixed, 0) << "rounds that end with other bytes";
+        EXPECT_EQ(leftovers, 0) << "rounds that leave the temporary file";
+    }
+}
+#endif
 
 #if !defined(_WIN32)
 TEST(Platform, FailedWriteInPlacePutsTheOldBytesBack) {

@@ -139,6 +139,15 @@ bool Refill(HANDLE h, std::string_view bytes, ReplaceMode mode) {
            WriteAll(h, bytes) && FlushIfAsked(h, mode);
 }
 
+// Opens a file for reading, shared with writers and with a handle that may delete or rename it:
+// another run's reply renamed into place is still open, with delete access, in that run for a
+// moment, and is read all the same (the file read stays whole whatever happens to its name).
+HANDLE OpenForReading(const std::u16string& path) {
+    return ::CreateFileW(W(path), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 // Reads the rest of an open file.
 bool ReadAll(HANDLE h, std::string& data) {
     char buf[65536];
@@ -148,6 +157,19 @@ bool ReadAll(HANDLE h, std::string& data) {
         if (got == 0) return true;
         data.append(buf, got);
     }
+}
+
+// True when the error of an open or a rename can stem from another process that has the file
+// open for a moment: Windows refuses to replace or delete a file that is open without
+// FILE_SHARE_DELETE, and Wine refuses to rename over any file that is open at all (another run
+// reading the exchange file, checking it or holding its own reply just renamed into place), both
+// as access denied or a sharing violation. A file that is read-only or a folder refuses for good.
+bool HeldForAMoment(const std::u16string& path, DWORD err) {
+    if (err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION) return true;
+    if (err != ERROR_ACCESS_DENIED) return false;
+    const DWORD a = ::GetFileAttributesW(W(path));
+    return a != INVALID_FILE_ATTRIBUTES &&
+           (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
 }
 
 // Opens a file as CreateFileW does, waiting while another process holds it without sharing,
@@ -160,14 +182,7 @@ HANDLE OpenWaiting(const std::u16string& path, DWORD access, DWORD share, DWORD 
         HANDLE h = ::CreateFileW(W(path), access, share, nullptr, disposition,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) return h;
-        const DWORD err = ::GetLastError();
-        bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
-        if (err == ERROR_ACCESS_DENIED) {
-            const DWORD a = ::GetFileAttributesW(W(path));
-            held = a != INVALID_FILE_ATTRIBUTES &&
-                   (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
-        }
-        if (!held) return INVALID_HANDLE_VALUE;
+        if (!HeldForAMoment(path, ::GetLastError())) return INVALID_HANDLE_VALUE;
         if (std::chrono::steady_clock::now() >= deadline) {
             *busy = true;
             return INVALID_HANDLE_VALUE;
@@ -176,19 +191,42 @@ HANDLE OpenWaiting(const std::u16string& path, DWORD access, DWORD share, DWORD 
     }
 }
 
-// Opens the temporary file of a replacement, empty, shared with no other opener but the rename
-// (delete access). Its name is fixed per target, so a run that ended before its rename leaves
-// at most one behind; a live run holds its temporary file open until it has renamed it, so a
-// file that can be opened is such a leftover and is taken over, and one that is held is waited
-// for, never removed.
+// Opens the temporary file of a replacement, empty, shared with readers and the rename (delete
+// access) but with no other writer: the handle stays open on the reply renamed into the
+// target's place until the replacement ends, and a run started meanwhile reads that reply. Its name
+// is fixed per target, so a run that ended before its rename leaves at most one behind; a live run
+// holds its temporary file open until it has renamed it, so a file that can be opened is such a
+// leftover and is taken over, and one that is held is waited for, never removed.
 HANDLE TakeTemporary(const std::u16string& tmp, bool* busy) {
     if (g_failTemporaryFiles) return INVALID_HANDLE_VALUE;
-    HANDLE h = OpenWaiting(tmp, GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, OPEN_ALWAYS, busy);
+    HANDLE h = OpenWaiting(tmp, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                           OPEN_ALWAYS, busy);
     if (h == INVALID_HANDLE_VALUE) return h;
     LARGE_INTEGER zero{};
     if (::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && ::SetEndOfFile(h)) return h;
     ::CloseHandle(h);
     return INVALID_HANDLE_VALUE;
+}
+
+// Renames the temporary file over the target, trying again while another process holds the
+// target for a moment, up to the lock wait.
+bool RenameOver(const std::u16string& tmp, const std::u16string& path, DWORD how) {
+    const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
+    for (;;) {
+        if (::MoveFileExW(W(tmp), W(path), how)) return true;
+        if (!HeldForAMoment(path, ::GetLastError()) || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Marks the open file for deletion when its last handle closes: the file deleted is the one
+// opened, whatever has been renamed into its name meanwhile.
+bool DeleteOnClose(HANDLE h) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return ::SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) !=
+           0;
 }
 
 // Writes the bytes over an existing file in place, for a folder in which no file may be
@@ -247,8 +285,7 @@ std::vector<std::u16string> Arguments() {
 
 std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     if (path.empty()) return std::nullopt;
-    Handle h(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(OpenForReading(path));
     if (!h.Valid()) return std::nullopt;
     Stamp stamp;
     if (StampOf(h.Get(), stamp)) g_readStamps[path] = stamp;
@@ -279,8 +316,7 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
 bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
                     const std::function<bool(std::string_view)>& take) {
     if (path.empty() || pieceSize == 0) return false;
-    Handle h(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(OpenForReading(path));
     if (!h.Valid()) return false;
     Stamp stamp;
     if (StampOf(h.Get(), stamp)) g_readStamps[path] = stamp;
@@ -325,9 +361,14 @@ bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode mod
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
         (attrs & FILE_ATTRIBUTE_READONLY) != 0) {
         if (!mode.overReadOnly) return false;
+        // Another run may clear the attribute at the same time, or put its reply (which has
+        // none) in the target's place: what counts is that the target is no longer read-only.
         const DWORD writable = attrs & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
-        if (!::SetFileAttributesW(W(path), writable != 0 ? writable : FILE_ATTRIBUTE_NORMAL))
-            return false;
+        if (!::SetFileAttributesW(W(path), writable != 0 ? writable : FILE_ATTRIBUTE_NORMAL)) {
+            const DWORD now = ::GetFileAttributesW(W(path));
+            if (now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_READONLY) != 0)
+                return false;
+        }
     }
     const std::u16string tmp = path + u".tmp";
     bool busy = false;
@@ -338,11 +379,11 @@ bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode mod
     bool interrupted = false;
     bool ok = WriteNew(h.Get(), pieces, &interrupted) && FlushIfAsked(h.Get(), mode);
     if (interrupted) return false;
-    // Renamed, or deleted after a failure, while the handle is still open: no other run can
-    // have taken the name over in between.
+    // Renamed, or deleted through its own handle after a failure, while the handle is still
+    // open: no other run can have taken the name over in between.
     const DWORD how = MOVEFILE_REPLACE_EXISTING | (mode.flush ? MOVEFILE_WRITE_THROUGH : 0);
-    ok = ok && ::MoveFileExW(W(tmp), W(path), how);
-    if (!ok) ::DeleteFileW(W(tmp));
+    ok = ok && RenameOver(tmp, path, how);
+    if (!ok) DeleteOnClose(h.Get());
     h.Close();
     return ok;
 }
@@ -361,14 +402,17 @@ bool RemoveFilePath(const std::u16string& path) {
 bool RemoveFileUnlessChanged(const std::u16string& path) {
     if (path.empty()) return false;
     const auto read = g_readStamps.find(path);
-    if (read != g_readStamps.end()) {
-        Handle h(::CreateFileW(W(path), FILE_READ_ATTRIBUTES,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        Stamp now;
-        if (h.Valid() && StampOf(h.Get(), now) && !(now == read->second)) return false;
-    }
-    return RemoveFilePath(path);
+    if (read == g_readStamps.end()) return RemoveFilePath(path);
+    // The file is checked and deleted through one handle, so that the file deleted is the one
+    // found unchanged: a reply another run renames into the name after the check stays. A run
+    // reading the file or replacing it holds it for a moment and is waited for.
+    bool busy = false;
+    Handle h(OpenWaiting(path, DELETE | FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                         &busy));
+    Stamp now;
+    if (!h.Valid() || !StampOf(h.Get(), now) || !(now == read->second)) return false;
+    return DeleteOnClose(h.Get()) && h.Close();
 }
 
 namespace {
