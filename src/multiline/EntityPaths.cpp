@@ -3,6 +3,7 @@
 #include "multiline/EntityPaths.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -39,7 +40,7 @@ TPoint Unit(TPoint v) {
     const double m = std::max(std::fabs(v.x), std::fabs(v.y));
     if (!(m > 0) || !std::isfinite(m)) return {0, 0};
     const TPoint s{v.x / m, v.y / m};
-    const double len = std::hypot(s.x, s.y);
+    const double len = std::sqrt(s.x * s.x + s.y * s.y);
     return {s.x / len, s.y / len};
 }
 
@@ -151,13 +152,19 @@ class Grouping {
     // The group of every end, named by its smallest index.
     std::vector<size_t> Groups() {
         UnionFind uf(cells_.size());
+        // The cells of column i + di from row j - kReach on (row j + 1 in the same column): as
+        // the cells come in (column, row) order, each column's first neighbour only moves on.
+        std::array<size_t, kReach + 1> from{};
         for (size_t a = 0; a < cells_.size(); ++a) {
+            const Cell& c = cells_[a];
             for (int di = 0; di <= kReach; ++di) {
-                for (int dj = -kReach; dj <= kReach; ++dj) {
-                    if (di == 0 && dj <= 0) continue;
-                    const size_t b = FindCell(cells_[a].i + di, cells_[a].j + dj);
-                    if (b == SIZE_MAX || uf.Find(a) == uf.Find(b)) continue;
-                    if (Touch(cells_[a], cells_[b])) uf.Join(a, b);
+                const std::pair<int64_t, int64_t> first{c.i + di, di == 0 ? c.j + 1 : c.j - kReach};
+                size_t& b = from[static_cast<size_t>(di)];
+                while (b < cells_.size() && std::pair{cells_[b].i, cells_[b].j} < first) ++b;
+                for (size_t n = b;
+                     n < cells_.size() && cells_[n].i == first.first && cells_[n].j <= c.j + kReach;
+                     ++n) {
+                    if (uf.Find(a) != uf.Find(n) && Touch(c, cells_[n])) uf.Join(a, n);
                 }
             }
         }
@@ -199,15 +206,6 @@ class Grouping {
                 sufMinY_[m] = last ? ends_[m].y : std::min(ends_[m].y, sufMinY_[m + 1]);
             }
         }
-    }
-
-    size_t FindCell(int64_t i, int64_t j) const {
-        const auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair{i, j},
-                                         [](const Cell& c, const std::pair<int64_t, int64_t>& k) {
-                                             return std::pair{c.i, c.j} < k;
-                                         });
-        if (it == cells_.end() || it->i != i || it->j != j) return SIZE_MAX;
-        return static_cast<size_t>(it - cells_.begin());
     }
 
     // Whether an end of cell a coincides with an end of cell b, where b lies after a in the
@@ -327,7 +325,7 @@ void Reverse(TEntityPath& path) {
 bool Tangent(TPoint u, TPoint v) {
     const double cross = u.x * v.y - u.y * v.x;
     const double dot = u.x * v.x + u.y * v.y;
-    return std::atan2(std::fabs(cross), dot) < kTangentAngle;
+    return ArcTan2(std::fabs(cross), dot) < kTangentAngle;
 }
 
 void MarkTangents(TEntityPath& path, std::span<const TPathElement> elements) {

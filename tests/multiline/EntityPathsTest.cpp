@@ -37,22 +37,28 @@ bool Near(TPoint p, TPoint q, double tol) {
 }
 
 // Every joint of every path links a step's end to the next step's start; the last step of an
-// open path carries no tangent flag.
+// open path carries no tangent flag. Counted, so that large selections make one assertion.
 void ExpectContinuous(const Elements& el, const TEntityPaths& r, double reach) {
+    size_t empty = 0, broken = 0, flagged = 0;
     for (const TEntityPath& p : r.Paths) {
-        ASSERT_FALSE(p.Steps.empty());
         const size_t n = p.Steps.size();
+        if (n == 0) {
+            ++empty;
+            continue;
+        }
         for (size_t k = 0; k + 1 < n || (p.Closed && k < n); ++k) {
             const TPathStep& a = p.Steps[k];
             const TPathStep& b = p.Steps[(k + 1) % n];
-            EXPECT_TRUE(Near(PathStepEnd(el[a.Element], a.Reversed),
-                             PathStepStart(el[b.Element], b.Reversed), reach))
-                << "joint after step " << k << " of a path starting with " << p.Steps[0].Element;
+            if (!Near(PathStepEnd(el[a.Element], a.Reversed),
+                      PathStepStart(el[b.Element], b.Reversed), reach)) {
+                ++broken;
+            }
         }
-        if (!p.Closed) {
-            EXPECT_FALSE(p.Steps.back().TangentToNext);
-        }
+        if (!p.Closed && p.Steps.back().TangentToNext) ++flagged;
     }
+    EXPECT_EQ(empty, 0u) << "paths without steps";
+    EXPECT_EQ(broken, 0u) << "joints whose ends are apart";
+    EXPECT_EQ(flagged, 0u) << "open paths with a tangent flag after their last step";
 }
 
 // A road bend: a line, a quarter arc turning left, a line.
@@ -260,11 +266,15 @@ TEST(EntityPathsTest, LargeSelectionChainsIntoItsPaths) {
         EXPECT_FALSE(path.Closed);
         // The first segment decides the direction: from x 0 up, or back down to x 0.
         const bool down = flipped(p, 0);
+        size_t wrong = 0;
         for (size_t k = 0; k < kSegments; ++k) {
             const size_t i = down ? kSegments - 1 - k : k;
-            EXPECT_EQ(path.Steps[k].Element, kPaths * i + p);
-            EXPECT_EQ(path.Steps[k].Reversed, flipped(p, i) != down);
+            if (path.Steps[k].Element != kPaths * i + p ||
+                path.Steps[k].Reversed != (flipped(p, i) != down)) {
+                ++wrong;
+            }
         }
+        EXPECT_EQ(wrong, 0u) << "steps out of place in path " << p;
     }
     ExpectContinuous(el, r, r.Tolerance);
 }
