@@ -3,6 +3,7 @@
 // sorting the same 200 000 end points by their coordinates, the floor of any chaining that
 // sorts its ends.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <vector>
@@ -61,6 +62,11 @@ BENCHMARK(BM_Baseline_SortEnds100kSegments)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Freed memory stays in the process between iterations, for both sides alike, so that an
+    // iteration times the chaining and not the first touch of pages given back and taken again
+    // (about 11 us a page on the benchmark machine; the chaining takes tens of megabytes here).
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     return bench_support::RatioMain(
         argc, argv,
         {{"BM_ChainEntityPaths100kSegments", "BM_Baseline_SortEnds100kSegments", "(no target)"}});

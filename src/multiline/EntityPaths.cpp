@@ -183,6 +183,7 @@ class Grouping {
 
   private:
     void MakeCells() {
+        cells_.reserve(ends_.size());
         size_t k = 0;
         while (k < ends_.size()) {
             Cell c{ends_[k].i, ends_[k].j, k, k, ends_[k].x, ends_[k].x, ends_[k].y, ends_[k].y};
@@ -429,22 +430,23 @@ TEntityPaths ChainEntityPaths(std::span<const TPathElement> elements, bool rever
 
     // The ends of the elements that chain; circles and left-out elements have none.
     std::vector<bool> chains(n, false);
-    std::vector<End> ends;
+    std::vector<TPoint> points;
+    std::vector<size_t> ids;  // end id of each point: 2 x element + (0 start, 1 finish)
     for (size_t k = 0; k < n; ++k) {
         const TPathElement& e = elements[k];
         if (!finite[k] || IsDegenerate(e, tol) || e.kind == TPathElement::Kind::Circle) continue;
         chains[k] = true;
         for (size_t f = 0; f < 2; ++f) {
-            const TPoint p = StoredEnd(e, f == 1);
-            ends.push_back({p.x, p.y, 0, 0, 2 * k + f});
+            points.push_back(StoredEnd(e, f == 1));
+            ids.push_back(2 * k + f);
         }
     }
-    std::vector<TPoint> points(ends.size());
-    for (size_t k = 0; k < ends.size(); ++k) points[k] = {ends[k].x, ends[k].y};
-    const std::vector<size_t> label = GroupPathEnds(points, tol);
     std::vector<size_t> group(2 * n, SIZE_MAX);
-    for (size_t k = 0; k < ends.size(); ++k) group[ends[k].id] = label[k];
-    const Joints joints = MakeJoints(std::move(group), ends.size());
+    {
+        const std::vector<size_t> label = GroupPathEnds(points, tol);
+        for (size_t k = 0; k < points.size(); ++k) group[ids[k]] = ids[label[k]];
+    }
+    const Joints joints = MakeJoints(std::move(group), 2 * n);
 
     std::vector<bool> used(n, false);
     for (size_t k = 0; k < n; ++k) {

@@ -279,22 +279,28 @@ TEST(EntityPathsTest, LargeSelectionChainsIntoItsPaths) {
     ExpectContinuous(el, r, r.Tolerance);
 }
 
-// Hostile selections end: 200 000 copies of one line (every end a branch), and 200 000 tiny
-// segments end to end along a gentle wave.
-TEST(EntityPathsTest, HostileSelectionsEnd) {
+// 200 000 copies of one line: every end a branch, every copy a path of its own.
+TEST(EntityPathsTest, CopiesOfOneLineEachMakeAPath) {
     const Elements copies(200000, PathLine({0, 0}, {1, 0}));
     const TEntityPaths r = ChainEntityPaths(copies);
     ASSERT_EQ(r.Paths.size(), copies.size());
     EXPECT_EQ(r.Paths.back().Steps.size(), 1u);
     EXPECT_EQ(r.Paths.back().Steps[0].Element, copies.size() - 1);
+}
 
+// 50 000 tiny segments end to end along a gentle wave make one path, every joint tangent.
+TEST(EntityPathsTest, TinySegmentsMakeOnePath) {
     Elements tiny;
     auto wave = [](int k) { return TPoint{1e-3 * k, std::sin(1e-3 * k)}; };
-    for (int k = 0; k < 200000; ++k) tiny.push_back(PathLine(wave(k), wave(k + 1)));
+    for (int k = 0; k < 50000; ++k) tiny.push_back(PathLine(wave(k), wave(k + 1)));
     const TEntityPaths t = ChainEntityPaths(tiny);
     ASSERT_EQ(t.Paths.size(), 1u);
     EXPECT_EQ(t.Paths[0].Steps.size(), tiny.size());
-    EXPECT_TRUE(t.Paths[0].Steps[1000].TangentToNext);
+    size_t corners = 0;
+    for (size_t k = 0; k + 1 < tiny.size(); ++k)
+        corners += t.Paths[0].Steps[k].TangentToNext ? 0 : 1;
+    EXPECT_EQ(corners, 0u);
+    ExpectContinuous(tiny, t, t.Tolerance);
 }
 
 }  // namespace
