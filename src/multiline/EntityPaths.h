@@ -12,12 +12,14 @@
 // 3. Two ends coincide when both coordinate differences, as computed, are at most the
 //    tolerance. A line whose two ends coincide, and an arc whose radius or arc length (radius x
 //    sweep in radians, the sweep being end minus start angle reduced to [0, 360)) is at most the
-//    tolerance, is left out. A full circle ignores its angles.
+//    tolerance, is left out, as is a full circle whose radius is. A full circle ignores its
+//    angles; an arc stored from 0 to 360 without the full-circle flag has no sweep.
 // 4. Grouping. Coincidence is not transitive, so ends are grouped by its closure: two ends are
 //    in one group when a chain of ends leads from one to the other, each coinciding with the
 //    next (single linkage). Ends that coincide are therefore always in one group; a group may
 //    hold two ends farther apart than the tolerance when ends between them link them. Full
-//    circles take no part in grouping.
+//    circles and the elements left out take no part in grouping (a zero-length line between two
+//    lines makes no branch).
 // 5. Chaining. A group with exactly two ends is a joint: its two elements follow each other in
 //    a path. A group with one end, or with three or more (a branch), ends every path there. An
 //    element whose two ends form a joint of their own (an arc of almost 360 degrees) is a closed
