@@ -1,0 +1,470 @@
+// Chaining picked lines and arcs into paths: the steps of ChainEntityPaths, in order (see the
+// header for the rules).
+#include "multiline/EntityPaths.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <tuple>
+
+#include "util/MyFunc.h"
+
+namespace {
+
+constexpr double kTangentAngle = 0.001;  // rad, the near-reversal tolerance
+constexpr int kReach = 3;  // cells of half the tolerance that a coinciding pair can lie apart
+
+bool Finite(TPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// An angle in degrees reduced to [0, 360).
+double Reduced(double deg) {
+    double d = std::fmod(deg, 360.0);
+    if (d < 0) d += 360.0;
+    return d >= 360.0 ? 0.0 : d;
+}
+
+TPoint OnCircle(TPoint c, double r, double deg) {
+    const double a = Reduced(deg) * kOneDegree;
+    return {c.x + r * CosOf(a), c.y + r * SinOf(a)};
+}
+
+// Counterclockwise unit tangent at an angle in degrees.
+TPoint CcwTangent(double deg) {
+    const double a = Reduced(deg) * kOneDegree;
+    return {-SinOf(a), CosOf(a)};
+}
+
+TPoint Unit(TPoint v) {
+    const double m = std::max(std::fabs(v.x), std::fabs(v.y));
+    if (!(m > 0) || !std::isfinite(m)) return {0, 0};
+    const TPoint s{v.x / m, v.y / m};
+    const double len = std::sqrt(s.x * s.x + s.y * s.y);
+    return {s.x / len, s.y / len};
+}
+
+// The element's start (finish false) or finish as stored, before any traversal.
+TPoint StoredEnd(const TPathElement& e, bool finish) {
+    switch (e.kind) {
+        case TPathElement::Kind::Line:
+            return finish ? e.b : e.a;
+        case TPathElement::Kind::Arc:
+            return OnCircle(e.c, e.r, finish ? e.ea : e.sa);
+        case TPathElement::Kind::Circle:
+            return OnCircle(e.c, e.r, 0.0);
+    }
+    return {};
+}
+
+// ---- Step 1 and 2: which elements are finite, and the tolerance ----
+
+bool IsFinite(const TPathElement& e) {
+    switch (e.kind) {
+        case TPathElement::Kind::Line:
+            return Finite(e.a) && Finite(e.b);
+        case TPathElement::Kind::Arc:
+            if (!std::isfinite(e.sa) || !std::isfinite(e.ea)) return false;
+            [[fallthrough]];
+        case TPathElement::Kind::Circle:
+            return Finite(e.c) && std::isfinite(e.r) && Finite(StoredEnd(e, false)) &&
+                   Finite(StoredEnd(e, true));
+    }
+    return false;
+}
+
+double Extent(const TPathElement& e) {
+    if (e.kind == TPathElement::Kind::Line) {
+        return std::max({std::fabs(e.a.x), std::fabs(e.a.y), std::fabs(e.b.x), std::fabs(e.b.y)});
+    }
+    return std::max(std::fabs(e.c.x), std::fabs(e.c.y)) + std::max(e.r, 0.0);
+}
+
+bool Coincide(TPoint p, TPoint q, double tol) {
+    return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol;
+}
+
+// ---- Step 3: elements too small to draw ----
+
+bool IsDegenerate(const TPathElement& e, double tol) {
+    switch (e.kind) {
+        case TPathElement::Kind::Line:
+            return Coincide(e.a, e.b, tol);
+        case TPathElement::Kind::Arc: {
+            if (!(e.r > tol)) return true;
+            const double sweep = Reduced(Reduced(e.ea) - Reduced(e.sa)) * kOneDegree;
+            return !(e.r * sweep > tol);
+        }
+        case TPathElement::Kind::Circle:
+            return !(e.r > tol);
+    }
+    return true;
+}
+
+// ---- Step 4: grouping the ends ----
+
+struct End {
+    double x = 0, y = 0;
+    int64_t i = 0, j = 0;  // cell
+    size_t id = 0;         // index in the caller's list
+};
+
+struct Cell {
+    int64_t i = 0, j = 0;
+    size_t begin = 0, end = 0;  // ends [begin, end) of the sorted list, ascending in x
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+
+class UnionFind {
+  public:
+    explicit UnionFind(size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0); }
+    size_t Find(size_t k) {
+        while (parent_[k] != k) {
+            parent_[k] = parent_[parent_[k]];
+            k = parent_[k];
+        }
+        return k;
+    }
+    void Join(size_t a, size_t b) {
+        a = Find(a);
+        b = Find(b);
+        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+    }
+
+  private:
+    std::vector<size_t> parent_;
+};
+
+class Grouping {
+  public:
+    Grouping(std::vector<End> ends, double tol) : ends_(std::move(ends)), tol_(tol) {
+        const double size = tol / 2;
+        for (End& p : ends_) {
+            p.i = static_cast<int64_t>(std::floor(p.x / size));
+            p.j = static_cast<int64_t>(std::floor(p.y / size));
+        }
+        std::sort(ends_.begin(), ends_.end(), [](const End& p, const End& q) {
+            return std::tie(p.i, p.j, p.x, p.y, p.id) < std::tie(q.i, q.j, q.x, q.y, q.id);
+        });
+        MakeCells();
+    }
+
+    // The group of every end, named by its smallest index.
+    std::vector<size_t> Groups() {
+        UnionFind uf(cells_.size());
+        // The cells of column i + di from row j - kReach on (row j + 1 in the same column): as
+        // the cells come in (column, row) order, each column's first neighbour only moves on.
+        std::array<size_t, kReach + 1> from{};
+        for (size_t a = 0; a < cells_.size(); ++a) {
+            const Cell& c = cells_[a];
+            for (int di = 0; di <= kReach; ++di) {
+                const std::pair<int64_t, int64_t> first{c.i + di, di == 0 ? c.j + 1 : c.j - kReach};
+                size_t& b = from[static_cast<size_t>(di)];
+                while (b < cells_.size() && std::pair{cells_[b].i, cells_[b].j} < first) ++b;
+                for (size_t n = b;
+                     n < cells_.size() && cells_[n].i == first.first && cells_[n].j <= c.j + kReach;
+                     ++n) {
+                    if (uf.Find(a) != uf.Find(n) && Touch(c, cells_[n])) uf.Join(a, n);
+                }
+            }
+        }
+        std::vector<size_t> name(cells_.size(), SIZE_MAX);
+        for (size_t c = 0; c < cells_.size(); ++c) {
+            size_t& n = name[uf.Find(c)];
+            for (size_t k = cells_[c].begin; k < cells_[c].end; ++k) n = std::min(n, ends_[k].id);
+        }
+        std::vector<size_t> group(ends_.size());
+        for (size_t c = 0; c < cells_.size(); ++c) {
+            const size_t n = name[uf.Find(c)];
+            for (size_t k = cells_[c].begin; k < cells_[c].end; ++k) group[ends_[k].id] = n;
+        }
+        return group;
+    }
+
+  private:
+    void MakeCells() {
+        cells_.reserve(ends_.size());
+        size_t k = 0;
+        while (k < ends_.size()) {
+            Cell c{ends_[k].i, ends_[k].j, k, k, ends_[k].x, ends_[k].x, ends_[k].y, ends_[k].y};
+            while (k < ends_.size() && ends_[k].i == c.i && ends_[k].j == c.j) {
+                c.minX = std::min(c.minX, ends_[k].x);
+                c.maxX = std::max(c.maxX, ends_[k].x);
+                c.minY = std::min(c.minY, ends_[k].y);
+                c.maxY = std::max(c.maxY, ends_[k].y);
+                ++k;
+            }
+            c.end = k;
+            cells_.push_back(c);
+        }
+        // Suffix extremes of y in each cell's x order, for the diagonal neighbours.
+        sufMaxY_.resize(ends_.size());
+        sufMinY_.resize(ends_.size());
+        for (const Cell& c : cells_) {
+            for (size_t m = c.end; m-- > c.begin;) {
+                const bool last = m + 1 == c.end;
+                sufMaxY_[m] = last ? ends_[m].y : std::max(ends_[m].y, sufMaxY_[m + 1]);
+                sufMinY_[m] = last ? ends_[m].y : std::min(ends_[m].y, sufMinY_[m + 1]);
+            }
+        }
+    }
+
+    // Whether an end of cell a coincides with an end of cell b, where b lies after a in the
+    // cell order (b.i > a.i, or b.i == a.i and b.j > a.j). The cells are ordered as their
+    // coordinates are (division by the cell size and floor are monotone), so a later column
+    // means every x of b exceeds every x of a; within one row or column the other coordinate's
+    // difference is below 1.5 cell sizes and always within the tolerance.
+    bool Touch(const Cell& a, const Cell& b) const {
+        if (b.i == a.i) return b.minY - a.maxY <= tol_;
+        if (b.j == a.j) return b.minX - a.maxX <= tol_;
+        if (b.minX - a.maxX > tol_) return false;
+        if (b.j > a.j ? b.minY - a.maxY > tol_ : a.minY - b.maxY > tol_) return false;
+        for (size_t k = b.begin; k < b.end; ++k) {
+            const End& q = ends_[k];
+            // The ends of a close enough in x form a suffix of its x order.
+            size_t lo = a.begin, hi = a.end;
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (q.x - ends_[mid].x > tol_) {
+                    lo = mid + 1;
+                } else {
+                    hi = mid;
+                }
+            }
+            if (lo == a.end) continue;
+            if (b.j > a.j ? q.y - sufMaxY_[lo] <= tol_ : sufMinY_[lo] - q.y <= tol_) return true;
+        }
+        return false;
+    }
+
+    std::vector<End> ends_;
+    std::vector<Cell> cells_;
+    std::vector<double> sufMaxY_, sufMinY_;
+    double tol_ = 0;
+};
+
+// ---- Step 5 and 6: chaining ----
+
+struct Joints {
+    std::vector<size_t> group;  // per end id
+    std::vector<size_t> count;  // ends per group
+    std::vector<size_t> first, second;
+
+    // The other end of the joint at end id, or SIZE_MAX where a path ends.
+    size_t Partner(size_t id) const {
+        const size_t g = group[id];
+        if (g == SIZE_MAX || count[g] != 2) return SIZE_MAX;
+        return first[g] == id ? second[g] : first[g];
+    }
+};
+
+Joints MakeJoints(std::vector<size_t> group, size_t groupCount) {
+    Joints j;
+    j.count.assign(groupCount, 0);
+    j.first.assign(groupCount, SIZE_MAX);
+    j.second.assign(groupCount, SIZE_MAX);
+    for (size_t id = 0; id < group.size(); ++id) {
+        const size_t g = group[id];
+        if (g == SIZE_MAX) continue;
+        if (j.count[g] == 0) j.first[g] = id;
+        if (j.count[g] == 1) j.second[g] = id;
+        ++j.count[g];
+    }
+    j.group = std::move(group);
+    return j;
+}
+
+// The path through the element `start`, forward; `used` marks its elements.
+TEntityPath ChainFrom(size_t start, const Joints& joints, std::vector<bool>& used) {
+    TEntityPath path;
+    used[start] = true;
+    path.Steps.push_back({start, false, false});
+    // Forward from the finish of start.
+    size_t leave = 2 * start + 1;
+    for (;;) {
+        const size_t next = joints.Partner(leave);
+        if (next == SIZE_MAX) break;
+        if (next == 2 * start) {
+            path.Closed = true;
+            return path;
+        }
+        const size_t e = next / 2;
+        if (used[e]) break;  // not reached: a joint links exactly two ends
+        used[e] = true;
+        const bool reversed = next % 2 == 1;
+        path.Steps.push_back({e, reversed, false});
+        leave = reversed ? 2 * e : 2 * e + 1;
+    }
+    // Backward from the start of start.
+    std::vector<TPathStep> before;
+    size_t entry = 2 * start;
+    for (;;) {
+        const size_t prev = joints.Partner(entry);
+        if (prev == SIZE_MAX) break;
+        const size_t e = prev / 2;
+        if (used[e]) break;
+        used[e] = true;
+        const bool reversed = prev % 2 == 0;  // entered at prev's other end
+        before.push_back({e, reversed, false});
+        entry = reversed ? 2 * e + 1 : 2 * e;
+    }
+    if (!before.empty()) {
+        std::reverse(before.begin(), before.end());
+        before.insert(before.end(), path.Steps.begin(), path.Steps.end());
+        path.Steps = std::move(before);
+    }
+    return path;
+}
+
+void Reverse(TEntityPath& path) {
+    std::reverse(path.Steps.begin(), path.Steps.end());
+    for (TPathStep& s : path.Steps) s.Reversed = !s.Reversed;
+}
+
+// ---- Step 7: tangent joints ----
+
+bool Tangent(TPoint u, TPoint v) {
+    const double cross = u.x * v.y - u.y * v.x;
+    const double dot = u.x * v.x + u.y * v.y;
+    return ArcTan2(std::fabs(cross), dot) < kTangentAngle;
+}
+
+void MarkTangents(TEntityPath& path, std::span<const TPathElement> elements) {
+    const size_t n = path.Steps.size();
+    for (size_t k = 0; k < n; ++k) {
+        TPathStep& s = path.Steps[k];
+        if (k + 1 == n && !path.Closed) {
+            s.TangentToNext = false;
+            continue;
+        }
+        const TPathStep& t = path.Steps[(k + 1) % n];
+        s.TangentToNext = Tangent(PathStepEndDir(elements[s.Element], s.Reversed),
+                                  PathStepStartDir(elements[t.Element], t.Reversed));
+    }
+}
+
+}  // namespace
+
+TPathElement PathLine(TPoint a, TPoint b) {
+    TPathElement e;
+    e.kind = TPathElement::Kind::Line;
+    e.a = a;
+    e.b = b;
+    return e;
+}
+
+TPathElement PathArc(TPoint c, double r, double sa, double ea) {
+    TPathElement e;
+    e.kind = TPathElement::Kind::Arc;
+    e.c = c;
+    e.r = r;
+    e.sa = sa;
+    e.ea = ea;
+    return e;
+}
+
+TPathElement PathCircle(TPoint c, double r) {
+    TPathElement e;
+    e.kind = TPathElement::Kind::Circle;
+    e.c = c;
+    e.r = r;
+    return e;
+}
+
+TPoint PathStepStart(const TPathElement& e, bool reversed) { return StoredEnd(e, reversed); }
+TPoint PathStepEnd(const TPathElement& e, bool reversed) { return StoredEnd(e, !reversed); }
+
+TPoint PathStepStartDir(const TPathElement& e, bool reversed) {
+    TPoint d;
+    switch (e.kind) {
+        case TPathElement::Kind::Line:
+            d = Unit(MidPoint(e.b, -1.0 * e.a));
+            break;
+        case TPathElement::Kind::Arc:
+            d = CcwTangent(reversed ? e.ea : e.sa);
+            break;
+        case TPathElement::Kind::Circle:
+            d = CcwTangent(0.0);
+            break;
+    }
+    return reversed ? -1.0 * d : d;
+}
+
+TPoint PathStepEndDir(const TPathElement& e, bool reversed) {
+    if (e.kind == TPathElement::Kind::Arc) {
+        const TPoint d = CcwTangent(reversed ? e.sa : e.ea);
+        return reversed ? -1.0 * d : d;
+    }
+    return PathStepStartDir(e, reversed);
+}
+
+std::vector<size_t> GroupPathEnds(std::span<const TPoint> ends, double tol) {
+    std::vector<size_t> identity(ends.size());
+    std::iota(identity.begin(), identity.end(), 0);
+    double extent = 0;
+    for (const TPoint& p : ends) {
+        if (!Finite(p)) return identity;
+        extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+    }
+    if (!(tol > 0) || !std::isfinite(tol) || extent / tol > 1e15) return identity;
+    std::vector<End> cellEnds(ends.size());
+    for (size_t k = 0; k < ends.size(); ++k) cellEnds[k] = {ends[k].x, ends[k].y, 0, 0, k};
+    return Grouping(std::move(cellEnds), tol).Groups();
+}
+
+TEntityPaths ChainEntityPaths(std::span<const TPathElement> elements, bool reversed) {
+    TEntityPaths out;
+    const size_t n = elements.size();
+    std::vector<bool> finite(n);
+    double extent = -1;
+    for (size_t k = 0; k < n; ++k) {
+        finite[k] = IsFinite(elements[k]);
+        if (finite[k]) extent = std::max(extent, Extent(elements[k]));
+    }
+    if (extent < 0 || !std::isfinite(extent)) {
+        if (extent < 0) return out;
+        extent = 1.7e308;  // a finite coordinate plus a finite radius can overflow
+    }
+    const double tol = 1e-8 * (1 + extent);
+    out.Tolerance = tol;
+
+    // The ends of the elements that chain; circles and left-out elements have none.
+    std::vector<bool> chains(n, false);
+    std::vector<TPoint> points;
+    std::vector<size_t> ids;  // end id of each point: 2 x element + (0 start, 1 finish)
+    for (size_t k = 0; k < n; ++k) {
+        const TPathElement& e = elements[k];
+        if (!finite[k] || IsDegenerate(e, tol) || e.kind == TPathElement::Kind::Circle) continue;
+        chains[k] = true;
+        for (size_t f = 0; f < 2; ++f) {
+            points.push_back(StoredEnd(e, f == 1));
+            ids.push_back(2 * k + f);
+        }
+    }
+    std::vector<size_t> group(2 * n, SIZE_MAX);
+    {
+        const std::vector<size_t> label = GroupPathEnds(points, tol);
+        for (size_t k = 0; k < points.size(); ++k) group[ids[k]] = ids[label[k]];
+    }
+    const Joints joints = MakeJoints(std::move(group), 2 * n);
+
+    std::vector<bool> used(n, false);
+    for (size_t k = 0; k < n; ++k) {
+        if (used[k] || !finite[k]) continue;
+        TEntityPath path;
+        if (chains[k]) {
+            path = ChainFrom(k, joints, used);
+        } else if (elements[k].kind == TPathElement::Kind::Circle &&
+                   !IsDegenerate(elements[k], tol)) {
+            used[k] = true;
+            path.Steps.push_back({k, false, false});
+            path.Closed = true;
+        } else {
+            continue;
+        }
+        if (reversed) Reverse(path);
+        MarkTangents(path, elements);
+        out.Paths.push_back(std::move(path));
+    }
+    return out;
+}
