@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/Form.h"
 #include "exchange/JwwGaibu.h"
-#include "multiline/Form.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
