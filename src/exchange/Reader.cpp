@@ -19,6 +19,7 @@
 #include "codec/TextCodec.h"
 #include "exchange/JwwGaibu.h"
 #include "platform/platform.h"
+#include "util/HostLimits.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
 
@@ -37,7 +38,7 @@ void TakeFirst(bool& first, int32_t& current, int32_t value) {
 constexpr int kMaxFields = 400;
 
 // Number of "hrgb" values the store keeps (the slots of TJGdata::RGB).
-constexpr int kMaxRgb = 356;
+constexpr int kMaxRgb = kRgbValues;
 
 // Two solid corners closer than this in both coordinates are the same corner.
 constexpr double kSameCorner = 1e-12;

@@ -732,14 +732,6 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
     return BuildMultiLine(table, points, points ? kIPointSlots : 0, scale, maxSeg);
 }
 
-int CountBasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
-    return static_cast<int>(BasePoints(points, slots, maxSeg).P.size());
-}
-
-int CountBasePoints(const TJwwIndPoint* points, int maxSeg) {
-    return CountBasePoints(points, points ? kIPointSlots : 0, maxSeg);
-}
-
 bool WriterDraws(const TMlElement& e) {
     if (e.IsArc) return e.Arc.r > kEqualTolerance;
     const TMlLine& l = e.Line;

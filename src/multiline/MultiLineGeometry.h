@@ -1,6 +1,6 @@
 // The multi-line construction as a value: the rows of parallel lines with their lines and
 // corner arcs, built from a line table and the indicated points. The reply writer
-// (DrawMultiLine), the SVG preview and the settings window's pane all draw from it.
+// (app/ReplyRows.h), the SVG preview and the settings window's pane all draw from it.
 //
 // The construction runs as the steps declared below, in this order, for every drawn row:
 // base points (once per path), offset vertices, corner radii, charging the corners, keeping the
@@ -105,11 +105,6 @@ struct TMlBasePath {
 // that lies within 1e-10 in x and in y of the point kept before it (a point clicked twice) is
 // the same point and is left out.
 TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg);
-
-// The number of base points the construction draws along (BasePoints), for callers that only
-// need to know whether there is anything to draw (fewer than two: nothing).
-int CountBasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg);
-int CountBasePoints(const TJwwIndPoint* points, int maxSeg);  // 100 slots
 
 // One row's offset path: vertices V[0..h-1], segment s from V[s] to V[s+1]. Per corner k
 // (vertex k; open paths have corners 1..h-2, closed ones 0..h-2 with corner 0 the closing

@@ -287,7 +287,7 @@ TEST(MultiLineGeometry, EachRowIsHandedOverBeforeItIsStored) {
     EXPECT_EQ(g.Rows[1].Elements.size(), plain.Rows[1].Elements.size() - 1);
 }
 
-TEST(MultiLineGeometry, CountBasePointsCountsAPointClickedTwiceOnce) {
+TEST(MultiLineGeometry, BasePointsCountAPointClickedTwiceOnce) {
     struct Case {
         Path path;
         int maxSeg;
@@ -305,11 +305,12 @@ TEST(MultiLineGeometry, CountBasePointsCountsAPointClickedTwiceOnce) {
     };
     for (const Case& c : cases) {
         const auto pts = Points(c.path);
-        EXPECT_EQ(CountBasePoints(pts.data(), c.maxSeg), c.count)
+        EXPECT_EQ(BasePoints(pts.data(), 100, c.maxSeg).P.size(), static_cast<size_t>(c.count))
             << c.path.size() << " " << c.maxSeg;
-        EXPECT_EQ(CountBasePoints(pts.data(), pts.size(), c.maxSeg), c.count);
+        EXPECT_EQ(BasePoints(pts.data(), pts.size(), c.maxSeg).P.size(),
+                  static_cast<size_t>(c.count));
     }
-    EXPECT_EQ(CountBasePoints(nullptr, 98), 0);
+    EXPECT_TRUE(BasePoints(nullptr, 100, 98).P.empty());
 }
 
 TEST(MultiLineGeometry, CrossingTangentPointsLeaveTheLaterCornerSharp) {
