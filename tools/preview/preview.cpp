@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ std::string Num(double v) { return SvgNumber(v, 6); }
 // The dash pattern of a host line-type code in pixels (the strokes do not scale), empty for solid.
 std::string Dash(int32_t ltp) {
     std::string s;
-    for (double d : ui::DashPattern(ltp)) s += (s.empty() ? "" : " ") + Num(d);
+    for (double d : ui::DashPattern(ltp)) s += (s.empty() ? "@U" : " @U") + Num(d) + "@";
     return s;
 }
 
@@ -65,7 +66,14 @@ std::string Polyline(const std::vector<std::pair<double, double>>& pts, bool clo
     return s + (closed ? " Z\"" : "\"");
 }
 
-const std::string kNonScaling = " vector-effect=\"non-scaling-stroke\"";
+// Sizes that follow the drawing's extent, filled in by PrintSvg once the box is known: strokes
+// inherit the width of the group around everything (about 1/800 of the extent, a pixel of an
+// 800-pixel picture), and point markers, labels and dashes are written as "@U<n>@", n such
+// pixels. A fixed width in
+// drawing units would vanish in a real-size drawing 20 000 units across, and a non-scaling
+// stroke is not honoured by every renderer (rsvg-convert draws it in drawing units).
+const std::string kMarkRadius = "@U2.5@";
+const std::string kLabelSize = "@U16@";
 
 // The stored entities as SVG elements, one per entity (a dimension: its line and its text),
 // and the box of what they cover. y is flipped: the drawing's y runs up.
@@ -91,8 +99,8 @@ class TEntitySvg {
             Text(e);
         } else if constexpr (kind() == kEntPnt || kind() == kEntMark) {
             box.Add(e.px, e.py);
-            shapes.push_back("<circle cx=\"" + Num(e.px) + "\" cy=\"" + Num(-e.py) +
-                             "\" r=\"0.5\"" + Fill(e.att, 0) + "/>");
+            shapes.push_back("<circle cx=\"" + Num(e.px) + "\" cy=\"" + Num(-e.py) + "\" r=\"" +
+                             kMarkRadius + "\"" + Fill(e.att, 0) + "/>");
         } else if constexpr (kind() == kEntDim) {
             box.Add(e.lin.x1, e.lin.y1), box.Add(e.lin.x2, e.lin.y2);
             shapes.push_back(Polyline({{e.lin.x1, e.lin.y1}, {e.lin.x2, e.lin.y2}}) +
@@ -112,7 +120,7 @@ class TEntitySvg {
 
   private:
     static std::string Stroke(const TJwwEntAttr& att) {
-        std::string s = " fill=\"none\" stroke=\"" + Colour(att.Col, 0) + "\"" + kNonScaling;
+        std::string s = " fill=\"none\" stroke=\"" + Colour(att.Col, 0) + "\"";
         if (const std::string d = Dash(att.Ltp); !d.empty()) s += " stroke-dasharray=\"" + d + "\"";
         return s;
     }
@@ -142,12 +150,12 @@ std::vector<std::string> OverlaySvg(const TJGdata& input, Box& box) {
         const auto& ip = input.IPoints[static_cast<size_t>(p)];
         path.emplace_back(ip.x, ip.y);
         box.Add(ip.x, ip.y);
-        out.push_back("<text x=\"" + Num(ip.x) + "\" y=\"" + Num(-ip.y) +
-                      "\" font-size=\"4\" fill=\"#999\">" + std::to_string(p) + "</text>");
+        out.push_back("<text x=\"" + Num(ip.x) + "\" y=\"" + Num(-ip.y) + "\" font-size=\"" +
+                      kLabelSize + "\" fill=\"#999\">" + std::to_string(p) + "</text>");
     }
     if (path.size() >= 2)
-        out.push_back(Polyline(path) + " fill=\"none\" stroke=\"#bbb\" stroke-dasharray=\"2 2\"" +
-                      kNonScaling + "/>");
+        out.push_back(Polyline(path) + " fill=\"none\" stroke=\"#bbb\" stroke-dasharray=\"" +
+                      kLabelSize + " " + kLabelSize + "\"/>");
     return out;
 }
 
@@ -162,9 +170,21 @@ void PrintSvg(Box box, const std::vector<std::string>& overlay,
         Num(box.x1 - margin).c_str(), Num(-box.y2 - margin).c_str(),
         Num(box.x2 - box.x1 + 2 * margin).c_str(), Num(box.y2 - box.y1 + 2 * margin).c_str(),
         Num(box.x1 - margin).c_str(), Num(-box.y2 - margin).c_str());
-    for (const auto& s : overlay) std::printf("%s\n", s.c_str());
-    for (const auto& s : shapes) std::printf("%s\n", s.c_str());
-    std::printf("</svg>\n");
+    const double unit = std::max({box.x2 - box.x1, box.y2 - box.y1, 1e-300}) / 800.0;
+    auto print = [unit](std::string s) {
+        for (size_t at = s.find("@U"); at != std::string::npos; at = s.find("@U", at)) {
+            const size_t end = s.find('@', at + 2);
+            if (end == std::string::npos) break;
+            const std::string value = Num(std::atof(s.substr(at + 2, end - at - 2).c_str()) * unit);
+            s.replace(at, end + 1 - at, value);
+            at += value.size();
+        }
+        std::printf("%s\n", s.c_str());
+    };
+    std::printf("<g stroke-width=\"%s\">\n", Num(unit).c_str());
+    for (const auto& s : overlay) print(s);
+    for (const auto& s : shapes) print(s);
+    std::printf("</g>\n</svg>\n");
 }
 
 int TableMain(int argc, char** argv) {
