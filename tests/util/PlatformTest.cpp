@@ -392,42 +392,36 @@ TEST(Platform, ATemporaryFileHeldByALiveRunIsNeverRemoved) {
     EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "exchange");
 }
 
-TEST(Platform, AReplacementWaitsForTheRunThatHoldsTheTemporaryFile) {
-    TempDir dir;
-    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
-    auto other = std::make_unique<Held>(dir.path() / "JWC_TEMP.TXT.tmp");
-    ASSERT_TRUE(other->ok());
-    // The other run ends a little later; this one then takes the name over.
-    std::thread ending([&other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        other->Release();
-    });
-    const bool ok =
-        platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch);
-    ending.join();
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "reply");
-    EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
-}
-
-TEST(Platform, AReplacementWaitsForARunThatHoldsTheTargetForAMoment) {
-    // Another run has the exchange file open (reading it, or checking it before it removes
-    // it): Windows and Wine refuse to rename over it meanwhile, so the rename is tried again
-    // until that run lets go.
-    TempDir dir;
-    WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
-    auto other = std::make_unique<Held>(dir.path() / "JWC_TEMP.TXT");
-    ASSERT_TRUE(other->ok());
-    std::thread ending([&other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        other->Release();
-    });
-    const bool ok =
-        platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch);
-    ending.join();
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "reply");
-    EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+TEST(Platform, AReplacementWaitsForARunThatHoldsAFileForAMoment) {
+    struct Case {
+        const char* what;
+        const char* held;
+    };
+    const Case cases[] = {
+        // The other run ends a little later; this one then takes the temporary name over.
+        {"the temporary file", "JWC_TEMP.TXT.tmp"},
+        // Another run has the exchange file open (reading it, or checking it before it removes
+        // it): Windows and Wine refuse to rename over it meanwhile, so the rename is tried again
+        // until that run lets go.
+        {"the target", "JWC_TEMP.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", "exchange");
+        auto other = std::make_unique<Held>(dir.path() / c.held);
+        ASSERT_TRUE(other->ok());
+        std::thread ending([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            other->Release();
+        });
+        const bool ok =
+            platform::ReplaceFileBytes(dir.File(u"JWC_TEMP.TXT"), "reply", platform::kScratch);
+        ending.join();
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "reply");
+        EXPECT_EQ(FileNames(dir.path()), Names{u"JWC_TEMP.TXT"});
+    }
 }
 
 TEST(Platform, WrittenInPlaceTheTargetIsHeldAgainstAnotherRun) {
