@@ -30,13 +30,30 @@ struct TLineItem {
 // ones the settings file and the snapshot keep.
 enum class TCapKind : int32_t { None = 0, Line = 1, Arc = 2 };
 
-// One line table: a comment, rows pa[1..10] (pa[0] unused) and the caps of the path's start and
-// end. The caps are kept outside the 81-line block (see SettingsBlock.h).
+// How a table rounds its corners: each row with its own two radii (the first corner's turn
+// picks the rounding radius, the other turn the reverse-direction radius), or all rows
+// concentrically about one centre-line radius (R - interval at a left turn, R + interval at a
+// right turn).
+enum class TCornerMode : int32_t { RowRadii = 0, Concentric = 1 };
+
+// What fills the band between a table's two outermost drawn rows: nothing (today's drawing), one
+// of the host's line colours 1..9, or any RGB colour.
+enum class TFillKind : int32_t { None = 0, Colour = 1, Rgb = 2 };
+
+// One line table: a comment, rows pa[1..10] (pa[0] unused), the caps of the path's start and
+// end, the corner mode and the fill. Everything after the rows is kept outside the 81-line block
+// (see SettingsBlock.h).
 struct TLineTable {
     std::u16string Comment;
     std::array<TLineItem, kRowCount + 1> pa{};
     TCapKind StartCap = TCapKind::None;
     TCapKind EndCap = TCapKind::None;
+    TCornerMode CornerMode = TCornerMode::RowRadii;
+    double CentreR = 0.0;    // the centre-line radius of concentric corners (real size or drawing
+                             // size as each row says, like the row's interval)
+    TFillKind Fill = TFillKind::None;
+    int32_t FillColour = 1;  // the host's line colour 1..9, when Fill is Colour
+    int32_t FillRgb = 0;     // red | green << 8 | blue << 16, when Fill is Rgb
 
     bool operator==(const TLineTable&) const = default;
 };
