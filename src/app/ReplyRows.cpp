@@ -5,12 +5,18 @@
 #include "app/ReplyRows.h"
 
 #include <cstddef>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "multiline/ElementOffset.h"
+#include "multiline/EntityPaths.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
+#include "util/MyFunc.h"
 
 namespace {
 
@@ -21,7 +27,9 @@ void WriteRow(TJGdata& store, const TMlRow& row) {
     store.S_Ltp(row.Ltp, 1);
     store.S_Wid(row.Wid);
     for (const TMlElement& e : row.Elements) {
-        if (e.IsArc) {
+        if (e.IsArc && e.Arc.Full) {
+            store.S_Circle(e.Arc.cx, e.Arc.cy, e.Arc.r);
+        } else if (e.IsArc) {
             store.S_Arc(e.Arc.cx, e.Arc.cy, e.Arc.r, e.Arc.sa, e.Arc.ea, 1, 0);
         } else {
             store.S_Line(e.Line.x1, e.Line.y1, e.Line.x2, e.Line.y2);
@@ -52,4 +60,49 @@ void WriteMultiLine(TJGdata& store, const TLineTable& table, int maxSeg) {
     // A table without caps, or with nothing to cap, writes nothing more.
     const TMlCaps caps = BuildCaps(g, table.StartCap, table.EndCap);
     if (!caps.Row.Elements.empty()) WriteRow(store, caps.Row);
+}
+
+namespace {
+
+// An arc drawn with shape ratio 1 and no tilt is circular; others are elliptic.
+bool Circular(const TJwwEntArc& a) {
+    return std::fabs(a.he - 1.0) <= kEqualTolerance && std::fabs(a.ka) <= kEqualTolerance;
+}
+
+}  // namespace
+
+std::vector<TPathElement> SelectedPathElements(const TJGdata& store) {
+    std::vector<TPathElement> elements;
+    const size_t n = std::min(static_cast<size_t>(std::max(store.EntN, 0)), store.EntNo.size());
+    for (size_t i = 0; i < n; ++i) {
+        const TJwwEntNo& e = store.EntNo[i];
+        if (e.no < 0) continue;
+        const size_t no = static_cast<size_t>(e.no);
+        if (e.yn == kEntLine && e.no < store.EntLineN && no < store.EntLine.size()) {
+            const TJwwEntLine& l = store.EntLine[no];
+            elements.push_back(PathLine({l.x1, l.y1}, {l.x2, l.y2}));
+        } else if (e.yn == kEntArc && e.no < store.EntArcN && no < store.EntArc.size()) {
+            const TJwwEntArc& a = store.EntArc[no];
+            if (Circular(a)) elements.push_back(PathArc({a.cx, a.cy}, a.cr, a.sa, a.ea));
+        } else if (e.yn == kEntCircle && e.no < store.EntCircN && no < store.EntCirc.size()) {
+            const TJwwEntCircle& c = store.EntCirc[no];
+            elements.push_back(PathCircle({c.cx, c.cy}, c.cr));
+        }
+    }
+    return elements;
+}
+
+void WriteMultiLineAlong(TJGdata& store, const TLineTable& table, bool reversed) {
+    const std::vector<TPathElement> elements = SelectedPathElements(store);
+    const TEntityPaths paths = ChainEntityPaths(elements, reversed);
+    const TMlScale scale(CurrentScale(store), store.Zusun);
+    for (const TEntityPath& p : paths.Paths) {
+        const TMlCurvePath path = CurvePathOf(elements, p, paths.Tolerance);
+        const TMlGeometry g = BuildMultiLineAlong(table, path, scale, [&store](TMlRow& row) {
+            WriteRow(store, row);
+            row.Elements = {};
+        });
+        const TMlCaps caps = BuildCaps(g, table.StartCap, table.EndCap);
+        if (!caps.Row.Elements.empty()) WriteRow(store, caps.Row);
+    }
 }

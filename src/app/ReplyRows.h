@@ -2,7 +2,10 @@
 // points, then the caps of the path's open ends.
 #pragma once
 
+#include <vector>
+
 #include "exchange/JwwGaibu.h"
+#include "multiline/EntityPaths.h"
 #include "settings/LineTables.h"
 
 // The layer group scale that rows in drawing-size millimetres are drawn at: the store's current
@@ -14,3 +17,12 @@ double CurrentScale(const TJGdata& store);
 // the row's lines and arcs; after the rows the caps in the attributes of the row they take them
 // from. Holds one row's elements at a time.
 void WriteMultiLine(TJGdata& store, const TLineTable& table, int maxSeg);
+
+// The path elements among the store's entities, in the exchange file's order: every line (free
+// or a polyline's segment), every circular arc (shape ratio 1, no tilt) and every full circle.
+std::vector<TPathElement> SelectedPathElements(const TJGdata& store);
+
+// Draws the parallel lines of table along every path of the store's lines and arcs (each path
+// the other way when reversed) and appends them to the reply buffer: per path its rows, then
+// its caps, in the order of the paths' first elements.
+void WriteMultiLineAlong(TJGdata& store, const TLineTable& table, bool reversed);

@@ -32,6 +32,8 @@ int ModeFromArguments(const std::vector<std::u16string>& args) {
     const std::u16string& a = args.front();
     if (a == u"1") return 1;
     if (a == u"2") return 2;
+    if (a == u"3") return kModeAlong;
+    if (a == u"3r") return kModeAlongReversed;
     if (a == u"4") return 4;
     return 0;
 }
@@ -109,7 +111,23 @@ void RunMode4(const TRepeatSnapshot& snapshot, TJGdata& store) {
     WriteMultiLine(store, snapshot.Table, kMaxBaseSegments);
 }
 
+void RunMode3(const TLineSettings& settings, TJGdata& store, bool reversed) {
+    // The selection first, with its own layers and attributes and no override; it begins with
+    // "bz" when the host sent it and ends on the current layer group and layer.
+    store.S_EntAllp(kLayerGroups, kLayers, -1, -1, -1, -1, -1, 0);
+    store.S_LGrp(store.CurLGrp);
+    store.S_Lay(store.CurLay);
+    WriteMultiLineAlong(store, settings.LinTbl[static_cast<size_t>(CurrentTableNo(settings))],
+                        reversed);
+}
+
 void RunMode(int mode, const TLineSettings& settings, TJGdata& store, const TToolPaths& paths) {
+    if (mode == kModeAlong || mode == kModeAlongReversed) {
+        RunMode3(settings, store, mode == kModeAlongReversed);
+        // Not looked at, as below.
+        (void)store.SaveTempFile(paths.Exchange);
+        return;
+    }
     // The host sent drawing-size coordinates ("bz"): the reply says that its coordinates are
     // drawing size too, before anything else, or the host would draw it at real size.
     if (store.Zusun) store.SendMem(u"bz");

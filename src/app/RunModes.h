@@ -12,7 +12,13 @@
 #include "settings/LineTables.h"
 #include "settings/RepeatSnapshot.h"
 
-// The first argument compared as a whole with "1", "2" and "4"; anything else, or none, is 0.
+// The run modes beyond 1, 2 and 4: along the selected lines and arcs ("3"), and the same with
+// every path reversed ("3r").
+inline constexpr int kModeAlong = 3;
+inline constexpr int kModeAlongReversed = 30;
+
+// The first argument compared as a whole with "1", "2", "3", "3r" and "4"; anything else, or
+// none, is 0.
 int ModeFromArguments(const std::vector<std::u16string>& args);
 
 // The folder of a full executable path, with its trailing separator ('\\' or '/').
@@ -47,11 +53,15 @@ void RunMode1(const TLineSettings& settings, TJGdata& store);
 std::optional<TRepeatSnapshot> RunMode2(const TLineSettings& settings, TJGdata& store);
 // Mode 4: the snapshot's table along the snapshot's points.
 void RunMode4(const TRepeatSnapshot& snapshot, TJGdata& store);
+// Mode 3: the whole selection written back unchanged (the host has erased it from the drawing),
+// then the current table along the paths of the selected lines and arcs, on the current layer.
+// Neither reads nor writes the snapshot.
+void RunMode3(const TLineSettings& settings, TJGdata& store, bool reversed);
 
 // One run without user interaction: the layer commands, the mode's drawing (with the snapshot
 // written after mode 2 and read before mode 4), the reply file. Any other mode draws nothing.
 void RunMode(int mode, const TLineSettings& settings, TJGdata& store, const TToolPaths& paths);
 
-// A whole start without a window: settings and store, then in modes 1, 2 and 4 the run.
+// A whole start without a window: settings and store, then in modes 1, 2, 3 and 4 the run.
 // Returns the mode; in mode 0 nothing is run and nothing is written.
 int RunTool(const std::u16string& exeFullPath, const std::vector<std::u16string>& args);

@@ -23,8 +23,10 @@ struct TMlLine {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 // Counterclockwise from sa to ea, angles in degrees, exactly as the reply's arc command gets them.
+// A full circle (Full) ignores its angles and is written as a circle.
 struct TMlArc {
     double cx = 0, cy = 0, r = 0, sa = 0, ea = 0;
+    bool Full = false;
 };
 struct TMlElement {
     bool IsArc = false;

@@ -7,7 +7,7 @@
 // the host would draw from it: lines, arcs and ellipse arcs, circles, points and marks, texts,
 // dimensions and solids, in the display colours of their colour codes and with dash patterns
 // for the line types. INPUT, an exchange file, adds its indicated points and the base path
-// through them as a grey overlay.
+// through them, and the entities the user selected, as a grey overlay beneath the drawing.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -81,6 +81,9 @@ class TEntitySvg {
   public:
     Box box;
     std::vector<std::string> shapes;
+    // Everything in light grey with broad strokes: the selection of an input file, beneath the
+    // reply's own drawing.
+    bool grey = false;
 
     template <class Kind, class Entity>
     void operator()(Kind kind, const Entity& e) {
@@ -119,12 +122,14 @@ class TEntitySvg {
     }
 
   private:
-    static std::string Stroke(const TJwwEntAttr& att) {
+    std::string Stroke(const TJwwEntAttr& att) const {
+        if (grey) return " fill=\"none\" stroke=\"#ccc\" stroke-width=\"@U5@\"";
         std::string s = " fill=\"none\" stroke=\"" + Colour(att.Col, 0) + "\"";
         if (const std::string d = Dash(att.Ltp); !d.empty()) s += " stroke-dasharray=\"" + d + "\"";
         return s;
     }
-    static std::string Fill(const TJwwEntAttr& att, int32_t solidColour) {
+    std::string Fill(const TJwwEntAttr& att, int32_t solidColour) const {
+        if (grey) return " fill=\"#ddd\" stroke=\"none\"";
         return " fill=\"" + Colour(att.Col, solidColour) + "\" stroke=\"none\"";
     }
     template <class TextEntity>
@@ -142,9 +147,16 @@ class TEntitySvg {
     }
 };
 
-// The indicated points of an input file, numbered, and the base path through them, in grey.
+// The entities of an input file (the user's selection), the indicated points, numbered, and the
+// base path through them, in grey.
 std::vector<std::string> OverlaySvg(const TJGdata& input, Box& box) {
-    std::vector<std::string> out;
+    TEntitySvg selection;
+    selection.grey = true;
+    for (int32_t k = 0; k < input.EntN && static_cast<size_t>(k) < input.EntNo.size(); ++k)
+        VisitEntity(input, input.EntNo[static_cast<size_t>(k)], selection);
+    if (!selection.box.Empty()) box.Add(selection.box.x1, selection.box.y1);
+    if (!selection.box.Empty()) box.Add(selection.box.x2, selection.box.y2);
+    std::vector<std::string> out = std::move(selection.shapes);
     std::vector<std::pair<double, double>> path;
     for (int p = 1; p <= kLastIPoint && input.IPoints[static_cast<size_t>(p)].flg; ++p) {
         const auto& ip = input.IPoints[static_cast<size_t>(p)];

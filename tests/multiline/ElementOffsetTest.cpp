@@ -1,0 +1,364 @@
+// The construction along picked lines and arcs: true offset arcs, tangent joints, corners of
+// every kind pair with both radii, closed paths, full circles, collapsing arcs, reversed input
+// and reversed paths. Checked on the geometry value.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "multiline/ElementOffset.h"
+#include "multiline/EntityPaths.h"
+#include "multiline/MultiLineGeometry.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+using Elements = std::vector<TPathElement>;
+using Row = std::vector<TMlElement>;
+
+struct TRowResult {
+    Row elements;
+    TMlRowEnds ends;
+};
+
+// The rows of one interval along every path of the elements.
+std::vector<TRowResult> Rows(const Elements& el, double k, double r1, double r2,
+                             bool reversed = false) {
+    const TEntityPaths paths = ChainEntityPaths(el, reversed);
+    std::vector<TRowResult> out;
+    for (const TEntityPath& p : paths.Paths) {
+        TRowResult r;
+        r.elements = OffsetCurveRow(CurvePathOf(el, p, paths.Tolerance), k, r1, r2, r.ends);
+        out.push_back(r);
+    }
+    return out;
+}
+
+Row OneRow(const Elements& el, double k, double r1, double r2, bool reversed = false) {
+    const std::vector<TRowResult> rows = Rows(el, k, r1, r2, reversed);
+    EXPECT_EQ(rows.size(), 1u);
+    return rows.empty() ? Row{} : rows.front().elements;
+}
+
+TPoint ArcPoint(const TMlArc& a, double deg) {
+    return {a.cx + a.r * std::cos(deg * kPi / 180.0), a.cy + a.r * std::sin(deg * kPi / 180.0)};
+}
+
+// The two ends of an element (an arc's counterclockwise start and end).
+std::pair<TPoint, TPoint> Ends(const TMlElement& e) {
+    if (!e.IsArc) return {{e.Line.x1, e.Line.y1}, {e.Line.x2, e.Line.y2}};
+    return {ArcPoint(e.Arc, e.Arc.sa), ArcPoint(e.Arc, e.Arc.ea)};
+}
+
+bool Near(TPoint p, TPoint q, double tol = 1e-7) {
+    return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol;
+}
+
+bool Share(const TMlElement& a, const TMlElement& b) {
+    const auto [a1, a2] = Ends(a);
+    const auto [b1, b2] = Ends(b);
+    return Near(a1, b1) || Near(a1, b2) || Near(a2, b1) || Near(a2, b2);
+}
+
+// Consecutive elements meet (and the last meets the first on a closed row).
+void ExpectChain(const Row& row, bool closed) {
+    ASSERT_FALSE(row.empty());
+    for (size_t i = 0; i + 1 < row.size(); ++i) {
+        EXPECT_TRUE(Share(row[i], row[i + 1])) << "elements " << i << " and " << i + 1;
+    }
+    if (closed && row.size() > 1) {
+        EXPECT_TRUE(Share(row.back(), row.front()));
+    }
+}
+
+std::string Kinds(const Row& row) {
+    std::string s;
+    for (const TMlElement& e : row) s += e.IsArc ? (e.Arc.Full ? "O" : "A") : "L";
+    return s;
+}
+
+void ExpectLine(const TMlElement& e, TPoint a, TPoint b) {
+    ASSERT_FALSE(e.IsArc);
+    EXPECT_TRUE(Near({e.Line.x1, e.Line.y1}, a, 1e-9)) << e.Line.x1 << " " << e.Line.y1;
+    EXPECT_TRUE(Near({e.Line.x2, e.Line.y2}, b, 1e-9)) << e.Line.x2 << " " << e.Line.y2;
+}
+
+void ExpectArc(const TMlElement& e, TPoint c, double r, double sa, double ea) {
+    ASSERT_TRUE(e.IsArc);
+    EXPECT_NEAR(e.Arc.cx, c.x, 1e-9);
+    EXPECT_NEAR(e.Arc.cy, c.y, 1e-9);
+    EXPECT_NEAR(e.Arc.r, r, 1e-9);
+    EXPECT_NEAR(e.Arc.sa, sa, 1e-9);
+    EXPECT_NEAR(e.Arc.ea, ea, 1e-9);
+}
+
+// A road bend: a line, a quarter arc turning left, a line, all tangent.
+Elements RoadBend() {
+    return {PathLine({0, 0}, {100, 0}), PathArc({100, 50}, 50, 270, 0),
+            PathLine({150, 50}, {150, 150})};
+}
+
+TEST(ElementOffset, TangentRoadBendOffsetsTheArcConcentrically) {
+    const Elements el = RoadBend();
+    // Inside the bend the arc shrinks, outside it grows; no corner arcs, whatever the radii.
+    const Row inner = OneRow(el, 5, 30, 30);
+    ASSERT_EQ(Kinds(inner), "LAL");
+    ExpectLine(inner[0], {0, 5}, {100, 5});
+    ExpectArc(inner[1], {100, 50}, 45, 270, 0);
+    ExpectLine(inner[2], {145, 50}, {145, 150});
+    const Row outer = OneRow(el, -5, 30, 30);
+    ASSERT_EQ(Kinds(outer), "LAL");
+    ExpectLine(outer[0], {0, -5}, {100, -5});
+    ExpectArc(outer[1], {100, 50}, 55, 270, 0);
+    ExpectLine(outer[2], {155, 50}, {155, 150});
+}
+
+TEST(ElementOffset, SCurveOfTwoArcsMeetsWithoutACorner) {
+    // Counterclockwise round (0,0) up to (10,0), then clockwise round (20,0): the second arc is
+    // stored counterclockwise from 90 to 180, so the path runs along it backwards.
+    const Elements el = {PathArc({0, 0}, 10, 270, 0), PathArc({20, 0}, 10, 90, 180)};
+    const Row row = OneRow(el, 2, 5, 5);
+    ASSERT_EQ(Kinds(row), "AA");
+    ExpectArc(row[0], {0, 0}, 8, 270, 0);
+    ExpectArc(row[1], {20, 0}, 12, 90, 180);
+    ExpectChain(row, false);
+}
+
+// Every rounded corner's arc touches both neighbours: its ends are theirs.
+TEST(ElementOffset, CornersOfEveryKindPairAreRoundedWithTheTurnRule) {
+    struct Case {
+        const char* name;
+        Elements el;
+        std::string kinds;  // of the row at interval 2 with radii 3 and 4
+        std::vector<double> radii;  // the corner arcs' radii in path order
+    };
+    const std::vector<Case> cases = {
+        // Left turn, then right turn: r1 then r2.
+        {"line-line",
+         {PathLine({0, 0}, {50, 0}), PathLine({50, 0}, {50, 50}), PathLine({50, 50}, {100, 50})},
+         "LALAL",
+         {3, 4}},
+        // A line, then an arc heading straight down from its end (a right turn).
+        {"line-arc", {PathLine({0, 0}, {50, 0}), PathArc({80, 0}, 30, 180, 270)}, "LAA", {3}},
+        {"arc-line", {PathArc({0, 0}, 30, 0, 90), PathLine({0, 30}, {0, 80})}, "AAL", {3}},
+        {"arc-arc", {PathArc({0, 0}, 30, 0, 90), PathArc({-30, 30}, 30, 0, 60)}, "AAA", {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Row row = OneRow(c.el, 2, 3, 4);
+        EXPECT_EQ(Kinds(row), c.kinds);
+        ExpectChain(row, false);
+        std::vector<double> radii;
+        for (size_t i = 1; i + 1 < row.size(); ++i) {
+            // A corner arc lies between two elements of the path's own offsets.
+            if (row[i].IsArc && (row[i].Arc.r == 3 || row[i].Arc.r == 4)) {
+                radii.push_back(row[i].Arc.r);
+            }
+        }
+        EXPECT_EQ(radii, c.radii);
+    }
+}
+
+TEST(ElementOffset, CornerArcIsTangentToBothNeighbours) {
+    // Heading east along a line, then down an arc round (80,0) counterclockwise: a right turn.
+    const Elements el = {PathLine({0, 0}, {50, 0}), PathArc({80, 0}, 30, 180, 270)};
+    const Row row = OneRow(el, 2, 3, 3);
+    ASSERT_EQ(Kinds(row), "LAA");
+    const TMlArc& f = row[1].Arc;
+    // The fillet lies inside the turn, to the right of the offset line y = 2: 3 below it.
+    EXPECT_NEAR(f.cy, 2 - 3, 1e-9);
+    // The offset arc shrinks on its centre's side, to the left of travel; the fillet touches it
+    // from outside: the centres lie 28 + 3 apart.
+    const TMlArc& a = row[2].Arc;
+    EXPECT_NEAR(a.r, 28, 1e-9);
+    EXPECT_NEAR(std::hypot(f.cx - a.cx, f.cy - a.cy), 28 + 3, 1e-9);
+    ExpectChain(row, false);
+}
+
+TEST(ElementOffset, PolylineGivesWhatTheSamePointsClickedGive) {
+    const std::vector<TPoint> pts = {{0, 0}, {100, 0}, {100, 80}, {30, 120}, {-20, 60}};
+    Elements el;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) el.push_back(PathLine(pts[i], pts[i + 1]));
+    std::vector<TJwwIndPoint> slots(100);
+    for (size_t i = 0; i < pts.size(); ++i) slots[i + 1] = {true, pts[i].x, pts[i].y, 0};
+    for (const double k : {-7.0, 5.0, 12.0}) {
+        SCOPED_TRACE(k);
+        const Row along = OneRow(el, k, 6, 9);
+        const TMlBasePath base = BasePoints(slots.data(), slots.size(), 98);
+        const Row clicked = RowElements(OffsetRow(base, k, 6, 9));
+        ASSERT_EQ(Kinds(along), Kinds(clicked));
+        for (size_t i = 0; i < along.size(); ++i) {
+            const auto [a1, a2] = Ends(along[i]);
+            const auto [c1, c2] = Ends(clicked[i]);
+            EXPECT_TRUE(Near(a1, c1, 1e-9) && Near(a2, c2, 1e-9)) << "element " << i;
+        }
+    }
+}
+
+TEST(ElementOffset, RoundedRectangleIsClosedAndConcentric) {
+    // 4 lines and 4 quarter arcs of radius 10 round a 100 x 60 rectangle, counterclockwise.
+    const Elements el = {
+        PathLine({10, 0}, {90, 0}),    PathArc({90, 10}, 10, 270, 0),
+        PathLine({100, 10}, {100, 50}), PathArc({90, 50}, 10, 0, 90),
+        PathLine({90, 60}, {10, 60}),  PathArc({10, 50}, 10, 90, 180),
+        PathLine({0, 50}, {0, 10}),    PathArc({10, 10}, 10, 180, 270),
+    };
+    for (const double k : {4.0, -4.0}) {
+        SCOPED_TRACE(k);
+        const std::vector<TRowResult> rows = Rows(el, k, 50, 50);
+        ASSERT_EQ(rows.size(), 1u);
+        const Row& row = rows[0].elements;
+        ASSERT_EQ(Kinds(row), "LALALALA");
+        ExpectChain(row, true);
+        for (size_t i = 1; i < row.size(); i += 2) EXPECT_NEAR(row[i].Arc.r, 10 - k, 1e-9);
+        EXPECT_FALSE(rows[0].ends.FirstKnown);  // a closed row has no ends to cap
+    }
+    // Inside by more than the corner radius: the arcs collapse, the lines meet at sharp
+    // corners (no radius given).
+    const Row inside = OneRow(el, 12, 0, 0);
+    EXPECT_EQ(Kinds(inside), "LLLL");
+    ExpectChain(inside, true);
+}
+
+TEST(ElementOffset, FullCircleIsAConcentricCircleOrNothing) {
+    const Elements el = {PathCircle({5, 5}, 10)};
+    const Row in = OneRow(el, 3, 1, 1);
+    ASSERT_EQ(Kinds(in), "O");
+    EXPECT_DOUBLE_EQ(in[0].Arc.r, 7);
+    EXPECT_EQ(Kinds(OneRow(el, -3, 1, 1)), "O");
+    EXPECT_DOUBLE_EQ(OneRow(el, -3, 1, 1)[0].Arc.r, 13);
+    // Reversed, the left side is outside.
+    EXPECT_DOUBLE_EQ(OneRow(el, 3, 1, 1, true)[0].Arc.r, 13);
+    EXPECT_TRUE(OneRow(el, 10, 1, 1).empty());
+    EXPECT_TRUE(OneRow(el, 11, 1, 1).empty());
+}
+
+TEST(ElementOffset, ElementsStoredTheOtherWayGiveTheSameRows) {
+    const Elements forward = RoadBend();
+    // The same road with the second line stored backwards and the first line last in the file:
+    // the path runs in the direction of the file's first element (now the arc).
+    const Elements mixed = {PathArc({100, 50}, 50, 270, 0), PathLine({150, 150}, {150, 50}),
+                            PathLine({0, 0}, {100, 0})};
+    const Row a = OneRow(forward, 5, 0, 0);
+    const Row b = OneRow(mixed, 5, 0, 0);
+    ASSERT_EQ(Kinds(a), Kinds(b));
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto [a1, a2] = Ends(a[i]);
+        const auto [b1, b2] = Ends(b[i]);
+        EXPECT_TRUE(Near(a1, b1) && Near(a2, b2)) << i;
+    }
+}
+
+TEST(ElementOffset, ReversedPathsPutTheRowOnTheOtherSide) {
+    const Elements el = RoadBend();
+    for (const double k : {5.0, -5.0}) {
+        const Row fwd = OneRow(el, -k, 0, 0);
+        const Row rev = OneRow(el, k, 0, 0, true);
+        ASSERT_EQ(fwd.size(), rev.size());
+        // The same elements in the opposite order.
+        for (size_t i = 0; i < fwd.size(); ++i) {
+            const auto [f1, f2] = Ends(fwd[i]);
+            const auto [r1, r2] = Ends(rev[rev.size() - 1 - i]);
+            EXPECT_TRUE((Near(f1, r1) && Near(f2, r2)) || (Near(f1, r2) && Near(f2, r1))) << i;
+        }
+    }
+}
+
+TEST(ElementOffset, BranchEndsEveryPathAndGapsFollowTheTolerance) {
+    // Three lines meeting at (0,0): three paths of one line each.
+    const Elements branch = {PathLine({0, 0}, {10, 0}), PathLine({0, 0}, {0, 10}),
+                             PathLine({0, 0}, {-10, -10})};
+    EXPECT_EQ(Rows(branch, 1, 0, 0).size(), 3u);
+    // A gap between a line and an arc just under and just over the tolerance 1e-8 x (1 + 150).
+    const double tol = 1e-8 * 151;
+    for (const auto& [gap, paths] : {std::pair{0.5 * tol, 1u}, std::pair{2.0 * tol, 2u}}) {
+        const Elements el = {PathLine({0, 0}, {100 - gap, 0}), PathArc({100, 50}, 50, 270, 0)};
+        EXPECT_EQ(Rows(el, 1, 0, 0).size(), paths) << gap;
+    }
+}
+
+TEST(ElementOffset, ArcCollapsingForOneRowJoinsItsNeighbours) {
+    // A hairpin: up a line, round a half circle of radius 3, down a line.
+    const Elements el = {PathLine({0, 0}, {0, 50}), PathArc({3, 50}, 3, 0, 180),
+                         PathLine({6, 50}, {6, 0})};
+    // The path turns right (clockwise round (3,50)): on the right (negative k) the arc shrinks.
+    const Row kept = OneRow(el, -2, 0, 0);
+    ASSERT_EQ(Kinds(kept), "LAL");
+    EXPECT_NEAR(kept[1].Arc.r, 1, 1e-9);
+    for (const double k : {-3.0, -5.0}) {
+        SCOPED_TRACE(k);
+        const Row row = OneRow(el, k, 1, 1);
+        // No arc of the path is left: the lines are joined straight (a bevel at the U-turn).
+        EXPECT_EQ(Kinds(row).find('A'), std::string::npos) << Kinds(row);
+        ExpectChain(row, false);
+        for (const TMlElement& e : row) {
+            // Nothing strays from the path by more than the mitre limit.
+            for (const TPoint p : {TPoint{e.Line.x1, e.Line.y1}, TPoint{e.Line.x2, e.Line.y2}}) {
+                EXPECT_GE(p.x, -4 * std::fabs(k));
+                EXPECT_LE(p.y, 50 + 4 * std::fabs(k));
+            }
+        }
+    }
+}
+
+TEST(ElementOffset, OpenEndsAreKnownForTheCaps) {
+    const std::vector<TRowResult> rows = Rows(RoadBend(), 5, 0, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    const TMlRowEnds& e = rows[0].ends;
+    EXPECT_TRUE(e.Drawn && e.FirstKnown && e.LastKnown);
+    EXPECT_TRUE(Near(e.First, {0, 5}));
+    EXPECT_TRUE(Near(e.FirstDir, {1, 0}));
+    EXPECT_TRUE(Near(e.Last, {145, 150}));
+    EXPECT_TRUE(Near(e.LastDir, {0, 1}));
+    // A path that ends in an arc has its end on the arc, with the arc's direction.
+    const Elements arcEnd = {PathLine({0, 0}, {100, 0}), PathArc({100, 50}, 50, 270, 0)};
+    const std::vector<TRowResult> r2 = Rows(arcEnd, -5, 0, 0);
+    ASSERT_EQ(r2.size(), 1u);
+    EXPECT_TRUE(r2[0].ends.LastKnown);
+    EXPECT_TRUE(Near(r2[0].ends.Last, {155, 50}));
+    EXPECT_TRUE(Near(r2[0].ends.LastDir, {0, 1}));
+}
+
+TEST(ElementOffset, HostileInputStaysFiniteAndBounded) {
+    // A spiral of 2000 quarter arcs, each continuing the last with a slightly larger radius
+    // about a shifted centre; a row 30 inside collapses the small ones.
+    Elements spiral;
+    TPoint start{1, 0};
+    double r = 1;
+    for (int i = 0; i < 2000; ++i) {
+        const double sa = 90.0 * (i % 4);
+        const TPoint dirToStart{std::cos(sa * kPi / 180), std::sin(sa * kPi / 180)};
+        const TPoint c = start - r * dirToStart;
+        spiral.push_back(PathArc(c, r, sa, sa + 90));
+        const double ea = (sa + 90) * kPi / 180;
+        start = {c.x + r * std::cos(ea), c.y + r * std::sin(ea)};
+        r += 0.05;
+    }
+    for (const double k : {30.0, -30.0, 1e6}) {
+        const std::vector<TRowResult> rows = Rows(spiral, k, 2, 3);
+        for (const TRowResult& row : rows) {
+            for (const TMlElement& e : row.elements) {
+                const auto [a, b] = Ends(e);
+                EXPECT_TRUE(std::isfinite(a.x) && std::isfinite(b.y));
+                EXPECT_LE(std::fabs(a.x), 1e7);
+            }
+        }
+    }
+    // Coordinates near the largest doubles: nothing that is not finite.
+    const Elements huge = {PathLine({-1e300, 0}, {1e300, 0}), PathLine({1e300, 0}, {1e300, 1e300}),
+                           PathArc({0, 0}, 1e300, 0, 90)};
+    for (const std::vector<TRowResult>& rows : {Rows(huge, 5, 1, 1), Rows(huge, 1e300, 1, 1)}) {
+        for (const TRowResult& row : rows) {
+            for (const TMlElement& e : row.elements) {
+                const auto [a, b] = Ends(e);
+                const double sum = e.IsArc ? e.Arc.r + e.Arc.cx + e.Arc.cy : a.x + a.y + b.x + b.y;
+                EXPECT_TRUE(std::isfinite(sum));
+            }
+        }
+    }
+}
+
+}  // namespace
