@@ -4,9 +4,9 @@
 // (MultiLineCaps.h) in the attributes of the row they take them from.
 #include "app/ReplyRows.h"
 
-#include <cstddef>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -286,8 +286,7 @@ class TCurvePlan {
              m = (m + n - 1) % n, ++scanned) {
             d = std::min(d, DistanceToPiece(at, P[m]));
         }
-        const double limit =
-            kMitreLimit * std::fabs(k_) + kLimitSlack * (1.0 + Magnitude(P[i].b));
+        const double limit = kMitreLimit * std::fabs(k_) + kLimitSlack * (1.0 + Magnitude(P[i].b));
         return !(d <= limit);
     }
 
@@ -486,7 +485,8 @@ void PushJoint(std::vector<TMlElement>& out, const TRowPieces& row, size_t jm, T
     }
     if (row.joints[jm].kind == TJoin::Mitre) return;
     // A bevel, or tangent offsets whose ends do not quite meet; nothing where they do.
-    if (std::fabs(end.x - next.x) < kEqualTolerance && std::fabs(end.y - next.y) < kEqualTolerance) {
+    if (std::fabs(end.x - next.x) < kEqualTolerance &&
+        std::fabs(end.y - next.y) < kEqualTolerance) {
         return;
     }
     PushFinite(out, LineElement(end, next));

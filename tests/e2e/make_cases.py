@@ -369,10 +369,11 @@ def main():
         1: ("1", "10", "20"), 2: ("1", "110", "20"),
     }))
 
-    # ---- arguments that are not exactly "1", "2" or "4": the settings window ----
+    # ---- arguments that are not exactly "1", "2", "3", "3r" or "4" (the mode is case-sensitive):
+    # the settings window ----
     d = case("settings_window")
     for step, arg in (("step1", b"01\n"), ("step2", b" 1\n"), ("step3", b"1 \n"),
-                      ("step4", b"3\n")):
+                      ("step4", b"3R\n")):
         s = os.path.join(d, step)
         write(os.path.join(s, "args"), arg)
         write(os.path.join(s, "window"), b"")
@@ -572,6 +573,73 @@ def main():
         1: ("1", "0", "0"), 2: ("1", "100", "0"), 3: ("1", "100", "100"),
     }))
     write(os.path.join(d, "absent"), b"JWC_TEMP.TXT.tmp\nmultiline.pre.tmp\n")
+
+    # ---- mode 3: along the selected lines and arcs (a range selection as the host writes it:
+    # the entities with their layer and attributes; the host has erased them from the drawing).
+    # A line, a tangent arc, a polyline of two segments turning right; a text and a solid that
+    # are no path elements. Everything selected comes back first, unchanged, the polyline last in
+    # its own block; then the road table on the current layer: its lines follow the arc
+    # concentrically (45, 50, 55), the right turn takes the rounding radius 10 (the first
+    # corner) where it is not 0, and the caps close the ends: a line at the start, a half circle
+    # at the end. ----
+    road = {2: ("road", {
+        1: ("1", "5", "10", "20", "0", "2", "1", "-1"),
+        2: ("1", "0", "0", "0", "0", "6", "5", "-1"),
+        3: ("1", "-5", "10", "20", "0", "2", "1", "-1"),
+    })}
+    selection = [
+        "hk 0", HS1, "hzs 420 297", "lg0", "ly1", "lc3", "lt1",
+        "ly5", "lc2", "lt1", "0 0 100 0", "ci 100 50 50 270 0 1 0",
+        "lc4", "lt2", "pl", "150 50 150 150", "150 150 250 150", "#",
+        "lc5", "ch 10 10 2 0 \"道路\"", "sl 0 -20 10 -20 10 -30 0 -30",
+    ]
+    written_back = [
+        "lg0", "ly5", "lc2", "lt1", "0 0 100 0", "ci 100 50 50 270 0 1 0",
+        "cn1", "cc0", "cn\"$<ＭＳ ゴシック>", "ch 10 10 2 0 \"道路\"",
+        "lc5", "sl 0 -20 10 -20 10 -30 0 -30",
+        "lc4", "lt2", "pl", "150 50 150 150", "150 150 250 150", "#",
+    ]
+    for name, arg, drawn in [
+        ("mode3_selection", b"3\n", [
+            "ly1", "lc2", "lt1",
+            "0 5 100 5", "ci 100 50 45 270 0 1 0", "145 50 145 145",
+            "ci 155 145 10 90.0000000000001 180 1 0", "155 155 250 155",
+            "lc6", "lt5",
+            "0 0 100 0", "ci 100 50 50 270 0 1 0", "150 50 150 150", "150 150 250 150",
+            "lc2", "lt1",
+            "0 -5 100 -5", "ci 100 50 55 270 0 1 0", "155 50 155 135",
+            "ci 165 135 10 90.0000000000001 180 1 0", "165 145 250 145",
+            "0 5 0 -5", "ci 250 150 5 270 90.0000000000001 1 0",
+        ]),
+        # The same selection with every path reversed: the rows change sides and the caps ends.
+        ("mode3r_selection", b"3r\n", [
+            "ly1", "lc2", "lt1",
+            "250 145 165 145", "ci 165 135 10 90.0000000000001 180 1 0", "155 135 155 50",
+            "ci 100 50 55 270 0 1 0", "100 -5 0 -5",
+            "lc6", "lt5",
+            "250 150 150 150", "150 150 150 50", "ci 100 50 50 270 0 1 0", "100 0 0 0",
+            "lc2", "lt1",
+            "250 155 155 155", "ci 155 145 10 90.0000000000001 180 1 0", "145 145 145 50",
+            "ci 100 50 45 270 0 1 0", "100 5 0 5",
+            "250 145 250 155", "ci 0 0 5 90.0000000000001 270 1 0",
+        ]),
+    ]:
+        d = case(name)
+        write(os.path.join(d, "args"), arg)
+        write(os.path.join(d, "multiline.dat"), settings(linn="2", tables=road, caps={2: ("1", "2")}))
+        write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes(selection, codec="cp932"))
+        write(os.path.join(d, "expect", "JWC_TEMP.TXT"),
+              text_bytes(written_back + drawn, codec="cp932"))
+        # Mode 3 neither reads nor writes the repeat snapshot.
+        write(os.path.join(d, "absent"), b"multiline.pre\n")
+
+    # ---- mode 3 without a selection: the layer commands alone ----
+    d = case("mode3_nothing_selected")
+    write(os.path.join(d, "args"), b"3\n")
+    write(os.path.join(d, "multiline.dat"), settings(linn="2", tables=road))
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes(["hk 0", HS1, "hzs 420 297", "lg0", "ly1"]))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes(["lg0", "ly1"]))
+    write(os.path.join(d, "absent"), b"multiline.pre\n")
 
 
 if __name__ == "__main__":

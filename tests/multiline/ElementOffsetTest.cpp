@@ -132,7 +132,7 @@ TEST(ElementOffset, CornersOfEveryKindPairAreRoundedWithTheTurnRule) {
     struct Case {
         const char* name;
         Elements el;
-        std::string kinds;  // of the row at interval 2 with radii 3 and 4
+        std::string kinds;          // of the row at interval 2 with radii 3 and 4
         std::vector<double> radii;  // the corner arcs' radii in path order
     };
     const std::vector<Case> cases = {
@@ -201,10 +201,10 @@ TEST(ElementOffset, PolylineGivesWhatTheSamePointsClickedGive) {
 TEST(ElementOffset, RoundedRectangleIsClosedAndConcentric) {
     // 4 lines and 4 quarter arcs of radius 10 round a 100 x 60 rectangle, counterclockwise.
     const Elements el = {
-        PathLine({10, 0}, {90, 0}),    PathArc({90, 10}, 10, 270, 0),
+        PathLine({10, 0}, {90, 0}),     PathArc({90, 10}, 10, 270, 0),
         PathLine({100, 10}, {100, 50}), PathArc({90, 50}, 10, 0, 90),
-        PathLine({90, 60}, {10, 60}),  PathArc({10, 50}, 10, 90, 180),
-        PathLine({0, 50}, {0, 10}),    PathArc({10, 10}, 10, 180, 270),
+        PathLine({90, 60}, {10, 60}),   PathArc({10, 50}, 10, 90, 180),
+        PathLine({0, 50}, {0, 10}),     PathArc({10, 10}, 10, 180, 270),
     };
     for (const double k : {4.0, -4.0}) {
         SCOPED_TRACE(k);
