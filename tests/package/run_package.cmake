@@ -45,7 +45,7 @@ set(pkg "${WORK_DIR}/user/multiline")
 file(GLOB_RECURSE files RELATIVE "${pkg}" "${pkg}/*")
 list(SORT files)
 set(want README-ja.html README-ja.txt examples/multiline.dat multiline-0.bat multiline-1.bat
-    multiline-2.bat multiline-4.bat multiline.exe)
+    multiline-2.bat multiline-3.bat multiline-3r.bat multiline-4.bat multiline.exe)
 if(NOT files STREQUAL want)
   fail("package holds ${files}, not ${want}")
 endif()
@@ -168,6 +168,8 @@ endif()
 run_batch(multiline-1.bat "${CASES}/mode1_five_points")
 run_batch(multiline-2.bat "${CASES}/mode2_then_mode4/step1")
 run_batch(multiline-4.bat "${CASES}/mode2_then_mode4/step2")
+run_batch(multiline-3.bat "${CASES}/mode3_selection")
+run_batch(multiline-3r.bat "${CASES}/mode3r_selection")
 
 # The settings batch file opens the settings window and writes no reply.
 file(COPY_FILE "${CASES}/mode1_five_points/JWC_TEMP.TXT" "${pkg}/JWC_TEMP.TXT")

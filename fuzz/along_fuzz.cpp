@@ -1,0 +1,153 @@
+// libFuzzer target for the construction along selected lines and arcs (mode 3).
+//
+// The input bytes are a line table and a selection: the first bytes choose the drawn rows, their
+// intervals, radii and drawing-size flags, the caps, the layer group's scale and whether the
+// paths run reversed; the rest are entities, each a line, a circular arc, an elliptic arc, a
+// full circle or a text, with coordinates from a short list of hostile values (the largest
+// finite ones, the coincidence tolerance, zero, small integers that make ends meet) or from eight
+// raw bytes.
+//
+// The run is checked: every selected entity is written back (the reply begins with them, each
+// once, before any drawn row), no drawn reply line holds a number that is not finite, and no element
+// of a row built along the same paths is not finite or is an arc without a positive radius.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ReplyRows.h"
+#include "app/RunModes.h"
+#include "exchange/JwwGaibu.h"
+#include "multiline/ElementOffset.h"
+#include "multiline/EntityPaths.h"
+#include "settings/LineTables.h"
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+class TBytes {
+  public:
+    TBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool Empty() const { return pos_ >= size_; }
+    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+    double Number() {
+        constexpr double kMax = std::numeric_limits<double>::max();
+        static constexpr double kChoices[] = {0.0,  1.0,    -1.0,  5.0,   10.0,   -10.0,
+                                              20.0, 1e308,  kMax,  -kMax, 1e300,  -1e300,
+                                              1e-10, 3e-11, 1e154, 0.5,   1e16,   90.0,
+                                              180.0, 270.0, 360.0, 45.0,  1e-8,   100.0};
+        constexpr size_t kCount = sizeof(kChoices) / sizeof(kChoices[0]);
+        const uint8_t pick = Byte();
+        if (pick < kCount) return kChoices[pick];
+        if (pick < 160) return static_cast<double>(static_cast<int>(pick) - 96);
+        double v = 0.0;
+        uint8_t raw[sizeof v] = {};
+        for (uint8_t& b : raw) b = Byte();
+        std::memcpy(&v, raw, sizeof v);
+        return v;
+    }
+
+  private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+bool NonFiniteText(std::u16string_view line) {
+    return line.find(u"INF") != std::u16string_view::npos ||
+           line.find(u"NAN") != std::u16string_view::npos;
+}
+
+bool Sound(const TMlElement& e) {
+    if (e.IsArc) {
+        return std::isfinite(e.Arc.cx) && std::isfinite(e.Arc.cy) && std::isfinite(e.Arc.r) &&
+               e.Arc.r > 0.0 && std::isfinite(e.Arc.sa) && std::isfinite(e.Arc.ea);
+    }
+    return std::isfinite(e.Line.x1) && std::isfinite(e.Line.y1) && std::isfinite(e.Line.x2) &&
+           std::isfinite(e.Line.y2);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TBytes in(data, size);
+    TLineSettings settings;
+    settings.LinN = 1;
+    TLineTable& table = settings.LinTbl[1];
+    const unsigned rows = in.Byte() | (static_cast<unsigned>(in.Byte()) << 8);
+    for (int j = 1; j <= kRowCount; ++j) {
+        if (!(rows & (1u << (j - 1)))) continue;
+        TLineItem& item = table.pa[static_cast<size_t>(j)];
+        item.Flg = true;
+        item.Kankaku = in.Number();
+        item.MaruR = in.Number();
+        item.GyakuR = in.Number();
+        item.Zusun = (rows >> (10 + j % 6)) & 1u;
+        item.Col = j;
+    }
+    const uint8_t flags = in.Byte();
+    table.StartCap = static_cast<TCapKind>(flags % 3);
+    table.EndCap = static_cast<TCapKind>((flags / 3) % 3);
+    const bool reversed = (flags & 0x80) != 0;
+
+    TJGdata jg;
+    jg.LGrpScale[0] = (flags & 0x40) ? in.Number() : 1.0;
+    jg.CurLGrp = 0;
+    size_t entities = 0;
+    while (!in.Empty() && entities < 400) {
+        const uint8_t kind = in.Byte() % 5;
+        const double a = in.Number(), b = in.Number(), c = in.Number();
+        switch (kind) {
+            case 0:
+                jg.A_Line(a, b, c, in.Number());
+                break;
+            case 1:
+                jg.A_Arc(a, b, c, in.Number(), in.Number(), 1.0, 0.0);
+                break;
+            case 2:
+                jg.A_Arc(a, b, c, in.Number(), in.Number(), 0.5, 0.0);
+                break;
+            case 3:
+                jg.A_Circle(a, b, c);
+                break;
+            default:
+                jg.A_Text(0, a, b, 1.0, 0.0, u"t");
+                break;
+        }
+        ++entities;
+    }
+    jg.S_Init();
+    TJGdata alone = jg;
+    alone.S_EntAllp(kLayerGroups, kLayers, -1, -1, -1, -1, -1, 0);
+    RunMode3(settings, jg, reversed);
+    // The selection comes back first, exactly as it is written alone.
+    Check(jg.t_MemN >= alone.t_MemN);
+    for (size_t i = 0; i < static_cast<size_t>(alone.t_MemN); ++i) {
+        Check(jg.t_Mem[i] == alone.t_Mem[i]);
+    }
+    // What is drawn after it (entities built here may hold numbers no exchange file can).
+    for (size_t i = static_cast<size_t>(alone.t_MemN); i < static_cast<size_t>(jg.t_MemN); ++i) {
+        Check(!NonFiniteText(jg.t_Mem[i]));
+    }
+
+    const std::vector<TPathElement> elements = SelectedPathElements(jg);
+    const TEntityPaths paths = ChainEntityPaths(elements, reversed);
+    for (const TEntityPath& p : paths.Paths) {
+        const TMlGeometry g = BuildMultiLineAlong(
+            table, CurvePathOf(elements, p, paths.Tolerance), TMlScale(jg.LGrpScale[0], false));
+        for (const TMlRow& row : g.Rows) {
+            for (const TMlElement& e : row.Elements) Check(Sound(e));
+        }
+    }
+    return 0;
+}
