@@ -8,8 +8,8 @@
 // raw bytes.
 //
 // The run is checked: every selected entity is written back (the reply begins with them, each
-// once, before any drawn row), no drawn reply line holds a number that is not finite, and no element
-// of a row built along the same paths is not finite or is an arc without a positive radius.
+// once, before any drawn row), no drawn reply line holds a number that is not finite, and no
+// element of a row built along the same paths is not finite or is an arc without a positive radius.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -42,10 +42,9 @@ class TBytes {
 
     double Number() {
         constexpr double kMax = std::numeric_limits<double>::max();
-        static constexpr double kChoices[] = {0.0,  1.0,    -1.0,  5.0,   10.0,   -10.0,
-                                              20.0, 1e308,  kMax,  -kMax, 1e300,  -1e300,
-                                              1e-10, 3e-11, 1e154, 0.5,   1e16,   90.0,
-                                              180.0, 270.0, 360.0, 45.0,  1e-8,   100.0};
+        static constexpr double kChoices[] = {
+            0.0,   1.0,   -1.0,  5.0, 10.0, -10.0, 20.0,  1e308, kMax,  -kMax, 1e300, -1e300,
+            1e-10, 3e-11, 1e154, 0.5, 1e16, 90.0,  180.0, 270.0, 360.0, 45.0,  1e-8,  100.0};
         constexpr size_t kCount = sizeof(kChoices) / sizeof(kChoices[0]);
         const uint8_t pick = Byte();
         if (pick < kCount) return kChoices[pick];
@@ -143,8 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<TPathElement> elements = SelectedPathElements(jg);
     const TEntityPaths paths = ChainEntityPaths(elements, reversed);
     for (const TEntityPath& p : paths.Paths) {
-        const TMlGeometry g = BuildMultiLineAlong(
-            table, CurvePathOf(elements, p, paths.Tolerance), TMlScale(jg.LGrpScale[0], false));
+        const TMlGeometry g = BuildMultiLineAlong(table, CurvePathOf(elements, p, paths.Tolerance),
+                                                  TMlScale(jg.LGrpScale[0], false));
         for (const TMlRow& row : g.Rows) {
             for (const TMlElement& e : row.Elements) Check(Sound(e));
         }

@@ -17,6 +17,8 @@ namespace {
 
 constexpr double kTangentBand = 0.001;  // rad: tangent joints and near reversals
 constexpr double kMitreLimit = 4.0;     // intervals
+// tan(kTangentBand): a turn within the band of a half turn has |cross| <= this x -dot.
+constexpr double kReversalTan = 0.0010000003333334668;
 // Slack per unit of the coordinates involved, as along clicked points.
 constexpr double kLimitSlack = 1e-9;
 // Removed pieces on each side of a joint that its meeting point is compared with.
@@ -233,13 +235,15 @@ class TCurvePlan {
         TJointOf j;
         const TPoint d1 = p.EndDir();
         const TPoint d2 = q.StartDir();
-        const double turn = ArcTan2(Cross(d1, d2), Dot(d1, d2));
-        j.left = turn >= 0.0;
+        const double cross = Cross(d1, d2);
+        const double dot = Dot(d1, d2);
+        j.left = cross >= 0.0;
         if (Adjacent(p.base, q.base) && path_.TangentToNext[p.base]) {
             j.kind = TJoin::Smooth;
             return j;
         }
-        if (kPi - std::fabs(turn) <= kTangentBand) return j;  // a reversal: bevelled
+        // A reversal (the turn within the band of a half turn) is bevelled.
+        if (dot < 0.0 && std::fabs(cross) <= kReversalTan * -dot) return j;
         TPoint at;
         if (!NearestMeet(CarrierOf(p, 0.0), CarrierOf(q, 0.0), MidPoint(p.b, q.a), at)) return j;
         if (BeyondLimit(p.base, q.base, at)) return j;
@@ -295,47 +299,6 @@ class TCurvePlan {
     std::vector<TOffsetPiece> pieces_;
 };
 
-// Leaves out every offset piece that runs backwards between its trims, rechecking its
-// neighbours, until none does. Returns the kept pieces (indices into the plan) in path order.
-std::vector<size_t> KeptPieces(const TCurvePlan& plan) {
-    const size_t n = plan.Pieces().size();
-    const bool closed = plan.Closed();
-    constexpr size_t kNone = static_cast<size_t>(-1);
-    std::vector<size_t> prev(n), next(n);
-    for (size_t i = 0; i < n; ++i) {
-        prev[i] = i > 0 ? i - 1 : (closed ? n - 1 : kNone);
-        next[i] = i + 1 < n ? i + 1 : (closed ? 0 : kNone);
-    }
-    std::vector<bool> alive(n, true);
-    size_t left = n;
-    std::vector<size_t> work;
-    for (size_t i = n; i-- > 0;) work.push_back(i);
-    while (!work.empty() && left > 1) {
-        const size_t m = work.back();
-        work.pop_back();
-        if (!alive[m]) continue;
-        TJointOf before, after;
-        if (prev[m] != kNone) before = plan.Join(prev[m], m);
-        if (next[m] != kNone) after = plan.Join(m, next[m]);
-        const TPoint from = plan.StartAfter(prev[m] != kNone ? &before : nullptr, m);
-        const TPoint to = plan.EndBefore(next[m] != kNone ? &after : nullptr, m);
-        if (!plan.RunsBackwards(m, from, to)) continue;
-        alive[m] = false;
-        --left;
-        const size_t a = prev[m];
-        const size_t b = next[m];
-        if (a != kNone) next[a] = b;
-        if (b != kNone) prev[b] = a;
-        if (a != kNone) work.push_back(a);
-        if (b != kNone) work.push_back(b);
-    }
-    std::vector<size_t> kept;
-    for (size_t i = 0; i < n; ++i) {
-        if (alive[i]) kept.push_back(i);
-    }
-    return kept;
-}
-
 // A rounded corner's fillet: centre and tangent points on the piece before (t1) and after (t2).
 struct TCurveFillet {
     bool rounded = false;
@@ -352,15 +315,53 @@ struct TRowPieces {
     bool closed = false;
 };
 
-TRowPieces JoinKept(const TCurvePlan& plan, std::vector<size_t> kept) {
+// Leaves out every offset piece that runs backwards between its trims, rechecking its
+// neighbours, until none does, and joins the kept pieces in path order. Each joint is computed
+// once, and once more for the two neighbours a removal brings together.
+TRowPieces KeptPieces(const TCurvePlan& plan) {
+    const size_t n = plan.Pieces().size();
+    const bool closed = plan.Closed();
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    std::vector<size_t> prev(n), next(n);
+    for (size_t i = 0; i < n; ++i) {
+        prev[i] = i > 0 ? i - 1 : (closed ? n - 1 : kNone);
+        next[i] = i + 1 < n ? i + 1 : (closed ? 0 : kNone);
+    }
+    std::vector<TJointOf> after(n);  // the joint of piece i with next[i]
+    for (size_t i = 0; i < n; ++i) {
+        if (next[i] != kNone) after[i] = plan.Join(i, next[i]);
+    }
+    std::vector<bool> alive(n, true);
+    size_t left = n;
+    std::vector<size_t> work;
+    for (size_t i = n; i-- > 0;) work.push_back(i);
+    while (!work.empty() && left > 1) {
+        const size_t m = work.back();
+        work.pop_back();
+        if (!alive[m]) continue;
+        const TPoint from = plan.StartAfter(prev[m] != kNone ? &after[prev[m]] : nullptr, m);
+        const TPoint to = plan.EndBefore(next[m] != kNone ? &after[m] : nullptr, m);
+        if (!plan.RunsBackwards(m, from, to)) continue;
+        alive[m] = false;
+        --left;
+        const size_t a = prev[m];
+        const size_t b = next[m];
+        if (a != kNone) next[a] = b;
+        if (b != kNone) prev[b] = a;
+        if (a != kNone && b != kNone) after[a] = plan.Join(a, b);
+        if (a != kNone) work.push_back(a);
+        if (b != kNone) work.push_back(b);
+    }
     TRowPieces row;
-    row.closed = plan.Closed() && kept.size() >= 2;
-    row.pieces = std::move(kept);
-    const size_t n = row.pieces.size();
-    row.joints.resize(n);
-    row.fillets.resize(n);
-    for (size_t m = 1; m < n; ++m) row.joints[m] = plan.Join(row.pieces[m - 1], row.pieces[m]);
-    if (row.closed) row.joints[0] = plan.Join(row.pieces[n - 1], row.pieces[0]);
+    for (size_t i = 0; i < n; ++i) {
+        if (alive[i]) row.pieces.push_back(i);
+    }
+    const size_t kept = row.pieces.size();
+    row.closed = closed && kept >= 2;
+    row.joints.resize(kept);
+    row.fillets.resize(kept);
+    for (size_t m = 1; m < kept; ++m) row.joints[m] = after[row.pieces[m - 1]];
+    if (row.closed) row.joints[0] = after[row.pieces[kept - 1]];
     return row;
 }
 
@@ -551,7 +552,7 @@ std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k, doubl
         return out;
     }
 
-    TRowPieces row = JoinKept(plan, KeptPieces(plan));
+    TRowPieces row = KeptPieces(plan);
     RoundCorners(plan, row, r1, r2, tol);
 
     const size_t n = row.pieces.size();
