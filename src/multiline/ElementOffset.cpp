@@ -191,6 +191,10 @@ struct TJointOf {
     TJoin kind = TJoin::Bevel;
     TPoint at;         // the mitre point
     bool left = true;  // the turn, for the radius rule
+    // A bevel for a mitre point beyond the limit: at is that point, base the path's joint; the
+    // corner is rounded there after all when its arc fits and stays within the limit.
+    bool beyond = false;
+    TPoint base;
 };
 
 // The offset pieces of one row and how they meet.
@@ -225,6 +229,7 @@ class TCurvePlan {
     }
 
     const std::vector<TOffsetPiece>& Pieces() const { return pieces_; }
+    double Interval() const { return k_; }
     const TOffsetPiece& Piece(size_t m) const { return pieces_[m]; }
     bool Closed() const { return path_.Closed; }
 
@@ -246,7 +251,12 @@ class TCurvePlan {
         if (dot < 0.0 && std::fabs(cross) <= kReversalTan * -dot) return j;
         TPoint at;
         if (!NearestMeet(CarrierOf(p, 0.0), CarrierOf(q, 0.0), MidPoint(p.b, q.a), at)) return j;
-        if (BeyondLimit(p.base, q.base, at)) return j;
+        if (BeyondLimit(p.base, q.base, at)) {
+            j.beyond = true;
+            j.at = at;
+            j.base = path_.Pieces[p.base].b;
+            return j;
+        }
         j.kind = TJoin::Mitre;
         j.at = at;
         return j;
@@ -400,14 +410,17 @@ void RoundCorners(const TCurvePlan& plan, TRowPieces& row, double r1, double r2,
         if (first) refLeft = j.left;
         const double r = (first || j.left == refLeft) ? r1 : r2;
         first = false;
-        if (j.kind != TJoin::Mitre || !(r > tol)) continue;
+        if (!(j.kind == TJoin::Mitre || j.beyond) || !(r > tol)) continue;
         const size_t bi = jm > 0 ? jm - 1 : n - 1;  // the kept piece before the corner
         const size_t ai = jm;                       // and after it
         const TOffsetPiece& p = plan.Piece(row.pieces[bi]);
         const TOffsetPiece& q = plan.Piece(row.pieces[ai]);
+        // A mitre beyond the limit counts where its point is, as if it were kept.
+        const double endBefore = j.beyond ? p.PosNearEnd(j.at) : end[bi];
+        const double startAfter = j.beyond ? q.PosNearStart(j.at) : start[ai];
         // Charging, as along clicked points: the radius fits into what is left of both pieces.
-        if (!(r + kEqualTolerance < end[bi] - start[bi] - charged[bi]) ||
-            !(r + kEqualTolerance < end[ai] - start[ai] - charged[ai])) {
+        if (!(r + kEqualTolerance < endBefore - start[bi] - charged[bi]) ||
+            !(r + kEqualTolerance < end[ai] - startAfter - charged[ai])) {
             continue;
         }
         const double side = j.left ? r : -r;
@@ -418,9 +431,16 @@ void RoundCorners(const TCurvePlan& plan, TRowPieces& row, double r1, double r2,
         const double p1 = p.PosNearEnd(t1);
         const double p2 = q.PosNearStart(t2);
         const double slack = kEqualTolerance + kLimitSlack * (Magnitude(j.at) + r);
-        const bool fits = p1 >= tStart[bi] - slack && p1 <= end[bi] + slack &&
-                          p2 >= start[ai] - slack && p2 <= tEnd[ai] + slack;
+        const bool fits = p1 >= tStart[bi] - slack && p1 <= endBefore + slack &&
+                          p2 >= startAfter - slack && p2 <= tEnd[ai] + slack;
         if (!fits || !AllFinite({centre.x, centre.y, t1.x, t1.y, t2.x, t2.y})) continue;
+        // Rounded past the limit only where the arc itself stays within it.
+        if (j.beyond) {
+            const TPoint apex = centre + r * Unit(j.at - centre);
+            const double reach = kMitreLimit * std::fabs(plan.Interval()) + r +
+                                 kLimitSlack * (1.0 + Magnitude(j.base));
+            if (!(Norm(apex - j.base) <= reach)) continue;
+        }
         row.fillets[jm] = {true, r, centre, t1, t2};
         charged[bi] += r;
         charged[ai] += r;

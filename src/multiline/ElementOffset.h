@@ -19,7 +19,9 @@
 //   on the trimmed pieces and not behind the tangent point of the piece's other corner (else
 //   the later corner stays sharp). The closing corner of a closed path comes last. The fillet
 //   is the circle of that radius touching both carriers inside the turn, the one nearest the
-//   corner.
+//   corner. A corner bevelled for a meeting point beyond the limit is rounded all the same
+//   where its arc fits at that point and the arc's middle lies within 4 x |interval| + radius
+//   of the path's joint.
 //
 // The work per row is linear in the number of pieces, apart from the comparison of a bevelled
 // meeting point with the pieces left out between its neighbours (at most kLimitScan on each

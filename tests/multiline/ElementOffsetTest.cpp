@@ -198,6 +198,31 @@ TEST(ElementOffset, PolylineGivesWhatTheSamePointsClickedGive) {
     }
 }
 
+TEST(ElementOffset, SharpCornersBevelUnlessTheirArcStaysNearTheCorner) {
+    // A hairpin of two lines 20 degrees apart, as clicked points and as a polyline: the outer
+    // row's mitre lies beyond 4 intervals. Without a radius it is bevelled; with one that fits
+    // the corner is rounded, as along clicked points.
+    const double a = 20.0 * kPi / 180.0;
+    const std::vector<TPoint> pts = {
+        {0, 0}, {100, 0}, {100 - 100 * std::cos(a), 100 * std::sin(a)}};
+    const Elements el = {PathLine(pts[0], pts[1]), PathLine(pts[1], pts[2])};
+    std::vector<TJwwIndPoint> slots(100);
+    for (size_t i = 0; i < pts.size(); ++i) slots[i + 1] = {true, pts[i].x, pts[i].y, 0};
+    const TMlBasePath base = BasePoints(slots.data(), slots.size(), 98);
+    for (const double r : {0.0, 1.0}) {
+        SCOPED_TRACE(r);
+        const Row along = OneRow(el, -3, r, r);
+        const Row clicked = RowElements(OffsetRow(base, -3, r, r));
+        EXPECT_EQ(Kinds(along), r == 0 ? "LLL" : "LAL");
+        ASSERT_EQ(Kinds(along), Kinds(clicked));
+        for (size_t i = 0; i < along.size(); ++i) {
+            const auto [a1, a2] = Ends(along[i]);
+            const auto [c1, c2] = Ends(clicked[i]);
+            EXPECT_TRUE(Near(a1, c1, 1e-9) && Near(a2, c2, 1e-9)) << "element " << i;
+        }
+    }
+}
+
 TEST(ElementOffset, RoundedRectangleIsClosedAndConcentric) {
     // 4 lines and 4 quarter arcs of radius 10 round a 100 x 60 rectangle, counterclockwise.
     const Elements el = {
