@@ -347,6 +347,54 @@ TEST(ElementOffset, OpenEndsAreKnownForTheCaps) {
     EXPECT_TRUE(Near(r2[0].ends.LastDir, {0, 1}));
 }
 
+// Every element's ends within the box of the path widened by the mitre limit and the radius.
+void ExpectWithin(const std::vector<TRowResult>& rows, double x1, double y1, double x2, double y2,
+                  double reach) {
+    size_t outside = 0;
+    for (const TRowResult& row : rows) {
+        for (const TMlElement& e : row.elements) {
+            const auto [a, b] = Ends(e);
+            for (const TPoint p : {a, b}) {
+                if (!(p.x >= x1 - reach && p.x <= x2 + reach && p.y >= y1 - reach &&
+                      p.y <= y2 + reach)) {
+                    ++outside;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(outside, 0u);
+}
+
+TEST(ElementOffset, TinySegmentsAndDuplicatesStayNextToThePath) {
+    // A circle of radius 50 drawn as 5000 segments, each shorter than the row's radii: a
+    // closed path whose corners cannot be rounded; inside and outside it stays a ring.
+    Elements ring;
+    constexpr int kSegments = 5000;
+    for (int i = 0; i < kSegments; ++i) {
+        const double a0 = 2 * kPi * i / kSegments, a1 = 2 * kPi * (i + 1) / kSegments;
+        ring.push_back(PathLine({50 * std::cos(a0), 50 * std::sin(a0)},
+                                {50 * std::cos(a1), 50 * std::sin(a1)}));
+    }
+    for (const double k : {5.0, -5.0, 49.0}) {
+        SCOPED_TRACE(k);
+        const std::vector<TRowResult> rows = Rows(ring, k, 3, 3);
+        ASSERT_EQ(rows.size(), 1u);
+        ExpectChain(rows[0].elements, true);
+        ExpectWithin(rows, -50, -50, 50, 50, std::fabs(k) + 1e-6);
+        for (const TMlElement& e : rows[0].elements) {
+            const auto [a, b] = Ends(e);
+            EXPECT_NEAR(std::hypot(a.x, a.y), 50 - k, 1e-3);
+        }
+    }
+    // The same line selected twice, and a line with an arc on top of part of it: bounded.
+    const Elements dup = {PathLine({0, 0}, {100, 0}), PathLine({0, 0}, {100, 0}),
+                          PathLine({100, 0}, {100, 50}), PathArc({100, 50}, 50, 270, 0),
+                          PathArc({100, 50}, 50, 270, 0)};
+    for (const double k : {5.0, -5.0}) {
+        ExpectWithin(Rows(dup, k, 2, 2), 0, 0, 150, 50, 4 * std::fabs(k) + 2);
+    }
+}
+
 TEST(ElementOffset, HostileInputStaysFiniteAndBounded) {
     // A spiral of 2000 quarter arcs, each continuing the last with a slightly larger radius
     // about a shifted centre; a row 30 inside collapses the small ones.
