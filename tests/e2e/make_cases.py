@@ -280,6 +280,8 @@ def main():
         1: ("1", "5", "5"), 2: ("1", "15", "5"),
     }))
     write(os.path.join(d, "absent"), b"multiline.dat\n")
+    # The run tells why it drew nothing and where the tables are set up.
+    write(os.path.join(d, "notice"), "線テーブル 1 には描く行がない".encode("utf-8") + b"\n")
 
     # ---- only the first argument counts ----
     d = case("args_2_x")

@@ -26,6 +26,7 @@ int g_argc = 0;
 char** g_argv = nullptr;
 std::optional<bool> g_escapeOverride;
 bool (*g_escapeProbe)() = nullptr;
+void (*g_noticeHook)(std::u16string_view, std::u16string_view) = nullptr;
 bool g_failWrites = false;
 bool g_failTemporaryFiles = false;
 unsigned g_flushes = 0;
@@ -537,6 +538,21 @@ bool EscapeKeyDown() {
 void SetEscapeKeyOverride(std::optional<bool> down) { g_escapeOverride = down; }
 
 void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
+
+void ShowNotice(std::u16string_view title, std::u16string_view text) {
+    if (g_noticeHook != nullptr) {
+        g_noticeHook(title, text);
+        return;
+    }
+    // No message box here: the one line on standard error is the notice.
+    const std::string line = EncodeUtf8(title) + ": " + EncodeUtf8(text) + "\n";
+    (void)std::fwrite(line.data(), 1, line.size(), stderr);
+    (void)std::fflush(stderr);
+}
+
+void SetNoticeHookForTests(void (*hook)(std::u16string_view title, std::u16string_view text)) {
+    g_noticeHook = hook;
+}
 
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 
