@@ -44,8 +44,8 @@ set(pkg "${WORK_DIR}/user/multiline")
 # or repeat snapshot that could replace the user's when the zip is unpacked over an installation.
 file(GLOB_RECURSE files RELATIVE "${pkg}" "${pkg}/*")
 list(SORT files)
-set(want README-ja.html README-ja.txt examples/multiline.dat multiline-0.bat multiline-1.bat
-    multiline-2.bat multiline-4.bat multiline.exe)
+set(want LICENSE.txt README-ja.html README-ja.txt examples/multiline.dat multiline-0.bat
+    multiline-1.bat multiline-2.bat multiline-4.bat multiline.exe)
 if(NOT files STREQUAL want)
   fail("package holds ${files}, not ${want}")
 endif()
@@ -59,6 +59,21 @@ string(FIND "${src}" "${placeholder}" at)
 string(REPLACE "${placeholder}" "${version_hex}" expected "${src}")
 if(at LESS 0 OR NOT got STREQUAL expected)
   fail("README-ja.txt does not name version ${VERSION} (or differs otherwise)")
+endif()
+
+# The licence is the repository's LICENSE with CR LF line ends.
+file(READ "${CMAKE_CURRENT_LIST_DIR}/../../LICENSE" licence HEX)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\1;" licence_bytes "${licence}")
+set(licence_crlf "")
+foreach(b IN LISTS licence_bytes)
+  if(b STREQUAL "0a")
+    string(APPEND licence_crlf "0d")
+  endif()
+  string(APPEND licence_crlf "${b}")
+endforeach()
+file(READ "${pkg}/LICENSE.txt" got HEX)
+if(NOT got STREQUAL licence_crlf)
+  fail("LICENSE.txt is not the repository's LICENSE with CR LF line ends")
 endif()
 
 # Version information in the executable.
