@@ -281,7 +281,8 @@ def main():
     }))
     write(os.path.join(d, "absent"), b"multiline.dat\n")
     # The run tells why it drew nothing and where the tables are set up.
-    write(os.path.join(d, "notice"), "線テーブル 1 には描く行がない".encode("utf-8") + b"\n")
+    write(os.path.join(d, "notice"), "multiline: 線テーブル 1 には描く行がない\n"
+          "multiline-0.bat で設定画面を開き\n".encode("utf-8"))
 
     # ---- only the first argument counts ----
     d = case("args_2_x")

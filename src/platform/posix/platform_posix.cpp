@@ -539,13 +539,30 @@ void SetEscapeKeyOverride(std::optional<bool> down) { g_escapeOverride = down; }
 
 void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
 
+namespace {
+
+// The notice as one line of UTF-8: "title: text", the text's line breaks as blanks.
+std::string NoticeLine(std::u16string_view title, std::u16string_view text) {
+    std::u16string flat;
+    for (const char16_t c : text) {
+        const bool brk = c == u'\n' || c == u'\r';
+        if (!brk)
+            flat += c;
+        else if (!flat.empty() && flat.back() != u' ')
+            flat += u' ';
+    }
+    return EncodeUtf8(title) + ": " + EncodeUtf8(flat) + "\n";
+}
+
+}  // namespace
+
 void ShowNotice(std::u16string_view title, std::u16string_view text) {
     if (g_noticeHook != nullptr) {
         g_noticeHook(title, text);
         return;
     }
     // No message box here: the one line on standard error is the notice.
-    const std::string line = EncodeUtf8(title) + ": " + EncodeUtf8(text) + "\n";
+    const std::string line = NoticeLine(title, text);
     (void)std::fwrite(line.data(), 1, line.size(), stderr);
     (void)std::fflush(stderr);
 }

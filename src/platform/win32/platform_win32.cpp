@@ -491,6 +491,19 @@ bool NoticesToStandardError() {
     return ::GetEnvironmentVariableW(L"MULTILINE_NOTICE_TO_STDERR", value, 2) > 0;
 }
 
+// The notice as one line of UTF-8: "title: text", the text's line breaks as blanks.
+std::string NoticeLine(std::u16string_view title, std::u16string_view text) {
+    std::u16string flat;
+    for (const char16_t c : text) {
+        const bool brk = c == u'\n' || c == u'\r';
+        if (!brk)
+            flat += c;
+        else if (!flat.empty() && flat.back() != u' ')
+            flat += u' ';
+    }
+    return EncodeUtf8(title) + ": " + EncodeUtf8(flat) + "\n";
+}
+
 }  // namespace
 
 void ShowNotice(std::u16string_view title, std::u16string_view text) {
@@ -499,7 +512,7 @@ void ShowNotice(std::u16string_view title, std::u16string_view text) {
         return;
     }
     if (NoticesToStandardError()) {
-        const std::string line = EncodeUtf8(title) + ": " + EncodeUtf8(text) + "\n";
+        const std::string line = NoticeLine(title, text);
         const HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
         DWORD written = 0;
         if (err != nullptr && err != INVALID_HANDLE_VALUE)
