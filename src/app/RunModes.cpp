@@ -6,6 +6,7 @@
 
 #include "app/ReplyRows.h"
 #include "multiline/MultiLineGeometry.h"
+#include "platform/platform.h"
 #include "settings/LineTables.h"
 #include "util/HostLimits.h"
 #include "util/MyFunc.h"
@@ -23,6 +24,22 @@ bool HasPath(const TJGdata& jg, int maxSeg) {
             return true;
     }
     return false;
+}
+
+// Mode 2 with a current table that draws no row draws nothing: the user is told why once, and
+// where the tables are set up. The reply has been written as always.
+void NoticeTableWithoutRows(const TLineSettings& settings) {
+    const int no = CurrentTableNo(settings);
+    const TLineTable& table = settings.LinTbl[static_cast<size_t>(no)];
+    for (int r = 1; r <= kRowCount; ++r)
+        if (table.pa[static_cast<size_t>(r)].Flg) return;
+    platform::ShowNotice(u"multiline",
+                         u"線テーブル " + IntToText(no) +
+                             u" には描く行がない（チェックのある行が 1 つもない）ので、"
+                             u"何も描きませんでした。\n\n"
+                             u"multiline-0.bat で設定画面を開き、行にチェックを入れるか、"
+                             u"描く行のあるテーブルのタブを選んで ＯＫ を押してください。\n"
+                             u"例のテーブルは examples\\multiline.dat にあります。");
 }
 
 }  // namespace
@@ -150,6 +167,7 @@ void RunMode(int mode, const TLineSettings& settings, TJGdata& store, const TToo
     // Not looked at: SaveTempFile removes a reply it could not write, so that the host never
     // reads its own exchange file back as commands, and a run has no one to tell.
     (void)store.SaveTempFile(paths.Exchange);
+    if (mode == 2) NoticeTableWithoutRows(settings);
 }
 
 int RunTool(const std::u16string& exeFullPath, const std::vector<std::u16string>& args) {

@@ -130,6 +130,16 @@ void SetEscapeKeyOverride(std::optional<bool> down);
 // call; it wins over the override. Lets a test see when the key is polled and press it later.
 void SetEscapeKeyProbe(bool (*probe)());
 
+// Tells the user something the run cannot say in its reply: on Windows a message box with an
+// OK button (the call returns when the user closes it); when the environment variable
+// MULTILINE_NOTICE_TO_STDERR is set to a non-empty value, or on POSIX, one line "title: text"
+// in UTF-8 on standard error instead, so that an unattended run never waits for a click.
+void ShowNotice(std::u16string_view title, std::u16string_view text);
+
+// Test seam: while set (not nullptr), ShowNotice hands each notice to hook instead of showing
+// it or writing it anywhere.
+void SetNoticeHookForTests(void (*hook)(std::u16string_view title, std::u16string_view text));
+
 // Test seam: while set, WriteFileBytes and ReplaceFileBytes fail as on a full disk, without
 // touching any file.
 void SetWriteFailureForTests(bool fail);

@@ -168,3 +168,66 @@ TEST(Run, OkKeepsTheLinesOfALaterBuildByteForByte) {
                      "50\r\n50\r\n2\r\n");
     EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat"), expected);
 }
+
+// A mode-2 run whose current table draws no row tells the user so once (through the platform's
+// notice, caught here) and still writes its reply as always; every other run tells nothing.
+namespace {
+
+std::vector<std::u16string> g_notices;
+
+void CatchNotice(std::u16string_view title, std::u16string_view text) {
+    g_notices.push_back(std::u16string(title) + u": " + std::u16string(text));
+}
+
+struct NoticeCase {
+    const char* name;
+    int current;  // the current table; 0: no settings file at all
+    bool ticked;  // the current table's first row is drawn (otherwise it has values only)
+    const char16_t* mode;
+    const char16_t* named;  // the table the notice names, nullptr: no notice
+};
+
+TEST(Run, ModeTwoWithATableWithoutDrawnRowsNoticesOnceAndRepliesAsAlways) {
+    const NoticeCase cases[] = {
+        {"fresh install, mode 2", 0, false, u"2", u"線テーブル 1 "},
+        {"unticked rows, mode 2", 3, false, u"2", u"線テーブル 3 "},
+        {"a drawn row, mode 2", 3, true, u"2", nullptr},
+        {"unticked rows, mode 1", 3, false, u"1", nullptr},
+        {"unticked rows, mode 4", 3, false, u"4", nullptr},
+    };
+    const std::string exchange = Exchange({"hq", "hp1 0 0", "hp2 100 0", "hp3 100 50"});
+    platform::SetNoticeHookForTests(&CatchNotice);
+    for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("run");
+        if (c.current != 0) {
+            // Every other table draws, so that only the current one can be the reason.
+            TLineSettings s;
+            for (int t = 1; t <= kTableCount; ++t) {
+                TLineItem& row = s.LinTbl[static_cast<size_t>(t)].pa[1];
+                row.Flg = t != c.current || c.ticked;
+                row.Kankaku = 5;
+            }
+            s.LinN = c.current;
+            ASSERT_TRUE(::SaveDatFile(dir.File(u"multiline.dat"), s));
+        }
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", exchange);
+        g_notices.clear();
+        ASSERT_EQ(RunTool(dir.File(u"multiline"), {c.mode}), c.mode[0] - u'0');
+        const std::string reply = ReadBytes(dir.path() / "JWC_TEMP.TXT");
+        if (c.named == nullptr) {
+            EXPECT_TRUE(g_notices.empty());
+            continue;
+        }
+        ASSERT_EQ(g_notices.size(), 1u);
+        const std::u16string& notice = g_notices.front();
+        EXPECT_EQ(notice.rfind(u"multiline: ", 0), 0u);
+        EXPECT_NE(notice.find(c.named), std::u16string::npos);
+        EXPECT_NE(notice.find(u"multiline-0.bat"), std::u16string::npos);
+        // The reply is the one of a run that draws nothing: the layer commands alone.
+        EXPECT_EQ(reply, Exchange({"lg0", "ly0"}));
+    }
+    platform::SetNoticeHookForTests(nullptr);
+}
+
+}  // namespace

@@ -280,6 +280,9 @@ def main():
         1: ("1", "5", "5"), 2: ("1", "15", "5"),
     }))
     write(os.path.join(d, "absent"), b"multiline.dat\n")
+    # The run tells why it drew nothing and where the tables are set up.
+    write(os.path.join(d, "notice"), "multiline: 線テーブル 1 には描く行がない\n"
+          "multiline-0.bat で設定画面を開き\n".encode("utf-8"))
 
     # ---- only the first argument counts ----
     d = case("args_2_x")

@@ -9,6 +9,8 @@
 #   remove        file names to delete from the work folder before the run
 #   expect/       files that must exist afterwards with exactly these bytes
 #   absent        file names that must not exist afterwards
+#   notice        texts the run must tell the user, one a line; its standard error holds them
+#                 (the suite sets MULTILINE_NOTICE_TO_STDERR, so Windows shows no message box)
 #   window        the step opens the settings window: natively the program ends at once (exit
 #                 0) without writing anything; such cases are not run under an emulator, where
 #                 the settings window tests drive the window itself
@@ -118,6 +120,16 @@ foreach(step IN LISTS steps)
   if(NOT rc STREQUAL "0")
     message(SEND_ERROR "[${step_name}] program exited with ${rc}: ${err}")
     math(EXPR failures "${failures} + 1")
+  endif()
+  if(EXISTS "${step}/notice")
+    file(STRINGS "${step}/notice" notice_parts ENCODING UTF-8)
+    foreach(part IN LISTS notice_parts)
+      string(FIND "${err}" "${part}" at)
+      if(at LESS 0)
+        message(SEND_ERROR "[${step_name}] the run did not tell \"${part}\": ${err}")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endforeach()
   endif()
   file(GLOB expected_files RELATIVE "${step}/expect" "${step}/expect/*")
   foreach(f IN LISTS expected_files)

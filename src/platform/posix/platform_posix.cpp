@@ -26,6 +26,7 @@ int g_argc = 0;
 char** g_argv = nullptr;
 std::optional<bool> g_escapeOverride;
 bool (*g_escapeProbe)() = nullptr;
+void (*g_noticeHook)(std::u16string_view, std::u16string_view) = nullptr;
 bool g_failWrites = false;
 bool g_failTemporaryFiles = false;
 unsigned g_flushes = 0;
@@ -537,6 +538,38 @@ bool EscapeKeyDown() {
 void SetEscapeKeyOverride(std::optional<bool> down) { g_escapeOverride = down; }
 
 void SetEscapeKeyProbe(bool (*probe)()) { g_escapeProbe = probe; }
+
+namespace {
+
+// The notice as one line of UTF-8: "title: text", the text's line breaks as blanks.
+std::string NoticeLine(std::u16string_view title, std::u16string_view text) {
+    std::u16string flat;
+    for (const char16_t c : text) {
+        const bool brk = c == u'\n' || c == u'\r';
+        if (!brk)
+            flat += c;
+        else if (!flat.empty() && flat.back() != u' ')
+            flat += u' ';
+    }
+    return EncodeUtf8(title) + ": " + EncodeUtf8(flat) + "\n";
+}
+
+}  // namespace
+
+void ShowNotice(std::u16string_view title, std::u16string_view text) {
+    if (g_noticeHook != nullptr) {
+        g_noticeHook(title, text);
+        return;
+    }
+    // No message box here: the one line on standard error is the notice.
+    const std::string line = NoticeLine(title, text);
+    (void)std::fwrite(line.data(), 1, line.size(), stderr);
+    (void)std::fflush(stderr);
+}
+
+void SetNoticeHookForTests(void (*hook)(std::u16string_view title, std::u16string_view text)) {
+    g_noticeHook = hook;
+}
 
 void SetWriteFailureForTests(bool fail) { g_failWrites = fail; }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "codec/TextCodec.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -21,6 +22,7 @@ namespace {
 
 std::optional<bool> g_escapeOverride;
 bool (*g_escapeProbe)() = nullptr;
+void (*g_noticeHook)(std::u16string_view, std::u16string_view) = nullptr;
 bool g_failWrites = false;
 bool g_failTemporaryFiles = false;
 unsigned g_flushes = 0;
@@ -478,6 +480,53 @@ bool WriteStandardOutput(std::string_view bytes) {
     const bool ok = std::fflush(stdout) == 0 && n == bytes.size();
     if (old != -1) ::_setmode(::_fileno(stdout), old);
     return ok;
+}
+
+namespace {
+
+// True when the environment asks for notices on standard error (an unattended run: no one is
+// there to close a message box).
+bool NoticesToStandardError() {
+    wchar_t value[2] = {};
+    return ::GetEnvironmentVariableW(L"MULTILINE_NOTICE_TO_STDERR", value, 2) > 0;
+}
+
+// The notice as one line of UTF-8: "title: text", the text's line breaks as blanks.
+std::string NoticeLine(std::u16string_view title, std::u16string_view text) {
+    std::u16string flat;
+    for (const char16_t c : text) {
+        const bool brk = c == u'\n' || c == u'\r';
+        if (!brk)
+            flat += c;
+        else if (!flat.empty() && flat.back() != u' ')
+            flat += u' ';
+    }
+    return EncodeUtf8(title) + ": " + EncodeUtf8(flat) + "\n";
+}
+
+}  // namespace
+
+void ShowNotice(std::u16string_view title, std::u16string_view text) {
+    if (g_noticeHook != nullptr) {
+        g_noticeHook(title, text);
+        return;
+    }
+    if (NoticesToStandardError()) {
+        const std::string line = NoticeLine(title, text);
+        const HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
+        DWORD written = 0;
+        if (err != nullptr && err != INVALID_HANDLE_VALUE)
+            (void)::WriteFile(err, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        return;
+    }
+    const std::wstring wideTitle(title.begin(), title.end());
+    const std::wstring wideText(text.begin(), text.end());
+    (void)::MessageBoxW(nullptr, wideText.c_str(), wideTitle.c_str(),
+                        MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND | MB_TOPMOST);
+}
+
+void SetNoticeHookForTests(void (*hook)(std::u16string_view title, std::u16string_view text)) {
+    g_noticeHook = hook;
 }
 
 bool EscapeKeyDown() {
