@@ -10,7 +10,8 @@
 double CurrentScale(const TJGdata& store);
 
 // Draws the parallel lines of table along indicated points 1 to maxSeg + 1 of the store and
-// appends them to its reply buffer: row by row the colour, line-type and width commands, then
+// appends them to its reply buffer: the table's fill first (its colour, then its solids), then row
+// by row the colour, line-type and width commands, then
 // the row's lines and arcs; after the rows the caps in the attributes of the row they take them
 // from. Holds one row's elements at a time.
 void WriteMultiLine(TJGdata& store, const TLineTable& table, int maxSeg);
