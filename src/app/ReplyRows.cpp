@@ -45,8 +45,8 @@ void WriteFill(TJGdata& store, const TMlFill& fill) {
                     store.S_Solid3(s.Pt[0].x, s.Pt[0].y, s.Pt[1].x, s.Pt[1].y, s.Pt[2].x,
                                    s.Pt[2].y);
                 } else if (s.Count == 4) {
-                    store.S_Solid4(s.Pt[0].x, s.Pt[0].y, s.Pt[1].x, s.Pt[1].y, s.Pt[2].x,
-                                   s.Pt[2].y, s.Pt[3].x, s.Pt[3].y);
+                    store.S_Solid4(s.Pt[0].x, s.Pt[0].y, s.Pt[1].x, s.Pt[1].y, s.Pt[2].x, s.Pt[2].y,
+                                   s.Pt[3].x, s.Pt[3].y);
                 }
                 break;
             case TMlSolid::Kind::RingSector:

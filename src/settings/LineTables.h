@@ -49,8 +49,8 @@ struct TLineTable {
     TCapKind StartCap = TCapKind::None;
     TCapKind EndCap = TCapKind::None;
     TCornerMode CornerMode = TCornerMode::RowRadii;
-    double CentreR = 0.0;    // the centre-line radius of concentric corners (real size or drawing
-                             // size as each row says, like the row's interval)
+    double CentreR = 0.0;  // the centre-line radius of concentric corners (real size or drawing
+                           // size as each row says, like the row's interval)
     TFillKind Fill = TFillKind::None;
     int32_t FillColour = 1;  // the host's line colour 1..9, when Fill is Colour
     int32_t FillRgb = 0;     // red | green << 8 | blue << 16, when Fill is Rgb
@@ -106,10 +106,10 @@ void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings&
 void OpenDatFile(const std::u16string& path, TLineSettings& settings);
 
 // Writes the 3243 fixed lines in UTF-8 with mark, followed by the block of added settings when
-// any table has a cap, concentric corners or a fill, or the file held a later version of it, replacing the file atomically. A
-// file that could not be read when it was opened is first kept as DatBackupPath(path) (and not
-// saved over when that fails). On failure the previous file stays as it was and the result is
-// false.
+// any table has a cap, concentric corners or a fill, or the file held a later version of it,
+// replacing the file atomically. A file that could not be read when it was opened is first kept as
+// DatBackupPath(path) (and not saved over when that fails). On failure the previous file stays as
+// it was and the result is false.
 [[nodiscard]] bool SaveDatFile(const std::u16string& path, const TLineSettings& settings);
 
 // Where SaveDatFile keeps a settings file it could not read: its path with ".bak" added.

@@ -88,7 +88,8 @@ void TextToFill(std::u16string_view text, TLineTable& table) {
         table.FillColour = text[0] - u'0';
         return;
     }
-    if (text.size() != kRgbHead.size() + kRgbDigits || text.substr(0, kRgbHead.size()) != kRgbHead) {
+    if (text.size() != kRgbHead.size() + kRgbDigits ||
+        text.substr(0, kRgbHead.size()) != kRgbHead) {
         return;
     }
     int32_t rgb = 0;
@@ -111,8 +112,7 @@ bool TableNeedsBlock(const TLineTable& table) {
            table.CentreR != 0.0 || FillToText(table) != u"0";
 }
 
-void AppendTablesBlock(std::vector<std::u16string>& lines, const TLineTable* tables,
-                       size_t count) {
+void AppendTablesBlock(std::vector<std::u16string>& lines, const TLineTable* tables, size_t count) {
     lines.push_back(AddedBlockMarker());
     for (size_t t = 0; t < count; ++t) {
         lines.push_back(CapToText(tables[t].StartCap));

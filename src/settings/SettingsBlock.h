@@ -66,8 +66,7 @@ bool TableHasCaps(const TLineTable& table);
 
 // Appends the block for count tables from tables[0]: the marker, each table's start and end cap,
 // then each table's corner mode, centre-line radius and fill.
-void AppendTablesBlock(std::vector<std::u16string>& lines, const TLineTable* tables,
-                       size_t count);
+void AppendTablesBlock(std::vector<std::u16string>& lines, const TLineTable* tables, size_t count);
 
 // Sets the caps of count tables from tables[0] from the block that begins at lines[first] as a
 // build of version 1 reads it: each cap the block gives, none for the rest (no marker there, a
@@ -82,9 +81,9 @@ void ApplyTablesBlock(const std::vector<std::u16string>& lines, size_t first, TL
                       size_t count);
 
 // The settings file: the block after line 3243, for tables 1 to 40; written only when some
-// table needs it (TableNeedsBlock) or the file held a later version's block (settings.Kept), so that a file
-// without those settings stays as earlier builds wrote it. A later version's marker and lines are written
-// back as they were read; reading sets settings.Kept from them.
+// table needs it (TableNeedsBlock) or the file held a later version's block (settings.Kept), so
+// that a file without those settings stays as earlier builds wrote it. A later version's marker and
+// lines are written back as they were read; reading sets settings.Kept from them.
 bool DatNeedsAddedBlock(const TLineSettings& settings);
 void AppendDatAddedBlock(std::vector<std::u16string>& lines, const TLineSettings& settings);
 void ApplyDatAddedBlock(const std::vector<std::u16string>& lines, TLineSettings& settings);

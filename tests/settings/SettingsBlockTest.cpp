@@ -434,7 +434,7 @@ TEST(SettingsBlock, Version2RoundTripAndLayout) {
         EXPECT_EQ(line(CornerLine(t)), t % 2 ? "1" : "0") << t;
     }
     EXPECT_EQ(CornerLine(1), 3325);
-    EXPECT_EQ(line(CornerLine(1) + 1), "-199.75");  // 1 x 100.25 - 300
+    EXPECT_EQ(line(CornerLine(1) + 1), "-199.75");     // 1 x 100.25 - 300
     EXPECT_EQ(line(CornerLine(1) + 2), "2");           // line colour 1 % 9 + 1
     EXPECT_EQ(line(CornerLine(2) + 2), "rgb:AC6824");  // 0x2468AC: red AC, green 68, blue 24
     EXPECT_EQ(line(CornerLine(3) + 2), "0");
