@@ -3,11 +3,15 @@
 // at concentric corners, and the cases with nothing to fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/Form.h"
+#include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineFill.h"
 #include "multiline/MultiLineGeometry.h"
@@ -356,4 +360,55 @@ TEST(MultiLineFill, NothingToFill) {
     EXPECT_EQ(g.Fill.Kind, TFillKind::Rgb);
     EXPECT_EQ(g.Fill.Rgb, 0x00A0FF);
     EXPECT_EQ(g.Fill.Solids.size(), 1u);
+}
+
+TEST(MultiLineFill, TheReplyWritesTheFillFirstInItsColourThenTheRows) {
+    // Line colour 3: "lc3" (the host's colour, not a list position), then each solid as the
+    // geometry holds it, then the rows from their colour on.
+    TLineTable t = Filled(0, true, 30);
+    t.StartCap = TCapKind::Arc;
+    const Path path = {{0, 0}, {100, 0}, {100, 100}, {200, 100}};
+    TForm1 form;
+    form.LinN = 1;
+    form.LinTbl[1] = t;
+    form.JG = std::make_unique<TJGdata>();
+    form.JG->S_Init();
+    form.JG->IPoints = Points(path);
+    form.DrawMultiLine(98);
+    std::vector<std::string> actual;
+    for (int32_t i = 0; i < form.JG->t_MemN; ++i)
+        actual.push_back(testing_support::U8(form.JG->t_Mem[static_cast<size_t>(i)]));
+    const TMlGeometry g = BuildMultiLine(t, form.JG->IPoints.data(), 1.0, 98);
+    std::vector<std::string> expected = {"lc3"};
+    for (const TMlSolid& s : g.Fill.Solids) {
+        std::vector<double> v;
+        std::u16string line;
+        if (s.kind == TMlSolid::Kind::Polygon) {
+            line = u"sl";
+            for (int i = 0; i < s.Count; ++i) v.insert(v.end(), {s.Pt[i].x, s.Pt[i].y});
+        } else if (s.kind == TMlSolid::Kind::RingSector) {
+            line = u"so";
+            v = {s.cx, s.cy, s.r, 1, 0, s.sa, s.da, s.ri};
+        } else {
+            line = u"sc";
+            v = {s.cx, s.cy, s.r, 1, 0, s.sa, s.da, 0};
+        }
+        for (double x : v) line += u" " + FloatToText(x);
+        expected.push_back(testing_support::U8(line));
+    }
+    ASSERT_GE(actual.size(), expected.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(actual.begin(), actual.begin() + expected.size()), expected);
+    EXPECT_EQ(actual[expected.size()], "lc1");  // row 1's colour list position 1
+    EXPECT_EQ(std::count_if(actual.begin(), actual.end(),
+                            [](const std::string& l) { return l.rfind("so ", 0) == 0; }),
+              2);
+    EXPECT_EQ(actual[1].rfind("sc ", 0), 0u);  // the arc cap's half circle first
+    // Without fill the reply is exactly the rows': nothing before the first row's colour.
+    form.LinTbl[1].Fill = TFillKind::None;
+    form.JG = std::make_unique<TJGdata>();
+    form.JG->S_Init();
+    form.JG->IPoints = Points(path);
+    form.DrawMultiLine(98);
+    EXPECT_EQ(testing_support::U8(form.JG->t_Mem[0]), "lc1");
+    EXPECT_EQ(testing_support::U8(form.JG->t_Mem[2]), "0 10 70 10");
 }
