@@ -206,6 +206,16 @@ void Triangulate(std::vector<TPoint> p, std::vector<TMlSolid>& out) {
     out.push_back(Polygon({p[0], p[1], p[2]}));
 }
 
+bool Finite(const TMlSolid& s) {
+    for (int i = 0; i < s.Count; ++i) {
+        if (!std::isfinite(s.Pt[i].x) || !std::isfinite(s.Pt[i].y)) return false;
+    }
+    for (double v : {s.cx, s.cy, s.r, s.ri, s.sa, s.da}) {
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
 // The elements of a side strictly between element `from` and element `to` (cyclically).
 std::vector<TMlElement> Between(const TSide& side, int from, int to) {
     std::vector<TMlElement> out;
@@ -348,5 +358,8 @@ TMlFill BuildFill(const TLineTable& table, const TMlBasePath& base, TMlScale sca
         }
     }
     out.insert(out.end(), endCap.begin(), endCap.end());
+    // Like the rows' elements, a solid with a number that is not finite is left out.
+    out.erase(std::remove_if(out.begin(), out.end(), [](const TMlSolid& s) { return !Finite(s); }),
+              out.end());
     return fill;
 }
