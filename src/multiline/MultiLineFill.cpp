@@ -328,14 +328,17 @@ TMlFill BuildFill(const TLineTable& table, const TMlBasePath& base, TMlScale sca
 
     const TSide left = BuildSide(table, jl, base, scale);
     const TSide right = BuildSide(table, jr, base, scale);
-    // The parts of the path both rows draw as a line, in the left row's order.
+    // The parts of the path both rows draw as a line, in the left row's order, each after the
+    // one before in the right row's order too (counted round from the first on a closed path).
     std::vector<int> li;
     std::vector<int> ri;
+    const int nr = static_cast<int>(right.els.size());
+    auto after = [&](int r) { return base.Closed ? (r - ri.front() + nr) % nr : r; };
     for (size_t i = 0; i < left.els.size(); ++i) {
         const int p = left.piece[i];
         if (p < 0) continue;
         const int r = right.LineOf(p);
-        if (r < 0 || (!ri.empty() && r <= ri.back())) continue;
+        if (r < 0 || (!ri.empty() && after(r) <= after(ri.back()))) continue;
         li.push_back(static_cast<int>(i));
         ri.push_back(r);
     }

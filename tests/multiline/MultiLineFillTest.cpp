@@ -308,6 +308,13 @@ TEST(MultiLineFill, ClosedPathsFillAllRound) {
     EXPECT_EQ(CountKind(round.Fill, TMlSolid::Kind::RingSector), 4);
     EXPECT_NEAR(Area(round.Fill), 15 * (4 * 40 + 2 * kPi * 27.5), 1e-6);
     ExpectSeamsClosed(round.Fill, OutlineOf(round), 1e-6);
+    // A closed path whose first edge is too short for the inner row: that row leaves its piece
+    // out, and the gap across it closes the band there.
+    const TMlGeometry notch =
+        Build(Filled(0), {{0, 0}, {5, 0}, {100, 40}, {100, 100}, {0, 100}, {0, 0}});
+    ASSERT_TRUE(notch.Closed);
+    ASSERT_LT(notch.Rows[0].Elements.size(), notch.Rows[2].Elements.size());
+    ExpectSeamsClosed(notch.Fill, OutlineOf(notch), 1e-6);
 }
 
 TEST(MultiLineFill, ArcCapsFillTheirHalfCircles) {
