@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "app/Form.h"
+#include "app/ReplyRows.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
@@ -164,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TJGdata whole;
     whole.S_Init();
+    WriteFill(whole, g.Fill);
     for (const TMlRow& row : g.Rows) Write(whole, row);
     if (!c.Row.Elements.empty()) Write(whole, c.Row);
     Check(whole.t_MemN == jg.t_MemN);

@@ -30,7 +30,8 @@ void WriteRow(TJGdata& store, const TMlRow& row) {
     }
 }
 
-// The fill's solids in its colour: a line colour, or colour 10 with the RGB value.
+}  // namespace
+
 void WriteFill(TJGdata& store, const TMlFill& fill) {
     if (fill.Solids.empty()) return;
     if (fill.Kind == TFillKind::Rgb) {
@@ -58,8 +59,6 @@ void WriteFill(TJGdata& store, const TMlFill& fill) {
         }
     }
 }
-
-}  // namespace
 
 double CurrentScale(const TJGdata& store) {
     if (store.CurLGrp < 0 || store.CurLGrp >= static_cast<int32_t>(store.LGrpScale.size()))
