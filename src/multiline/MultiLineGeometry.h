@@ -1,6 +1,8 @@
 // The multi-line construction as a value: the rows of parallel lines with their lines and
 // corner arcs, built from a line table and the indicated points. The reply writer
-// (app/ReplyRows.h), the SVG preview and the settings window's pane all draw from it.
+// (app/ReplyRows.h), the SVG preview and the settings window's pane all draw from it. A table
+// with a fill also gets the solids between its two outer rows (MultiLineFill.h), built before
+// the rows.
 //
 // The construction runs as the steps declared below, in this order, for every drawn row:
 // base points (once per path), offset vertices, corner radii, charging the corners, keeping the
