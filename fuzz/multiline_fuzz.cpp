@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "app/Form.h"
+#include "app/ReplyRows.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
@@ -116,6 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.EndCap = static_cast<TCapKind>((caps / 3) % 3);
     const int maxSeg = (caps & 0x80) ? 1 : 98;
     const double scale = (caps & 0x40) ? in.Number() : 1.0;
+    // Concentric corners about a centre-line radius, and a fill of any kind.
+    const uint8_t more = in.Byte();
+    if (more & 1) {
+        table.CornerMode = TCornerMode::Concentric;
+        table.CentreR = in.Number();
+    }
+    table.Fill = static_cast<TFillKind>((more >> 1) % 3);
+    table.FillColour = (more >> 3) % 11;
+    table.FillRgb = more * 65793;
 
     TForm1 form;
     form.LinN = 1;
@@ -143,12 +153,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const TMlElement& e : row.Elements) Check(Finite(e));
     }
     for (const TMlElement& e : c.Row.Elements) Check(Finite(e));
+    for (const TMlSolid& s : g.Fill.Solids) {
+        for (int i = 0; i < s.Count; ++i)
+            Check(std::isfinite(s.Pt[i].x) && std::isfinite(s.Pt[i].y));
+        Check(std::isfinite(s.r) && std::isfinite(s.ri) && std::isfinite(s.sa) &&
+              std::isfinite(s.da));
+    }
     Check(c.Row.Elements.size() == (c.Start ? 1u : 0u) + (c.End ? 1u : 0u));
     Check(!c.Start || table.StartCap != TCapKind::None);
     Check(!c.End || table.EndCap != TCapKind::None);
 
     TJGdata whole;
     whole.S_Init();
+    WriteFill(whole, g.Fill);
     for (const TMlRow& row : g.Rows) Write(whole, row);
     if (!c.Row.Elements.empty()) Write(whole, c.Row);
     Check(whole.t_MemN == jg.t_MemN);

@@ -1,7 +1,8 @@
 // The multi-line construction written as the reply: the geometry of the current table along the
-// indicated points (MultiLineGeometry.h), row by row as the colour, line-type and width commands
-// followed by the row's lines and arcs; after the rows the caps of the path's open ends
-// (MultiLineCaps.h) in the attributes of the row they take them from.
+// indicated points (MultiLineGeometry.h): first the table's fill (MultiLineFill.h) in its colour,
+// then row by row the colour, line-type and width commands followed by the row's lines and arcs;
+// after the rows the caps of the path's open ends (MultiLineCaps.h) in the attributes of the row
+// they take them from.
 #include "app/ReplyRows.h"
 
 #include <algorithm>
@@ -39,6 +40,34 @@ void WriteRow(TJGdata& store, const TMlRow& row) {
 
 }  // namespace
 
+void WriteFill(TJGdata& store, const TMlFill& fill) {
+    if (fill.Solids.empty()) return;
+    if (fill.Kind == TFillKind::Rgb) {
+        store.S_SCol(fill.Rgb);
+    } else {
+        store.S_Col(fill.Colour, 0);
+    }
+    for (const TMlSolid& s : fill.Solids) {
+        switch (s.kind) {
+            case TMlSolid::Kind::Polygon:
+                if (s.Count == 3) {
+                    store.S_Solid3(s.Pt[0].x, s.Pt[0].y, s.Pt[1].x, s.Pt[1].y, s.Pt[2].x,
+                                   s.Pt[2].y);
+                } else if (s.Count == 4) {
+                    store.S_Solid4(s.Pt[0].x, s.Pt[0].y, s.Pt[1].x, s.Pt[1].y, s.Pt[2].x, s.Pt[2].y,
+                                   s.Pt[3].x, s.Pt[3].y);
+                }
+                break;
+            case TMlSolid::Kind::RingSector:
+                store.S_SolidO(s.cx, s.cy, s.r, 1, 0, s.sa, s.da, s.ri);
+                break;
+            case TMlSolid::Kind::Sector:
+                store.S_SolidC(s.cx, s.cy, s.r, 1, 0, s.sa, s.da, 0);
+                break;
+        }
+    }
+}
+
 double CurrentScale(const TJGdata& store) {
     if (store.CurLGrp < 0 || store.CurLGrp >= static_cast<int32_t>(store.LGrpScale.size()))
         return 1.0;
@@ -51,12 +80,16 @@ void WriteMultiLine(TJGdata& store, const TLineTable& table, int maxSeg) {
     // elements at a time (the page faults of ten rows' worth of memory were a good part of a
     // run's time). The caps read only the row's ends, which stay with the row: its elements are
     // dropped. With drawing-size coordinates ("bz") real-size rows are divided by the scale.
-    const TMlGeometry g =
-        BuildMultiLine(table, store.IPoints.data(), store.IPoints.size(),
-                       TMlScale(CurrentScale(store), store.Zusun), maxSeg, [&store](TMlRow& row) {
-                           WriteRow(store, row);
-                           row.Elements = {};
-                       });
+    // The fill comes first, so that the lines lie on it; it is built from the two outer rows
+    // before the rows are streamed.
+    const TMlGeometry g = BuildMultiLine(
+        table, store.IPoints.data(), store.IPoints.size(),
+        TMlScale(CurrentScale(store), store.Zusun), maxSeg,
+        [&store](const TMlFill& fill) { WriteFill(store, fill); },
+        [&store](TMlRow& row) {
+            WriteRow(store, row);
+            row.Elements = {};
+        });
     // A table without caps, or with nothing to cap, writes nothing more.
     const TMlCaps caps = BuildCaps(g, table.StartCap, table.EndCap);
     if (!caps.Row.Elements.empty()) WriteRow(store, caps.Row);

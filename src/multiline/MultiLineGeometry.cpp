@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "exchange/JwwGaibu.h"
+#include "multiline/MultiLineFill.h"
 #include "util/HostLimits.h"
 #include "util/MyFunc.h"
 
@@ -342,8 +343,8 @@ TMlArc FilletArc(const TFillet& f, double r) {
 }
 
 // Rounds the corners of a row's path: radii by the turn rule, charging, fit, crossing arcs.
-void RoundCorners(TMlOffsetPath& path, double r1, double r2) {
-    AssignCornerRadii(path, r1, r2);
+void RoundCorners(TMlOffsetPath& path, const TMlCornerRule& rule) {
+    AssignCornerRadii(path, rule);
     ChargeCorners(path);
     KeepArcsThatFit(path);
     SharpenCrossingCorners(path);
@@ -379,9 +380,10 @@ bool ArcWithinLimit(const TRowPlan& plan, const TMlOffsetPath& path, int v, size
 // corner is rounded (the fillet bounds it, its arc within the limit's reach) and both its
 // segments run forward; every other one is bevelled, and the corners are rounded again on the
 // bevelled path, until every mitre kept for its arc is rounded.
-TMlOffsetPath RoundedPath(const TRowPlan& plan, TKeptPieces& kept, double r1, double r2, double k) {
+TMlOffsetPath RoundedPath(const TRowPlan& plan, TKeptPieces& kept, const TMlCornerRule& rule,
+                          double k) {
     TMlOffsetPath path = PathOfPieces(plan, kept, false);
-    RoundCorners(path, r1, r2);
+    RoundCorners(path, rule);
     bool changed = true;
     while (changed) {
         changed = false;
@@ -406,7 +408,7 @@ TMlOffsetPath RoundedPath(const TRowPlan& plan, TKeptPieces& kept, double r1, do
         }
         if (changed) {
             path = PathOfPieces(plan, kept, false);
-            RoundCorners(path, r1, r2);
+            RoundCorners(path, rule);
         }
     }
     return path;
@@ -441,8 +443,8 @@ bool TooShortForItsCorners(const TKeptPieces& kept, const TMlOffsetPath& path, s
 // Skips, one at a time, a kept piece too short for its two corners when the corner of its two
 // neighbours can be rounded in its place: a point clicked again near a corner draws the corner
 // as if it had been clicked once.
-void SkipShortPieces(const TRowPlan& plan, TKeptPieces& kept, TMlOffsetPath& path, double r1,
-                     double r2, double k) {
+void SkipShortPieces(const TRowPlan& plan, TKeptPieces& kept, TMlOffsetPath& path,
+                     const TMlCornerRule& rule, double k) {
     bool skipped = true;
     while (skipped) {
         skipped = false;
@@ -456,7 +458,7 @@ void SkipShortPieces(const TRowPlan& plan, TKeptPieces& kept, TMlOffsetPath& pat
             pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(m));
             if (RemoveBackwardPieces(plan, kept.closed, pieces).size() != pieces.size()) continue;
             TKeptPieces trial = JoinPieces(plan, std::move(pieces), kept.closed);
-            TMlOffsetPath trialPath = RoundedPath(plan, trial, r1, r2, k);
+            TMlOffsetPath trialPath = RoundedPath(plan, trial, rule, k);
             const int corner = VertexOfJoint(trialPath, static_cast<int>(m % trial.pieces.size()));
             if (corner < 0 || !trialPath.Rounded[static_cast<size_t>(corner)]) continue;
             kept = std::move(trial);
@@ -516,13 +518,17 @@ std::vector<int> TMlOffsetPath::Corners() const {
 }
 
 TMlOffsetPath OffsetRow(const TMlBasePath& base, double k, double r1, double r2) {
+    return OffsetRow(base, k, TMlCornerRule::RowRadii(r1, r2));
+}
+
+TMlOffsetPath OffsetRow(const TMlBasePath& base, double k, const TMlCornerRule& rule) {
     const TRowPlan plan(base, k);
     std::vector<size_t> pieces = AllPieces(plan);
     while (true) {
         TKeptPieces kept =
             JoinPieces(plan, RemoveBackwardPieces(plan, base.Closed, pieces), base.Closed);
-        TMlOffsetPath path = RoundedPath(plan, kept, r1, r2, k);
-        SkipShortPieces(plan, kept, path, r1, r2, k);
+        TMlOffsetPath path = RoundedPath(plan, kept, rule, k);
+        SkipShortPieces(plan, kept, path, rule, k);
         // Last check on the finished path: a piece that runs backwards between its vertices
         // (turned round by a mitre kept for its arc) is left out and the row built again.
         const int bad = FirstBackwardPiece(plan, path);
@@ -540,6 +546,18 @@ TMlOffsetPath OffsetVertices(const TMlBasePath& base, double k) {
 }
 
 void AssignCornerRadii(TMlOffsetPath& path, double r1, double r2) {
+    AssignCornerRadii(path, TMlCornerRule::RowRadii(r1, r2));
+}
+
+double TMlCornerRule::Radius(bool first, bool sameAsFirst, bool right) const {
+    if (!concentric) return (first || sameAsFirst) ? r1 : r2;
+    // About one centre: the centre line's radius less the interval inside the turn (on the left
+    // of a left turn), plus it outside; nothing left of it leaves the corner sharp.
+    const double r = right ? centreR + k : centreR - k;
+    return r > 0.0 ? r : 0.0;
+}
+
+void AssignCornerRadii(TMlOffsetPath& path, const TMlCornerRule& rule) {
     const std::vector<TPoint>& V = path.V;
     bool ref = false;
     bool first = true;
@@ -553,7 +571,7 @@ void AssignCornerRadii(TMlOffsetPath& path, double r1, double r2) {
             path.Bevel[at] == 1 ? path.BevelTurn[at] : TurnDeg(before, V[at], V[at], after);
         const bool right = turn >= 180.0;
         if (first) ref = right;
-        if (path.Bevel[at] == 0) path.Radius[at] = (first || right == ref) ? r1 : r2;
+        if (path.Bevel[at] == 0) path.Radius[at] = rule.Radius(first, right == ref, right);
         first = false;
     }
 }
@@ -616,7 +634,7 @@ void SharpenCrossingCorners(TMlOffsetPath& path) {
     }
 }
 
-std::vector<TMlElement> RowElements(const TMlOffsetPath& path) {
+std::vector<TMlElement> RowElements(const TMlOffsetPath& path, std::vector<int>* segmentOf) {
     // At most a line and an arc for each segment.
     std::vector<TMlElement> out;
     out.reserve(2 * static_cast<size_t>(std::max(path.Segments(), 0)));
@@ -642,6 +660,7 @@ std::vector<TMlElement> RowElements(const TMlOffsetPath& path) {
             TMlElement line;
             line.Line = {a.x, a.y, b.x, b.y};
             out.push_back(line);
+            if (segmentOf) segmentOf->push_back(s);
         }
         if (end.found) {
             const TMlArc arc = FilletArc(end, path.Radius[static_cast<size_t>(ec)]);
@@ -650,10 +669,20 @@ std::vector<TMlElement> RowElements(const TMlOffsetPath& path) {
                 e.IsArc = true;
                 e.Arc = arc;
                 out.push_back(e);
+                if (segmentOf) segmentOf->push_back(s);
             }
         }
     }
     return out;
+}
+
+TMlCornerRule CornerRuleOf(const TLineTable& table, const TLineItem& item, TMlScale scale) {
+    const double k = scale.Length(item.Kankaku, item.Zusun);
+    if (table.CornerMode == TCornerMode::Concentric) {
+        return TMlCornerRule::Concentric(scale.Length(table.CentreR, item.Zusun), k);
+    }
+    return TMlCornerRule::RowRadii(scale.Length(item.MaruR, item.Zusun),
+                                   scale.Length(item.GyakuR, item.Zusun));
 }
 
 double TMlScale::Length(double value, bool zusun) const {
@@ -696,6 +725,8 @@ TMlRowEnds RowEnds(const std::vector<TMlElement>& elements) {
 
 }  // namespace
 
+TMlRowEnds RowEndsOf(const std::vector<TMlElement>& elements) { return RowEnds(elements); }
+
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
                            TMlScale scale, int maxSeg) {
     return BuildMultiLine(table, points, slots, scale, maxSeg, nullptr);
@@ -703,9 +734,21 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
 
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
                            TMlScale scale, int maxSeg, const std::function<void(TMlRow&)>& onRow) {
+    return BuildMultiLine(table, points, slots, scale, maxSeg, nullptr, onRow);
+}
+
+TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
+                           TMlScale scale, int maxSeg,
+                           const std::function<void(const TMlFill&)>& onFill,
+                           const std::function<void(TMlRow&)>& onRow) {
     TMlGeometry g;
     const TMlBasePath base = BasePoints(points, slots, maxSeg);
     g.Closed = base.Closed;
+    // The fill lies under the rows: it is built (from the two outer rows) and handed on first.
+    if (table.Fill != TFillKind::None) {
+        g.Fill = BuildFill(table, base, scale);
+        if (onFill) onFill(g.Fill);
+    }
     for (int j = 1; j <= kRowCount; ++j) {
         const TLineItem& item = table.pa[static_cast<size_t>(j)];
         if (!item.Flg) continue;
@@ -719,7 +762,7 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
         row.MaruR = scale.Length(item.MaruR, item.Zusun);
         row.GyakuR = scale.Length(item.GyakuR, item.Zusun);
 
-        row.Elements = RowElements(OffsetRow(base, row.Kankaku, row.MaruR, row.GyakuR));
+        row.Elements = RowElements(OffsetRow(base, row.Kankaku, CornerRuleOf(table, item, scale)));
         row.Ends = RowEnds(row.Elements);
         if (onRow) onRow(row);
         g.Rows.push_back(std::move(row));

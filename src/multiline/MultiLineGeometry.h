@@ -1,6 +1,8 @@
 // The multi-line construction as a value: the rows of parallel lines with their lines and
 // corner arcs, built from a line table and the indicated points. The reply writer
-// (app/ReplyRows.h), the SVG preview and the settings window's pane all draw from it.
+// (app/ReplyRows.h), the SVG preview and the settings window's pane all draw from it. A table
+// with a fill also gets the solids between its two outer rows (MultiLineFill.h), built before
+// the rows.
 //
 // The construction runs as the steps declared below, in this order, for every drawn row:
 // base points (once per path), offset vertices, corner radii, charging the corners, keeping the
@@ -10,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -58,9 +61,28 @@ struct TMlRow {
     std::vector<TMlElement> Elements;  // in path order: what the reply draws, same values
     TMlRowEnds Ends;                   // set once Elements are complete; kept if they are dropped
 };
+// One piece of a fill, a solid of the host: a triangle or quadrilateral (Count 3 or 4 points,
+// in order round it), a ring sector between two concentric arcs, or a sector of a circle. The
+// curved ones run counterclockwise from sa over da degrees (0 < da < 360) about the centre, with
+// the outer radius r and, for a ring sector, the inner radius ri.
+struct TMlSolid {
+    enum class Kind { Polygon, RingSector, Sector };
+    Kind kind = Kind::Polygon;
+    int Count = 0;
+    TPoint Pt[4];
+    double cx = 0, cy = 0, r = 0, ri = 0, sa = 0, da = 0;
+};
+// The fill of a table along the path (MultiLineFill.h), with the table's fill colour.
+struct TMlFill {
+    TFillKind Kind = TFillKind::None;
+    int32_t Colour = 1;  // the host's line colour 1..9 (Kind Colour)
+    int32_t Rgb = 0;     // red | green << 8 | blue << 16 (Kind Rgb)
+    std::vector<TMlSolid> Solids;
+};
 struct TMlGeometry {
     bool Closed = false;
     std::vector<TMlRow> Rows;
+    TMlFill Fill;  // empty for a table without fill
 };
 
 // How a row's stored lengths become drawing units. Rows in drawing-size millimetres (Zusun) are
@@ -88,6 +110,15 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
 // that the rows' elements are not all held at once: the row's Ends stay for the caps).
 TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
                            TMlScale scale, int maxSeg, const std::function<void(TMlRow&)>& onRow);
+// The same, handing the table's fill to onFill before the first row (only for a table with a
+// fill, also when it has no solids): a writer draws it first, so that the lines lie on it.
+TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
+                           TMlScale scale, int maxSeg,
+                           const std::function<void(const TMlFill&)>& onFill,
+                           const std::function<void(TMlRow&)>& onRow);
+
+// Where the elements of a row begin and finish, as TMlRow::Ends holds it.
+TMlRowEnds RowEndsOf(const std::vector<TMlElement>& elements);
 
 // True for an element the reply writer writes: a line whose ends do not coincide (a coordinate
 // difference of at least 1e-10), an arc whose radius exceeds 1e-10. Pictures drawn from the
@@ -146,14 +177,41 @@ struct TMlOffsetPath {
 // segment between its trims is left out and its neighbours are joined instead.
 TMlOffsetPath OffsetVertices(const TMlBasePath& base, double k);
 
+// Which radius a row's corner takes. Each row's own radii: the first corner r1, which sets the
+// reference turn; a later corner r1 when it turns the same way, else r2. Concentric: the
+// centre-line radius less the row's interval k at a left turn, plus it at a right turn, so that
+// every row's arc has the centre of the centre line's arc; a radius of 0 or less leaves the
+// corner sharp (radius 0). centreR and k are in drawing units, scaled as the row's lengths are.
+struct TMlCornerRule {
+    double r1 = 0.0, r2 = 0.0;
+    bool concentric = false;
+    double centreR = 0.0;
+    double k = 0.0;
+
+    static TMlCornerRule RowRadii(double r1, double r2) { return {r1, r2, false, 0.0, 0.0}; }
+    static TMlCornerRule Concentric(double centreR, double k) {
+        return {0.0, 0.0, true, centreR, k};
+    }
+    // The radius of a corner: the first corner, whether it turns as the first one did, and
+    // whether it turns right.
+    double Radius(bool first, bool sameAsFirst, bool right) const;
+};
+
+// The rule of a table's row: concentric corners about the table's centre-line radius, scaled
+// like the row's own lengths, or the row's own two radii.
+TMlCornerRule CornerRuleOf(const TLineTable& table, const TLineItem& item, TMlScale scale);
+
 // One row's whole offset path with its corners rounded: OffsetVertices, then the corner steps
 // below; a mitre beyond the limit stays where its corner is rounded; a piece too short to hold
 // its two corners' arcs is skipped when its neighbours' own corner can be rounded there.
 TMlOffsetPath OffsetRow(const TMlBasePath& base, double k, double r1, double r2);
+TMlOffsetPath OffsetRow(const TMlBasePath& base, double k, const TMlCornerRule& rule);
 
 // Corner radii: the first corner takes r1 and sets the reference turn; later corners (the
 // closing corner last) take r1 when they turn the same way, else r2.
 void AssignCornerRadii(TMlOffsetPath& path, double r1, double r2);
+// The same by any rule: each corner (a bevel counted once, at its first end) by its turn.
+void AssignCornerRadii(TMlOffsetPath& path, const TMlCornerRule& rule);
 
 // Charging the corners: a corner is rounded when its radius fits into what is left of both
 // neighbouring segments, and is then charged against both; the closing corner comes last.
@@ -168,5 +226,7 @@ void KeepArcsThatFit(TMlOffsetPath& path);
 void SharpenCrossingCorners(TMlOffsetPath& path);
 
 // One row's elements: each segment trimmed at its rounded corners, followed by its end arc;
-// elements with a number that is not finite are left out.
-std::vector<TMlElement> RowElements(const TMlOffsetPath& path);
+// elements with a number that is not finite are left out. With segmentOf, the segment of the
+// path each element belongs to (its line, or the arc at its end) is added there.
+std::vector<TMlElement> RowElements(const TMlOffsetPath& path,
+                                    std::vector<int>* segmentOf = nullptr);

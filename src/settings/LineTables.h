@@ -94,21 +94,22 @@ void ApplyTableBlockLine(TLineTable& table, int pos, const std::u16string& line)
 
 // Applies the fixed lines of a settings file (lines[0] is line 1) as a build without the block
 // of added settings reads them: header and 40 table blocks, lines after 3243 ignored. Fields
-// whose line is missing keep their value; the caps are not touched.
+// whose line is missing keep their value; the values of the added block are not touched.
 void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings& settings);
 
 // Sets the defaults, then loads the settings file at path (missing, unreadable or short files
 // leave defaults; values are taken without range tests): the 3243 fixed lines, then the block
-// of added settings after them (the caps; none where the block does not give them). A line that
+// of added settings after them (caps, corner modes and fills; the defaults where the block does
+// not give them). A line that
 // is not valid UTF-8 is read with U+FFFD for its invalid bytes, so that it costs at most its
 // own field. settings.Kept says what saving must keep.
 void OpenDatFile(const std::u16string& path, TLineSettings& settings);
 
 // Writes the 3243 fixed lines in UTF-8 with mark, followed by the block of added settings when
-// any table has a cap or the file held a later version of it, replacing the file atomically. A
-// file that could not be read when it was opened is first kept as DatBackupPath(path) (and not
-// saved over when that fails). On failure the previous file stays as it was and the result is
-// false.
+// any table has a cap, concentric corners or a fill, or the file held a later version of it,
+// replacing the file atomically. A file that could not be read when it was opened is first kept as
+// DatBackupPath(path) (and not saved over when that fails). On failure the previous file stays as
+// it was and the result is false.
 [[nodiscard]] bool SaveDatFile(const std::u16string& path, const TLineSettings& settings);
 
 // Where SaveDatFile keeps a settings file it could not read: its path with ".bak" added.

@@ -45,8 +45,9 @@ std::vector<std::u16string> RepeatSnapshotLines(const TRepeatSnapshot& snapshot)
         lines.push_back(FloatToText(pt.x));
         lines.push_back(FloatToText(pt.y));
     }
-    // A table without caps leaves the snapshot exactly as earlier builds wrote it.
-    if (TableHasCaps(snapshot.Table)) AppendCapsBlock(lines, &snapshot.Table, 1);
+    // A table without caps, concentric corners or fill leaves the snapshot exactly as earlier
+    // builds wrote it.
+    if (TableNeedsBlock(snapshot.Table)) AppendTablesBlock(lines, &snapshot.Table, 1);
     return lines;
 }
 
@@ -65,9 +66,10 @@ void ApplyRepeatSnapshotLines(const std::vector<std::u16string>& lines,
             ApplyPointLine(snapshot, idx - kSnapshotFirstPointLine, lines[i]);
         }
     }
-    // The caps are those the snapshot's run drew with: none where it holds no block (a snapshot
-    // of an earlier build, or one cut short), whatever the settings file says for the table.
-    ApplyCapsBlock(lines, static_cast<size_t>(kSnapshotLines), &snapshot.Table, 1);
+    // The caps, corners and fill are those the snapshot's run drew with: the defaults where it
+    // holds no block (a snapshot of an earlier build, or one cut short), whatever the settings
+    // file says for the table.
+    ApplyTablesBlock(lines, static_cast<size_t>(kSnapshotLines), &snapshot.Table, 1);
 }
 
 bool WriteRepeatSnapshot(const std::u16string& path, const TRepeatSnapshot& snapshot) {

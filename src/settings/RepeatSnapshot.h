@@ -1,13 +1,13 @@
-// The repeat snapshot: what a mode-2 run drew from (the table number, that table with its caps
-// and the indicated points 1 to 99), kept in a file beside the settings file so that a mode-4
-// run draws the same lines again. The file holds one value per line, 379 lines:
+// The repeat snapshot: what a mode-2 run drew from (the table number, that table with its caps,
+// corner mode and fill, and the indicated points 1 to 99), kept in a file beside the settings file
+// so that a mode-4 run draws the same lines again. The file holds one value per line, 379 lines:
 //
 //     0         the table number
 //     1 - 81    the table's 81-line block, as in the settings file
 //     82 - 378  points 1 to 99, three lines each: set or not, x, y
 //
-// then, when the table has a cap, the block of added settings with the table's two caps
-// (SettingsBlock.h).
+// then, when the table has a cap, concentric corners or a fill, the block of added settings with
+// the table's values (SettingsBlock.h).
 #pragma once
 
 #include <array>

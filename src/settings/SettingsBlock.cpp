@@ -1,7 +1,11 @@
-// The block of added settings after the fixed lines: its marker and the caps it holds.
+// The block of added settings after the fixed lines: its marker, the caps, the corner modes and
+// the fills it holds.
 #include "settings/SettingsBlock.h"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 
 #include "util/MyFunc.h"
 
@@ -11,6 +15,16 @@ constexpr std::u16string_view kMarkerHead = u"[multiline extension ";
 constexpr std::u16string_view kMarkerTail = u"]";
 // Versions take at most this many digits, so that the number always fits.
 constexpr size_t kMaxVersionDigits = 6;
+
+constexpr std::u16string_view kRgbHead = u"rgb:";
+constexpr size_t kRgbDigits = 6;
+
+int HexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
 
 }  // namespace
 
@@ -41,15 +55,73 @@ TCapKind TextToCap(std::u16string_view text) {
     return TCapKind::None;
 }
 
+std::u16string CornerModeToText(TCornerMode mode) {
+    return mode == TCornerMode::Concentric ? u"1" : u"0";
+}
+
+bool TextToCornerMode(std::u16string_view text, TCornerMode& mode) {
+    mode = TCornerMode::RowRadii;
+    if (text == u"1") mode = TCornerMode::Concentric;
+    return text == u"0" || text == u"1";
+}
+
+std::u16string FillToText(const TLineTable& table) {
+    if (table.Fill == TFillKind::Colour && table.FillColour >= 1 && table.FillColour <= 9) {
+        return IntToText(table.FillColour);
+    }
+    if (table.Fill == TFillKind::Rgb) {
+        constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+        std::u16string text(kRgbHead);
+        // Red first, as colours are usually written.
+        for (int shift : {4, 0, 12, 8, 20, 16}) {
+            text.push_back(kDigits[(static_cast<uint32_t>(table.FillRgb) >> shift) & 0xFu]);
+        }
+        return text;
+    }
+    return u"0";
+}
+
+void TextToFill(std::u16string_view text, TLineTable& table) {
+    table.Fill = TFillKind::None;
+    if (text.size() == 1 && text[0] >= u'1' && text[0] <= u'9') {
+        table.Fill = TFillKind::Colour;
+        table.FillColour = text[0] - u'0';
+        return;
+    }
+    if (text.size() != kRgbHead.size() + kRgbDigits ||
+        text.substr(0, kRgbHead.size()) != kRgbHead) {
+        return;
+    }
+    int32_t rgb = 0;
+    for (size_t i = 0; i < kRgbDigits; i += 2) {
+        const int hi = HexDigit(text[kRgbHead.size() + i]);
+        const int lo = HexDigit(text[kRgbHead.size() + i + 1]);
+        if (hi < 0 || lo < 0) return;
+        rgb |= (hi * 16 + lo) << (4 * static_cast<int>(i));
+    }
+    table.Fill = TFillKind::Rgb;
+    table.FillRgb = rgb;
+}
+
 bool TableHasCaps(const TLineTable& table) {
     return table.StartCap != TCapKind::None || table.EndCap != TCapKind::None;
 }
 
-void AppendCapsBlock(std::vector<std::u16string>& lines, const TLineTable* tables, size_t count) {
+bool TableNeedsBlock(const TLineTable& table) {
+    return TableHasCaps(table) || table.CornerMode != TCornerMode::RowRadii ||
+           table.CentreR != 0.0 || FillToText(table) != u"0";
+}
+
+void AppendTablesBlock(std::vector<std::u16string>& lines, const TLineTable* tables, size_t count) {
     lines.push_back(AddedBlockMarker());
     for (size_t t = 0; t < count; ++t) {
         lines.push_back(CapToText(tables[t].StartCap));
         lines.push_back(CapToText(tables[t].EndCap));
+    }
+    for (size_t t = 0; t < count; ++t) {
+        lines.push_back(CornerModeToText(tables[t].CornerMode));
+        lines.push_back(FloatToText(tables[t].CentreR));
+        lines.push_back(FillToText(tables[t]));
     }
 }
 
@@ -66,17 +138,44 @@ void ApplyCapsBlock(const std::vector<std::u16string>& lines, size_t first, TLin
     }
 }
 
+void ApplyTablesBlock(const std::vector<std::u16string>& lines, size_t first, TLineTable* tables,
+                      size_t count) {
+    ApplyCapsBlock(lines, first, tables, count);
+    const bool version2 = first < lines.size() && AddedBlockVersion(lines[first]) >= 2;
+    const size_t values = first + 1 + kCapValuesPerTable * count;
+    auto line = [&](size_t t, size_t k) -> const std::u16string* {
+        const size_t i = values + kCornerFillValuesPerTable * t + k;
+        return version2 && i < lines.size() ? &lines[i] : nullptr;
+    };
+    for (size_t t = 0; t < count; ++t) {
+        TLineTable& table = tables[t];
+        table.CornerMode = TCornerMode::RowRadii;
+        table.CentreR = 0.0;
+        table.Fill = TFillKind::None;
+        const std::u16string* mode = line(t, 0);
+        const std::u16string* radius = line(t, 1);
+        TCornerMode m = TCornerMode::RowRadii;
+        double r = 0.0;
+        if (mode != nullptr && radius != nullptr && TextToCornerMode(*mode, m) &&
+            TryTextToFloat(*radius, r) && std::isfinite(r)) {
+            table.CornerMode = m;
+            table.CentreR = r;
+        }
+        if (const std::u16string* fill = line(t, 2)) TextToFill(*fill, table);
+    }
+}
+
 bool DatNeedsAddedBlock(const TLineSettings& settings) {
     if (settings.Kept.LaterVersion > kAddedBlockVersion) return true;
     for (int t = 1; t <= kTableCount; ++t) {
-        if (TableHasCaps(settings.LinTbl[static_cast<size_t>(t)])) return true;
+        if (TableNeedsBlock(settings.LinTbl[static_cast<size_t>(t)])) return true;
     }
     return false;
 }
 
 void AppendDatAddedBlock(std::vector<std::u16string>& lines, const TLineSettings& settings) {
     const size_t marker = lines.size();
-    AppendCapsBlock(lines, &settings.LinTbl[1], static_cast<size_t>(kTableCount));
+    AppendTablesBlock(lines, &settings.LinTbl[1], static_cast<size_t>(kTableCount));
     const TDatFileKeep& kept = settings.Kept;
     if (kept.LaterVersion > kAddedBlockVersion) {
         lines[marker] = AddedBlockMarker(kept.LaterVersion);
@@ -86,7 +185,7 @@ void AppendDatAddedBlock(std::vector<std::u16string>& lines, const TLineSettings
 
 void ApplyDatAddedBlock(const std::vector<std::u16string>& lines, TLineSettings& settings) {
     const size_t first = static_cast<size_t>(kDatFileLines);
-    ApplyCapsBlock(lines, first, &settings.LinTbl[1], static_cast<size_t>(kTableCount));
+    ApplyTablesBlock(lines, first, &settings.LinTbl[1], static_cast<size_t>(kTableCount));
     TDatFileKeep& kept = settings.Kept;
     kept.LaterVersion = 0;
     kept.LaterLines.clear();

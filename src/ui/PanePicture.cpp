@@ -221,6 +221,17 @@ TPanePicture BuildPanePicture(const TTablePicture& picture, const Rect& area) {
         return pic;
     }
     const TPaneView& v = pic.view;
+    for (const TPictureFill& fill : picture.fills) {
+        for (const TMlSolid& solid : fill.solids) {
+            TPaneFill f;
+            f.colour = static_cast<uint32_t>(fill.colour) & 0x00FFFFFFu;
+            f.first = pic.fillPoints.size();
+            for (const TPoint& q : SolidOutline(solid))
+                pic.fillPoints.push_back({v.PixelX(q.x), v.PixelY(q.y)});
+            f.count = pic.fillPoints.size() - f.first;
+            pic.fills.push_back(f);
+        }
+    }
     TStrokeWriter out(pic);
     TPaneStroke base;
     base.colour = kBasePathColour;

@@ -50,6 +50,14 @@ struct TPaneStroke {
     size_t count = 0;
 };
 
+// One solid of the fill, in pixels: a polygon (arcs followed by chords) filled in its colour,
+// drawn before every stroke.
+struct TPaneFill {
+    uint32_t colour = 0;  // 0x00BBGGRR, as Win32 COLORREF
+    size_t first = 0;     // its points: TPanePicture::fillPoints[first .. first + count)
+    size_t count = 0;
+};
+
 // The pane draws the table picture of these values.
 using TPaneInput = TTablePictureInput;
 
@@ -57,8 +65,10 @@ struct TPanePicture {
     TPaneView view;
     std::vector<TPoint> points;
     std::vector<TPaneStroke> strokes;  // the base paths first, the rows in row order, the caps
-    bool alongLastPoints = false;      // drawn along lastPoints (else the sample path)
-    std::u16string note;               // a line the pane shows over the picture, or empty
+    std::vector<TPoint> fillPoints;
+    std::vector<TPaneFill> fills;  // the table's fill along each path, under the strokes
+    bool alongLastPoints = false;  // drawn along lastPoints (else the sample path)
+    std::u16string note;           // a line the pane shows over the picture, or empty
 };
 
 inline constexpr uint32_t kBasePathColour = 0x00A0A0A0;

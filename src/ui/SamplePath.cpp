@@ -22,7 +22,10 @@ double SampleUnit(const TLineTable& table, double scale) {
         const TLineItem& row = table.pa[static_cast<size_t>(j)];
         if (!row.Flg) continue;
         const double f = row.Zusun ? scale : 1.0;
-        const double r = std::max({row.MaruR, row.GyakuR, 0.0});
+        // A concentric table's rows reach as far as the centre-line radius plus their interval.
+        const double r = table.CornerMode == TCornerMode::Concentric
+                             ? std::max(table.CentreR + std::fabs(row.Kankaku), 0.0)
+                             : std::max({row.MaruR, row.GyakuR, 0.0});
         reach = std::max(reach, (std::fabs(row.Kankaku) + r) * f);
     }
     const double need = 2.5 * reach;

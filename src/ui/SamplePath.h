@@ -18,9 +18,9 @@ std::vector<TPoint> SampleSquare(double u);
 
 // The unit of the sample paths for a table: the smallest round number (1, 1.2, 1.5, 2, 2.5, 3,
 // 4, 5, 6 or 8 times a power of ten) that is at least 2.5 times the largest interval plus
-// radius of a drawn row (at layer group scale `scale`). That leaves room for every corner's
-// offset and arc, also at the sharp turn, whose corners reach about 3.5 times as far; 1 when no
-// drawn row has any length.
+// radius of a drawn row (at layer group scale `scale`; concentric: the centre-line radius). That
+// leaves room for every corner's offset and arc, also at the sharp turn, whose corners reach
+// about 3.5 times as far; 1 when no drawn row has any length.
 double SampleUnit(const TLineTable& table, double scale);
 
 // A path as the indicated points the host would send for it: slots 1.. set, slot 0 and the

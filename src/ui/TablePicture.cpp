@@ -2,6 +2,7 @@
 // caps of each path, and the legend, as the one value that every picture of a table draws.
 #include "ui/TablePicture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "multiline/MultiLineCaps.h"
@@ -113,7 +114,52 @@ void AddCaps(const std::vector<TPath>& paths, const TTablePictureInput& in, cons
     pic.legend.push_back(std::move(line));
 }
 
+// The fill of each path, in the colour the host shows it in.
+void AddFills(const std::vector<TPath>& paths, TTablePicture& pic) {
+    for (size_t pi = 0; pi < paths.size(); ++pi) {
+        const TMlFill& fill = paths[pi].geometry.Fill;
+        if (fill.Solids.empty()) continue;
+        TPictureFill f;
+        f.path = pi;
+        f.colour = fill.Kind == TFillKind::Rgb ? (fill.Rgb & 0xFFFFFF)
+                                               : TJGdata::GetColorDisp(fill.Colour);
+        f.solids = fill.Solids;
+        pic.fills.push_back(std::move(f));
+    }
+}
+
+std::u16string CornerAndFillText(const TLineTable& t) {
+    std::u16string s;
+    if (t.CornerMode == TCornerMode::Concentric) s += u"  同心 Ｒ" + FloatToText(t.CentreR);
+    if (t.Fill == TFillKind::Colour) s += u"  塗り 線色" + IntToText(t.FillColour);
+    if (t.Fill == TFillKind::Rgb) s += u"  塗り " + FillToText(t);
+    return s;
+}
+
 }  // namespace
+
+std::vector<TPoint> SolidOutline(const TMlSolid& solid, double stepDeg) {
+    std::vector<TPoint> out;
+    if (solid.kind == TMlSolid::Kind::Polygon) {
+        out.assign(solid.Pt, solid.Pt + std::clamp(solid.Count, 0, 4));
+        return out;
+    }
+    // At most ten turns' worth of chords, also for a sweep that is no number.
+    const double n = std::ceil(std::fabs(solid.da) / std::max(stepDeg, 0.1));
+    const int steps = n >= 1.0 && n <= 3600.0 ? static_cast<int>(n) : (n > 1.0 ? 3600 : 1);
+    auto at = [&solid](double r, double deg) {
+        const double t = deg * kOneDegree;
+        return TPoint{solid.cx + r * CosOf(t), solid.cy + r * SinOf(t)};
+    };
+    for (int i = 0; i <= steps; ++i) out.push_back(at(solid.r, solid.sa + solid.da * i / steps));
+    if (solid.kind == TMlSolid::Kind::RingSector) {
+        for (int i = steps; i >= 0; --i)
+            out.push_back(at(solid.ri, solid.sa + solid.da * i / steps));
+    } else {
+        out.push_back({solid.cx, solid.cy});
+    }
+    return out;
+}
 
 std::u16string RowLegendText(int row, const TLineItem& item) {
     std::u16string s = IntToText(row) + u"  間隔 " + FloatToText(item.Kankaku) + u"  丸めＲ " +
@@ -136,11 +182,12 @@ TTablePicture BuildTablePicture(const TTablePictureInput& in) {
     TTablePicture pic;
     pic.title = u"テーブル " + IntToText(in.number);
     if (!in.table.Comment.empty()) pic.title += u"  " + in.table.Comment;
-    pic.title += u"  （縮尺 1/" + FloatToText(in.scale) + u"）";
+    pic.title += u"  （縮尺 1/" + FloatToText(in.scale) + u"）" + CornerAndFillText(in.table);
     const std::vector<TPath> paths = PathsFor(in, pic);
     if (paths.empty()) return pic;
     for (const TPath& p : paths) pic.paths.push_back(p.base.P);
     const TJGdata& host = in.host != nullptr ? *in.host : FreshStore();
+    AddFills(paths, pic);
     AddRows(paths, in, host, pic);
     AddCaps(paths, in, host, pic);
     return pic;

@@ -46,6 +46,18 @@ struct TPictureStrokes {
     bool startCap = false;  // caps: the first element closes the path's start, the rest its end
 };
 
+// The fill along one path: the solids between the outer rows, in the fill's display colour.
+struct TPictureFill {
+    size_t path = 0;     // index into TTablePicture::paths
+    int32_t colour = 0;  // display colour value (red in the low byte, blue in the third)
+    std::vector<TMlSolid> solids;
+};
+
+// The outline of a solid as one polygon in drawing units: its corners, or its arcs followed by
+// chords of at most stepDeg degrees (counterclockwise for a sector or ring sector: the outer arc,
+// then the inner one backwards or the centre).
+std::vector<TPoint> SolidOutline(const TMlSolid& solid, double stepDeg = 5.0);
+
 // One line of the legend: a drawn row, the line saying there is none, or the caps; the text,
 // and the style shown as a short line before it.
 enum class TLegendKind { Row, NoRows, Caps };
@@ -65,10 +77,13 @@ struct TTablePicture {
     double unit = 1.0;
     // The base paths: the open path then the square, or the last run's points.
     std::vector<std::vector<TPoint>> paths;
+    // The fill of each path that has any, drawn first: the lines lie on it.
+    std::vector<TPictureFill> fills;
     // The rows in row order, each along every path in turn, then the caps of each path that has
     // any.
     std::vector<TPictureStrokes> strokes;
     bool anyRow = false;  // the table has a drawn row
+    // The table's number and comment, the scale, and its concentric corners and fill if any.
     std::u16string title;
     // One line per drawn row (kNoRowsText alone without any), then the caps' line when the
     // table has caps.

@@ -145,7 +145,7 @@ TEST(Run, OkKeepsTheLinesOfALaterBuildByteForByte) {
     s.LinTbl[2].EndCap = TCapKind::Arc;
     ASSERT_TRUE(::SaveDatFile(dir.File(u"multiline.dat"), s));
     std::string bytes = ReadBytes(dir.path() / "multiline.dat");
-    const std::string marker = "[multiline extension 1]\r\n";
+    const std::string marker = "[multiline extension 2]\r\n";
     const size_t at = bytes.find(marker);
     ASSERT_NE(at, std::string::npos);
     bytes.replace(at, marker.size(), "[multiline extension 4]\r\n");

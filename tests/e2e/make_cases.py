@@ -41,35 +41,46 @@ def block(comment="", rows=None):
 
 
 # The marker line of the block of added settings after the fixed lines; then the start and
-# the end cap of each table ("0" none, "1" line, "2" arc).
-ADDED_BLOCK_MARKER = "[multiline extension 1]"
+# the end cap of each table ("0" none, "1" line, "2" arc); from version 2 on, then three lines
+# per table: the corner mode ("0" each row's radii, "1" concentric), the centre-line radius and
+# the fill ("0" none, "1".."9" a line colour, "rgb:RRGGBB").
+ADDED_BLOCK_MARKER_V1 = "[multiline extension 1]"
+ADDED_BLOCK_MARKER = "[multiline extension 2]"
+NO_CORNERS = ("0", "0", "0")
 
 
-def settings(fmx="50", fmy="50", linn="1", tables=None, caps=None):
+def settings(fmx="50", fmy="50", linn="1", tables=None, caps=None, corners=None):
     """A whole settings file: 3 header lines and 40 blocks, UTF-8 with mark; with caps (table
-    number: (start, end)) the block of added settings follows with the caps of all 40 tables."""
+    number: (start, end)) alone the block of version 1 follows with the caps of all 40 tables;
+    with corners (table number: (mode, radius, fill)) the block of version 2 with both."""
     tables = tables or {}
+    caps = caps or {}
     lines = [fmx, fmy, linn]
     for t in range(1, 41):
         lines += block(*tables.get(t, ("", {})))
     assert len(lines) == 3243
-    if caps:
-        lines.append(ADDED_BLOCK_MARKER)
+    if caps or corners:
+        lines.append(ADDED_BLOCK_MARKER if corners else ADDED_BLOCK_MARKER_V1)
         for t in range(1, 41):
             lines += list(caps.get(t, ("0", "0")))
         assert len(lines) == 3243 + 81
+    if corners:
+        for t in range(1, 41):
+            lines += list(corners.get(t, NO_CORNERS))
+        assert len(lines) == 3243 + 201
     return text_bytes(lines, mark=True)
 
 
-def snapshot(linn, comment, rows, points, caps=None):
-    """A repeat snapshot: table number, block, points 1..99 (flg, x, y), UTF-8 with mark; with
-    caps (start, end) the block of added settings follows with the table's caps."""
+def snapshot(linn, comment, rows, points, caps=None, corners=None):
+    """A repeat snapshot as this build writes it: table number, block, points 1..99 (flg, x, y),
+    UTF-8 with mark; with caps (start, end) or corners (mode, radius, fill) the block of added
+    settings follows with the table's values."""
     lines = [linn] + block(comment, rows)
     for p in range(1, 100):
         lines += list(points.get(p, ("0", "0", "0")))
     assert len(lines) == 379
-    if caps:
-        lines += [ADDED_BLOCK_MARKER] + list(caps)
+    if caps or corners:
+        lines += [ADDED_BLOCK_MARKER] + list(caps or ("0", "0")) + list(corners or NO_CORNERS)
     return text_bytes(lines, mark=True)
 
 
@@ -555,6 +566,72 @@ def main():
     ]))
     write(os.path.join(s2, "expect", "JWC_TEMP.TXT"), text_bytes(cap_reply))
     write(os.path.join(s2, "expect", "multiline.pre"), cap_pre)
+
+    # ---- fill and concentric corners: mode 2 with a wall 150 wide (rows at 75, -75 and a
+    # dashed centre line), concentric about a centre-line radius of 200, filled in RGB
+    # C0C0C0, an arc cap at the start and a line cap at the end; then mode 4 repeating it byte
+    # for byte from the snapshot ----
+    # The fill comes first, in colour 10 with 192 + 256 x 192 + 65536 x 192: the start cap's
+    # half circle as a sector (centre (0, 0), radius 75, from 90 degrees over 180), a
+    # quadrilateral per straight part between the outer rows, and a ring sector between their
+    # arcs at each corner (centres (800, 200) and (1200, 800), radii 275 outside, 125 inside:
+    # 200 + 75 and 200 - 75 at the left turn, mirrored at the right turn). Then the rows, every
+    # row's arc about the same centre, and the caps (the line cap adds no fill).
+    d = case("mode2_fill_concentric_then_mode4")
+    fill_rows = {
+        1: ("1", "75", "0", "0", "0", "2", "0", "-1"),
+        2: ("1", "-75", "0", "0", "0", "2", "0", "-1"),
+        3: ("1", "0", "0", "0", "0", "5", "2", "-1"),
+    }
+    fill_points = {1: ("1", "0", "0"), 2: ("1", "1000", "0"), 3: ("1", "1000", "1000"),
+                   4: ("1", "2000", "1000")}
+    a90 = "90.0000000000001"
+    fill_reply = [
+        "lg1", "ly2",
+        "lc10 12632256",
+        "sc 0 0 75 1 0 %s 180 0" % a90,
+        "sl 0 75 800 75 800 -75 0 -75",
+        "so 800 200 275 1 0 270 %s 125" % a90,
+        "sl 925 200 925 800 1075 800 1075 200",
+        "so 1200 800 275 1 0 %s %s 125" % (a90, a90),
+        "sl 1200 1075 2000 1075 2000 925 1200 925",
+        "lc2", "lt1",
+        "0 75 800 75", "ci 800 200 125 270 0 1 0", "925 200 925 800",
+        "ci 1200 800 275 %s 180 1 0" % a90, "1200 1075 2000 1075",
+        "0 -75 800 -75", "ci 800 200 275 270 0 1 0", "1075 200 1075 800",
+        "ci 1200 800 125 %s 180 1 0" % a90, "1200 925 2000 925",
+        "lc5", "lt2",
+        "0 0 800 0", "ci 800 200 200 270 0 1 0", "1000 200 1000 800",
+        "ci 1200 800 200 %s 180 1 0" % a90, "1200 1000 2000 1000",
+        "lc2", "lt1",
+        "ci 0 0 75 %s 270 1 0" % a90, "2000 1075 2000 925",
+    ]
+    fill_corners = ("1", "200", "rgb:C0C0C0")
+    fill_pre = snapshot("3", "壁 塗り", fill_rows, fill_points, caps=("2", "1"),
+                        corners=fill_corners)
+    s1 = os.path.join(d, "step1")
+    write(os.path.join(s1, "args"), b"2\n")
+    write(os.path.join(s1, "multiline.dat"), settings(
+        linn="3", tables={3: ("壁 塗り", fill_rows)}, caps={3: ("2", "1")},
+        corners={3: fill_corners, 7: ("0", "0", "4")}))
+    write(os.path.join(s1, "JWC_TEMP.TXT"), text_bytes([
+        "hk 0", HS1, "lg1", "ly2", "lc4", "lt1",
+        "hp1 0 0", "hp2 1000 0", "hp3 1000 1000", "hp4 2000 1000",
+    ]))
+    write(os.path.join(s1, "expect", "JWC_TEMP.TXT"), text_bytes(fill_reply))
+    write(os.path.join(s1, "expect", "multiline.pre"), fill_pre)
+    # Mode 4 with other points and a settings file whose table 3 has no fill and its own radii:
+    # the snapshot's table, fill, corners, caps and points draw the same reply again.
+    s2 = os.path.join(d, "step2")
+    write(os.path.join(s2, "args"), b"4\n")
+    write(os.path.join(s2, "multiline.dat"), settings(linn="3", tables={
+        3: ("壁 changed", {1: ("1", "50", "10", "0", "0", "0", "0", "-1")}),
+    }))
+    write(os.path.join(s2, "JWC_TEMP.TXT"), text_bytes([
+        "hk 0", HS1, "lg1", "ly2", "lc4", "lt1", "hp1 5 5", "hp2 7 7",
+    ]))
+    write(os.path.join(s2, "expect", "JWC_TEMP.TXT"), text_bytes(fill_reply))
+    write(os.path.join(s2, "expect", "multiline.pre"), fill_pre)
 
     # ---- a folder in which files may be changed but not created ----
     # The reply and the snapshot cannot go through temporary files: both are written in place,

@@ -387,6 +387,58 @@ TEST(SampleUnit, RoundNumberAtLeastTwoAndAHalfTimesTheFarthestReach) {
     }
 }
 
+TEST(SampleUnit, ConcentricTablesReachTheirCentreLineRadiusPlusTheInterval) {
+    TLineTable t;
+    t.CornerMode = TCornerMode::Concentric;
+    t.CentreR = 30;
+    t.pa[1] = {true, -10, 500, 500, false, 0, 0, -1};  // its own radii are not used
+    // Its largest radius is 30 + 10, reached 10 from the path: 2.5 x 50 rounded up to 150.
+    EXPECT_DOUBLE_EQ(SampleUnit(t, 1), 150);
+    t.pa[1].Zusun = true;
+    EXPECT_DOUBLE_EQ(SampleUnit(t, 10), 1500);
+    t.CentreR = -50;  // no arcs at all: the interval alone
+    EXPECT_DOUBLE_EQ(SampleUnit(t, 1), 25);
+}
+
+TEST_F(TablePreviewTest, TheFillIsDrawnUnderTheRowsAlongBothPaths) {
+    TLineTable& t = settings.LinTbl[4];
+    t.pa[1] = {true, 10, 0, 0, false, 2, 1, -1};
+    t.pa[2] = {true, -5, 0, 0, false, 2, 1, -1};
+    t.CornerMode = TCornerMode::Concentric;
+    t.CentreR = 20;
+    t.Fill = TFillKind::Rgb;
+    t.FillRgb = 0x3366CC;  // red 0xCC, green 0x66, blue 0x33
+    t.StartCap = TCapKind::Arc;
+    const std::vector<Element> all = Run({"4", Save()});
+    ui::TTablePictureInput in;
+    in.table = t;
+    in.number = 4;
+    const ui::TTablePicture pic = ui::BuildTablePicture(in);
+    ASSERT_EQ(pic.fills.size(), 2u);
+    size_t solids = 0, rings = 0, firstRow = all.size(), lastFill = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Element& e = all[i];
+        if (e.attr.count("data-row") && firstRow == all.size()) firstRow = i;
+        if (e.attr.count("class") == 0 || e.attr.at("class") != "fill") continue;
+        ++solids;
+        lastFill = i;
+        EXPECT_EQ(e.tag, "polygon");
+        EXPECT_EQ(e.attr.at("fill"), "#cc6633");
+        if (e.attr.at("data-solid") == "ring-sector") ++rings;
+    }
+    EXPECT_EQ(solids, pic.fills[0].solids.size() + pic.fills[1].solids.size());
+    // Both paths turn left and right with R 20 fitting: ring sectors at the rounded corners.
+    EXPECT_GE(rings, 4u);
+    EXPECT_LT(lastFill, firstRow);
+    EXPECT_NE(last.find("同心 Ｒ20"), std::string::npos);
+    EXPECT_NE(last.find("塗り rgb:CC6633"), std::string::npos);
+    // Without fill: no fill polygons.
+    t.Fill = TFillKind::None;
+    for (const Element& e : Run({"4", Save()})) {
+        EXPECT_FALSE(e.attr.count("class") && e.attr.at("class") == "fill");
+    }
+}
+
 }  // namespace
 
 // ---- Caps ----

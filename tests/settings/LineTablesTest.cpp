@@ -10,6 +10,7 @@
 #include "common/TestSupport.h"
 #include "platform/platform.h"
 #include "settings/LineTables.h"
+#include "settings/SettingsBlock.h"
 
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -427,7 +428,7 @@ TEST(OpenDatFile, ABadByteCostsAtMostTheFieldItIsIn) {
     TempDir dir("dat");
     ASSERT_TRUE(SaveDatFile(dir.File(u"m.dat"), filled));
     const std::vector<std::string> lines = SplitCrLf(ReadBytes(dir.path() / "m.dat").substr(3));
-    ASSERT_EQ(lines.size(), static_cast<size_t>(kDatFileLines + 81));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kDatFileLines + kDatAddedBlockLines));
     const std::string sjisOne = "\x82\x50";
     const size_t table40 = 3 + 39 * 81;
     const size_t caps = static_cast<size_t>(kDatFileLines);

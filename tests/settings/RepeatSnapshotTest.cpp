@@ -332,8 +332,8 @@ TEST(RepeatSnapshotCaps, RoundTripAndLayout) {
     };
     for (const auto& [start, end] : cases) {
         const std::vector<std::string> lines = SavedSnapshot(dir, start, end);
-        ASSERT_EQ(lines.size(), 382u);
-        EXPECT_EQ(lines[379], "[multiline extension 1]");
+        ASSERT_EQ(lines.size(), 385u);
+        EXPECT_EQ(lines[379], "[multiline extension 2]");
         EXPECT_EQ(lines[380], std::to_string(static_cast<int>(start)));
         EXPECT_EQ(lines[381], std::to_string(static_cast<int>(end)));
         const TReading f = ReadSnapshot(dir, lines);
@@ -349,7 +349,7 @@ TEST(RepeatSnapshotCaps, FixedLinesAreThoseOfASnapshotWithoutCaps) {
     const std::vector<std::string> plain = SavedSnapshot(dir, TCapKind::None, TCapKind::None);
     const std::vector<std::string> caps = SavedSnapshot(dir, TCapKind::Arc, TCapKind::Arc);
     ASSERT_EQ(plain.size(), 379u);  // no caps: no block
-    ASSERT_EQ(caps.size(), 382u);
+    ASSERT_EQ(caps.size(), 385u);
     EXPECT_EQ(std::vector<std::string>(caps.begin(), caps.begin() + 379), plain);
     // The same table and points as the snapshot without caps.
     const TReading a = ReadSnapshot(dir, plain);
@@ -375,9 +375,9 @@ TEST(RepeatSnapshotCaps, MissingCutOrDamagedBlockGivesNoCapsForWhatIsMissing) {
          TCapKind::None},
         {"marker only", 380, -1, TCapKind::None, TCapKind::None},
         {"marker and start", 381, -1, TCapKind::Arc, TCapKind::None},
-        {"damaged marker", 382, 379, TCapKind::None, TCapKind::None},
-        {"damaged start", 382, 380, TCapKind::None, TCapKind::Line},
-        {"damaged end", 382, 381, TCapKind::Arc, TCapKind::None},
+        {"damaged marker", 385, 379, TCapKind::None, TCapKind::None},
+        {"damaged start", 385, 380, TCapKind::None, TCapKind::Line},
+        {"damaged end", 385, 381, TCapKind::Arc, TCapKind::None},
         {"cut inside the points", 100, -1, TCapKind::None, TCapKind::None},
     };
     for (const Case& c : cases) {
@@ -398,7 +398,7 @@ TEST(RepeatSnapshotCaps, ABadByteCostsAtMostTheFieldItIsIn) {
     // the rest of the snapshot reads as written.
     TempDir dir("pre");
     const std::vector<std::string> full = SavedSnapshot(dir, TCapKind::Arc, TCapKind::Line);
-    ASSERT_EQ(full.size(), 382u);
+    ASSERT_EQ(full.size(), 385u);
     const std::string sjisOne = "\x82\x50";
     struct Case {
         const char* what;
@@ -412,7 +412,7 @@ TEST(RepeatSnapshotCaps, ABadByteCostsAtMostTheFieldItIsIn) {
         {"a point's x: point 2", 82 + 3 + 1, [](TRepeatSnapshot& s) { s.Points[2].x = 0; }},
         {"the start cap", 380, [](TRepeatSnapshot& s) { s.Table.StartCap = TCapKind::None; }},
         {"the end cap", 381, [](TRepeatSnapshot& s) { s.Table.EndCap = TCapKind::None; }},
-        {"a line after the block", 382, [](TRepeatSnapshot&) {}},
+        {"a line after the block", 385, [](TRepeatSnapshot&) {}},
     };
     const TReading intact = ReadSnapshot(dir, full);
     ASSERT_EQ(intact.snapshot.Table.StartCap, TCapKind::Arc);
@@ -430,6 +430,61 @@ TEST(RepeatSnapshotCaps, ABadByteCostsAtMostTheFieldItIsIn) {
         EXPECT_EQ(f.snapshot.TableNo, 6);
         EXPECT_EQ(f.snapshot.Table, want.Table);
         EXPECT_EQ(f.snapshot.Points, want.Points);
+    }
+}
+
+TEST(RepeatSnapshotCaps, CornersAndFillRoundTripAndOlderSnapshotsGiveTheDefaults) {
+    TempDir dir("pre");
+    struct Case {
+        TCornerMode mode;
+        double radius;
+        TFillKind fill;
+        const char* radiusLine;
+        const char* fillLine;
+    };
+    const Case cases[] = {
+        {TCornerMode::Concentric, 1250.5, TFillKind::None, "1250.5", "0"},
+        {TCornerMode::RowRadii, 0, TFillKind::Colour, "0", "7"},
+        {TCornerMode::Concentric, -3, TFillKind::Rgb, "-3", "rgb:0A0B0C"},
+    };
+    for (const Case& c : cases) {
+        TRepeatSnapshot f;
+        f.TableNo = 6;
+        FillTable(f.Table, u"six", 6);
+        f.Table.CornerMode = c.mode;
+        f.Table.CentreR = c.radius;
+        f.Table.Fill = c.fill;
+        f.Table.FillColour = 7;
+        f.Table.FillRgb = 0x0C0B0A;
+        SetPoint(f, 1, 0, 0);
+        SetPoint(f, 2, 100, 0);
+        ASSERT_TRUE(WriteRepeatSnapshot(dir.File(u"s.pre"), f));
+        std::vector<std::string> lines = SnapshotLines(ReadBytes(dir.path() / "s.pre"));
+        ASSERT_EQ(lines.size(), 385u);
+        EXPECT_EQ(lines[379], "[multiline extension 2]");
+        EXPECT_EQ(lines[380], "0");  // no caps
+        EXPECT_EQ(lines[382], c.mode == TCornerMode::Concentric ? "1" : "0");
+        EXPECT_EQ(lines[383], c.radiusLine);
+        EXPECT_EQ(lines[384], c.fillLine);
+        const TReading back = ReadSnapshot(dir, lines);
+        EXPECT_EQ(back.snapshot.Table.CornerMode, c.mode);
+        EXPECT_EQ(back.snapshot.Table.CentreR, c.radius);
+        EXPECT_EQ(back.snapshot.Table.Fill, c.fill);
+        // A snapshot of version 1 (its caps only) and one without block: the defaults, whatever
+        // the settings file says for the table.
+        lines[379] = "[multiline extension 1]";
+        for (size_t keep : {size_t{385}, size_t{382}, size_t{379}}) {
+            lines.resize(keep);
+            WriteBytes(dir.path() / "r.pre", Utf8Lines(lines));
+            TReading old;
+            old.settings.LinTbl[6].CornerMode = TCornerMode::Concentric;
+            old.settings.LinTbl[6].Fill = TFillKind::Colour;
+            old.Current(6);
+            ASSERT_TRUE(old.Read(dir.File(u"r.pre")));
+            EXPECT_EQ(old.snapshot.Table.CornerMode, TCornerMode::RowRadii) << keep;
+            EXPECT_EQ(old.snapshot.Table.CentreR, 0.0) << keep;
+            EXPECT_EQ(old.snapshot.Table.Fill, TFillKind::None) << keep;
+        }
     }
 }
 

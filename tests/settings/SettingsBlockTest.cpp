@@ -1,4 +1,5 @@
-// The block of added settings after the settings file's fixed lines: the caps of the 40 tables.
+// The block of added settings after the settings file's fixed lines: the caps, corner modes and
+// fills of the 40 tables.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,7 +93,7 @@ TLineSettings Load(const TempDir& dir, const std::vector<std::string>& lines) {
 }  // namespace
 
 TEST(SettingsBlock, CapValuesAndMarker) {
-    EXPECT_EQ(AddedBlockMarker(), u"[multiline extension 1]");
+    EXPECT_EQ(AddedBlockMarker(), u"[multiline extension 2]");
     const std::vector<std::pair<std::u16string, int>> markers = {
         {u"[multiline extension 1]", 1},
         {u"[multiline extension 2]", 2},
@@ -136,7 +137,7 @@ TEST(SettingsBlock, RoundTripAndLayout) {
     ASSERT_EQ(lines.size(), static_cast<size_t>(kDatFileLines + kDatAddedBlockLines));
     // Lines counted from 1: the marker on line 3244, then start and end cap of each table.
     auto line = [&](int n) { return lines[static_cast<size_t>(n) - 1]; };
-    EXPECT_EQ(line(3244), "[multiline extension 1]");
+    EXPECT_EQ(line(3244), "[multiline extension 2]");
     for (int t = 1; t <= kTableCount; ++t) {
         EXPECT_EQ(line(3243 + 2 * t), std::to_string(t % 3)) << t;
         EXPECT_EQ(line(3244 + 2 * t), std::to_string((t / 3) % 3)) << t;
@@ -253,12 +254,12 @@ TEST(SettingsBlock, ShortFileHasNoCapsEvenWithAMarker) {
 }
 
 TEST(SettingsBlock, ALaterVersionsLinesSurviveASaveByteForByte) {
-    // A file of a later build: its marker names version 2, and lines of its own follow the caps
+    // A file of a later build: its marker names version 3, and lines of its own follow the caps
     // (Japanese, an empty line, one that looks like a marker, blanks and tabs).
     TempDir dir("blk");
     std::vector<std::string> lines = LinesWithCaps(dir);
     const size_t marker = static_cast<size_t>(kDatFileLines);
-    lines[marker] = "[multiline extension 2]";
+    lines[marker] = "[multiline extension 3]";
     const std::vector<std::string> later = {
         "7", "", "未来の設定 = ☃", "[multiline extension 1]", "2", "\t spaced \t"};
     lines.insert(lines.end(), later.begin(), later.end());
@@ -267,7 +268,7 @@ TEST(SettingsBlock, ALaterVersionsLinesSurviveASaveByteForByte) {
 
     TLineSettings s;
     OpenDatFile(dir.File(u"m.dat"), s);
-    EXPECT_EQ(s.Kept.LaterVersion, 2);
+    EXPECT_EQ(s.Kept.LaterVersion, 3);
     ASSERT_EQ(s.Kept.LaterLines.size(), later.size());
     // OK changes a table and a cap this build knows.
     s.LinTbl[3].Comment = u"changed";
@@ -278,7 +279,7 @@ TEST(SettingsBlock, ALaterVersionsLinesSurviveASaveByteForByte) {
     const std::string saved = ReadBytes(dir.path() / "m.dat");
     const std::vector<std::string> out = FileLines(saved);
     ASSERT_EQ(out.size(), lines.size());
-    EXPECT_EQ(out[marker], "[multiline extension 2]");
+    EXPECT_EQ(out[marker], "[multiline extension 3]");
     EXPECT_EQ(out[3 + 2 * 81], "changed");
     EXPECT_EQ(out[marker + 7], "2");  // table 4's start
     EXPECT_EQ(out[marker + 8], "0");  // table 4's end
@@ -322,4 +323,231 @@ TEST(SettingsBlock, ALaterVersionKeepsItsMarkerWithoutCapsOrLinesOfItsOwn) {
     WriteBytes(dir.path() / "m.dat", Utf8File(lines));
     OpenDatFile(dir.File(u"m.dat"), s);
     EXPECT_EQ(s.Kept, TDatFileKeep{});
+}
+
+namespace {
+
+// Settings with caps, and with corner modes, centre-line radii and fills of every kind spread
+// over the tables.
+TLineSettings SettingsV2() {
+    TLineSettings s = Settings(true);
+    for (int t = 1; t <= kTableCount; ++t) {
+        TLineTable& tb = s.LinTbl[static_cast<size_t>(t)];
+        tb.CornerMode = t % 2 ? TCornerMode::Concentric : TCornerMode::RowRadii;
+        tb.CentreR = t % 4 == 0 ? 0.0 : t * 100.25 - 300;
+        tb.Fill = static_cast<TFillKind>(t % 3);
+        if (tb.Fill == TFillKind::Colour) tb.FillColour = t % 9 + 1;
+        if (tb.Fill == TFillKind::Rgb) tb.FillRgb = (0x123456 * t) & 0xFFFFFF;
+    }
+    return s;
+}
+
+void ExpectCornersAndFills(const TLineSettings& s, const TLineSettings& want) {
+    for (int t = 1; t <= kTableCount; ++t) {
+        const TLineTable& a = s.LinTbl[static_cast<size_t>(t)];
+        const TLineTable& b = want.LinTbl[static_cast<size_t>(t)];
+        EXPECT_EQ(a.CornerMode, b.CornerMode) << "table " << t;
+        EXPECT_EQ(a.CentreR, b.CentreR) << "table " << t;
+        EXPECT_EQ(a.Fill, b.Fill) << "table " << t;
+        if (b.Fill == TFillKind::Colour) {
+            EXPECT_EQ(a.FillColour, b.FillColour) << "table " << t;
+        }
+        if (b.Fill == TFillKind::Rgb) {
+            EXPECT_EQ(a.FillRgb, b.FillRgb) << "table " << t;
+        }
+    }
+}
+
+// The line (counted from 1) of table t's corner mode in a file of this build.
+constexpr int CornerLine(int t) { return kDatFileLines + kDatVersion1BlockLines + 3 * (t - 1) + 1; }
+
+}  // namespace
+
+TEST(SettingsBlock, CornerAndFillTexts) {
+    const std::vector<std::pair<std::u16string, bool>> modes = {
+        {u"0", true}, {u"1", true}, {u"2", false}, {u"", false}, {u" 1", false}, {u"1.0", false}};
+    for (const auto& [text, ok] : modes) {
+        TCornerMode m = TCornerMode::Concentric;
+        EXPECT_EQ(TextToCornerMode(text, m), ok) << testing_support::U8(text);
+        EXPECT_EQ(m, text == u"1" ? TCornerMode::Concentric : TCornerMode::RowRadii);
+    }
+    struct FillCase {
+        std::u16string text;
+        TFillKind kind;
+        int32_t value;        // colour or RGB
+        std::u16string back;  // what writing it gives
+    };
+    const std::vector<FillCase> fills = {
+        {u"0", TFillKind::None, 0, u"0"},
+        {u"1", TFillKind::Colour, 1, u"1"},
+        {u"9", TFillKind::Colour, 9, u"9"},
+        {u"rgb:FF0000", TFillKind::Rgb, 0x0000FF, u"rgb:FF0000"},
+        {u"rgb:00ff00", TFillKind::Rgb, 0x00FF00, u"rgb:00FF00"},
+        {u"rgb:123456", TFillKind::Rgb, 0x563412, u"rgb:123456"},
+        {u"10", TFillKind::None, 0, u"0"},
+        {u"-1", TFillKind::None, 0, u"0"},
+        {u"rgb:12345", TFillKind::None, 0, u"0"},
+        {u"rgb:1234567", TFillKind::None, 0, u"0"},
+        {u"rgb:GG0000", TFillKind::None, 0, u"0"},
+        {u"#FF0000", TFillKind::None, 0, u"0"},
+        {u"RGB:FF0000", TFillKind::None, 0, u"0"},
+        {u" 1", TFillKind::None, 0, u"0"},
+        {u"", TFillKind::None, 0, u"0"},
+        {U16("１"), TFillKind::None, 0, u"0"},
+    };
+    for (const FillCase& c : fills) {
+        TLineTable t;
+        t.Fill = TFillKind::Colour;
+        TextToFill(c.text, t);
+        SCOPED_TRACE(testing_support::U8(c.text));
+        EXPECT_EQ(t.Fill, c.kind);
+        if (c.kind == TFillKind::Colour) {
+            EXPECT_EQ(t.FillColour, c.value);
+        }
+        if (c.kind == TFillKind::Rgb) {
+            EXPECT_EQ(t.FillRgb, c.value);
+        }
+        EXPECT_EQ(FillToText(t), c.back);
+    }
+    TLineTable t;
+    t.Fill = TFillKind::Colour;
+    t.FillColour = 10;  // not a line colour: stored as no fill
+    EXPECT_EQ(FillToText(t), u"0");
+}
+
+TEST(SettingsBlock, Version2RoundTripAndLayout) {
+    TempDir dir("blk");
+    const TLineSettings in = SettingsV2();
+    ASSERT_TRUE(SaveDatFile(dir.File(u"m.dat"), in));
+    TLineSettings out;
+    OpenDatFile(dir.File(u"m.dat"), out);
+    EXPECT_EQ(out, in);
+
+    const std::vector<std::string> lines = FileLines(ReadBytes(dir.path() / "m.dat"));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kDatFileLines + kDatAddedBlockLines));
+    auto line = [&](int n) { return lines[static_cast<size_t>(n) - 1]; };
+    EXPECT_EQ(line(3244), "[multiline extension 2]");
+    // The caps where version 1 has them, then three lines per table.
+    for (int t = 1; t <= kTableCount; ++t) {
+        EXPECT_EQ(line(3243 + 2 * t), std::to_string(t % 3)) << t;
+        EXPECT_EQ(line(3244 + 2 * t), std::to_string((t / 3) % 3)) << t;
+        EXPECT_EQ(line(CornerLine(t)), t % 2 ? "1" : "0") << t;
+    }
+    EXPECT_EQ(CornerLine(1), 3325);
+    EXPECT_EQ(line(CornerLine(1) + 1), "-199.75");     // 1 x 100.25 - 300
+    EXPECT_EQ(line(CornerLine(1) + 2), "2");           // line colour 1 % 9 + 1
+    EXPECT_EQ(line(CornerLine(2) + 2), "rgb:AC6824");  // 0x2468AC: red AC, green 68, blue 24
+    EXPECT_EQ(line(CornerLine(3) + 2), "0");
+    EXPECT_EQ(line(CornerLine(4) + 1), "0");
+    EXPECT_EQ(line(CornerLine(40) + 2), "5");  // 40 % 3 == 1: colour 40 % 9 + 1
+}
+
+TEST(SettingsBlock, Version1RulesReadAVersion2FileWithTheSameCapsAndTables) {
+    TempDir dir("blk");
+    ASSERT_TRUE(SaveDatFile(dir.File(u"w.dat"), SettingsV2()));
+    std::vector<std::u16string> lines;
+    ASSERT_TRUE(LoadLines(dir.File(u"w.dat"), lines));
+    // A build of version 1 reads the fixed lines, then the caps of a block of any version.
+    TLineSettings v1;
+    ApplyDatFixedLines(lines, v1);
+    ApplyCapsBlock(lines, static_cast<size_t>(kDatFileLines), &v1.LinTbl[1],
+                   static_cast<size_t>(kTableCount));
+    ExpectCaps(v1, SettingsV2());
+    ExpectSameTablesWithoutCaps(v1, Settings(true));
+    // It keeps the version-2 values as a later version's lines: exactly what follows its caps.
+    EXPECT_EQ(lines.size(),
+              static_cast<size_t>(kDatFileLines + kDatVersion1BlockLines + 3 * kTableCount));
+}
+
+TEST(SettingsBlock, FilesOfVersion1AndWithoutBlockGiveDefaultCornersAndFills) {
+    TempDir dir("blk");
+    ASSERT_TRUE(SaveDatFile(dir.File(u"w.dat"), SettingsV2()));
+    const std::vector<std::string> v2 = FileLines(ReadBytes(dir.path() / "w.dat"));
+    // Version 1: its marker and caps; lines after them (here the version-2 values, and then some)
+    // are no values of its.
+    std::vector<std::string> v1 = v2;
+    v1[static_cast<size_t>(kDatFileLines)] = "[multiline extension 1]";
+    const TLineSettings s1 = Load(dir, v1);
+    ExpectCaps(s1, SettingsV2());
+    ExpectCornersAndFills(s1, TLineSettings{});
+    EXPECT_EQ(s1.Kept, TDatFileKeep{});
+    v1.resize(static_cast<size_t>(kDatFileLines + kDatVersion1BlockLines));
+    const TLineSettings s1cut = Load(dir, v1);
+    ExpectCaps(s1cut, SettingsV2());
+    ExpectCornersAndFills(s1cut, TLineSettings{});
+    // No block at all.
+    v1.resize(static_cast<size_t>(kDatFileLines));
+    const TLineSettings s0 = Load(dir, v1);
+    ExpectCaps(s0, TLineSettings{});
+    ExpectCornersAndFills(s0, TLineSettings{});
+}
+
+TEST(SettingsBlock, DamagedCornerAndFillValuesStayLocal) {
+    TempDir dir("blk");
+    ASSERT_TRUE(SaveDatFile(dir.File(u"w.dat"), SettingsV2()));
+    const std::vector<std::string> full = FileLines(ReadBytes(dir.path() / "w.dat"));
+    std::vector<std::string> lines = full;
+    auto at = [&](int n) -> std::string& { return lines[static_cast<size_t>(n) - 1]; };
+    at(CornerLine(1)) = "2";          // table 1: mode damaged
+    at(CornerLine(3) + 1) = "1,5";    // table 3: radius damaged
+    at(CornerLine(5) + 1) = "";       // table 5: empty radius reads as 0, mode kept
+    at(CornerLine(7) + 2) = "rgb:1";  // table 7: fill damaged
+    at(CornerLine(8) + 2) = "線色2";  // table 8: fill damaged
+    const TLineSettings s = Load(dir, lines);
+    TLineSettings want = SettingsV2();
+    ASSERT_EQ(want.LinTbl[1].CornerMode, TCornerMode::Concentric);
+    ASSERT_EQ(want.LinTbl[3].CornerMode, TCornerMode::Concentric);
+    ASSERT_NE(want.LinTbl[7].Fill, TFillKind::None);
+    ASSERT_NE(want.LinTbl[8].Fill, TFillKind::None);
+    for (int t : {1, 3}) {
+        want.LinTbl[static_cast<size_t>(t)].CornerMode = TCornerMode::RowRadii;
+        want.LinTbl[static_cast<size_t>(t)].CentreR = 0.0;
+    }
+    want.LinTbl[5].CentreR = 0.0;
+    want.LinTbl[7].Fill = TFillKind::None;
+    want.LinTbl[8].Fill = TFillKind::None;
+    ExpectCornersAndFills(s, want);
+    ExpectCaps(s, want);
+    // A block cut inside the version-2 values: tables after the cut get the defaults, and a
+    // table cut after its radius keeps its corners but has no fill.
+    lines = full;
+    lines.resize(static_cast<size_t>(CornerLine(10) + 1));
+    const TLineSettings cut = Load(dir, lines);
+    want = SettingsV2();
+    for (int t = 10; t <= kTableCount; ++t) {
+        TLineTable& w = want.LinTbl[static_cast<size_t>(t)];
+        w.Fill = TFillKind::None;
+        if (t > 10) w.CornerMode = TCornerMode::RowRadii, w.CentreR = 0.0;
+    }
+    ExpectCornersAndFills(cut, want);
+    ExpectCaps(cut, SettingsV2());
+}
+
+TEST(SettingsBlock, WrittenForConcentricCornersOrAFillAlone) {
+    TempDir dir("blk");
+    struct Case {
+        const char* what;
+        void (*change)(TLineTable&);
+        bool block;
+    };
+    const Case cases[] = {
+        {"nothing", [](TLineTable&) {}, false},
+        {"concentric", [](TLineTable& t) { t.CornerMode = TCornerMode::Concentric; }, true},
+        {"radius kept while row radii", [](TLineTable& t) { t.CentreR = 12.5; }, true},
+        {"colour fill", [](TLineTable& t) { t.Fill = TFillKind::Colour, t.FillColour = 4; }, true},
+        {"rgb fill", [](TLineTable& t) { t.Fill = TFillKind::Rgb; }, true},
+        {"rgb value without fill", [](TLineTable& t) { t.FillRgb = 0xFF; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLineSettings s = Settings(false);
+        c.change(s.LinTbl[17]);
+        ASSERT_TRUE(SaveDatFile(dir.File(u"m.dat"), s));
+        const std::vector<std::string> lines = FileLines(ReadBytes(dir.path() / "m.dat"));
+        EXPECT_EQ(lines.size(),
+                  static_cast<size_t>(kDatFileLines + (c.block ? kDatAddedBlockLines : 0)));
+        TLineSettings back;
+        OpenDatFile(dir.File(u"m.dat"), back);
+        ExpectCornersAndFills(back, s);
+    }
 }

@@ -350,3 +350,33 @@ TEST(PanePicture, CapsCloseTheOpenPathInTheLeftRowsStyle) {
 }
 
 }  // namespace
+
+TEST(PanePicture, TheFillAsPolygonsInPixelsInsideThePane) {
+    TLineTable t;
+    t.pa[1] = Row(20, 2);
+    t.pa[2] = Row(-10, 2);
+    t.CornerMode = TCornerMode::Concentric;
+    t.CentreR = 40;
+    t.Fill = TFillKind::Rgb;
+    t.FillRgb = 0x0080FF;  // red FF, green 80
+    const ui::TPanePicture p = Picture(t);
+    ui::TTablePictureInput in;
+    in.table = t;
+    const ui::TTablePicture table = ui::BuildTablePicture(in);
+    ASSERT_EQ(table.fills.size(), 2u);
+    ASSERT_EQ(p.fills.size(), table.fills[0].solids.size() + table.fills[1].solids.size());
+    for (const ui::TPaneFill& f : p.fills) {
+        EXPECT_EQ(f.colour, 0x0080FFu);
+        EXPECT_GE(f.count, 3u);
+        for (size_t i = f.first; i < f.first + f.count; ++i) {
+            EXPECT_GE(p.fillPoints[i].x, kArea.left);
+            EXPECT_LE(p.fillPoints[i].x, kArea.left + kArea.width);
+            EXPECT_GE(p.fillPoints[i].y, kArea.top);
+            EXPECT_LE(p.fillPoints[i].y, kArea.top + kArea.height);
+        }
+    }
+    t.Fill = TFillKind::None;
+    const ui::TPanePicture none = Picture(t);
+    EXPECT_TRUE(none.fills.empty());
+    EXPECT_TRUE(none.fillPoints.empty());
+}

@@ -157,3 +157,54 @@ TEST(TablePicture, PaneDrawsEachElementOfThePicture) {
 }
 
 }  // namespace
+
+TEST(TablePicture, FillOfEachPathInTheColourTheHostShowsAndSolidOutlines) {
+    TLineTable t;
+    t.pa[1] = Row(1, 2, 1);
+    t.pa[2] = Row(-1, 2, 1);
+    t.Fill = TFillKind::Colour;
+    t.FillColour = 7;
+    const ui::TTablePicture pic = ui::BuildTablePicture(Input(t));
+    ASSERT_EQ(pic.fills.size(), 2u);
+    for (size_t pi = 0; pi < 2; ++pi) {
+        EXPECT_EQ(pic.fills[pi].path, pi);
+        EXPECT_EQ(pic.fills[pi].colour, TJGdata::GetColorDisp(7));
+        EXPECT_FALSE(pic.fills[pi].solids.empty());
+    }
+    t.Fill = TFillKind::Rgb;
+    t.FillRgb = 0x123456;
+    EXPECT_EQ(ui::BuildTablePicture(Input(t)).fills[0].colour, 0x123456);
+    t.Fill = TFillKind::None;
+    EXPECT_TRUE(ui::BuildTablePicture(Input(t)).fills.empty());
+
+    // Outlines: a quadrilateral's corners; a ring sector's outer arc counterclockwise, then its
+    // inner arc back; a sector's arc, then its centre.
+    TMlSolid quad;
+    quad.Count = 4;
+    quad.Pt[2] = {3, 4};
+    EXPECT_EQ(ui::SolidOutline(quad).size(), 4u);
+    TMlSolid ring;
+    ring.kind = TMlSolid::Kind::RingSector;
+    ring.cx = 10;
+    ring.cy = -5;
+    ring.r = 4;
+    ring.ri = 2;
+    ring.sa = 90;
+    ring.da = 90;
+    const std::vector<TPoint> o = ui::SolidOutline(ring, 10.0);
+    ASSERT_EQ(o.size(), 20u);  // 9 chords on each arc
+    EXPECT_NEAR(o.front().x, 10, 1e-12);
+    EXPECT_NEAR(o.front().y, -1, 1e-12);
+    EXPECT_NEAR(o[9].x, 6, 1e-12);
+    EXPECT_NEAR(o[9].y, -5, 1e-12);
+    EXPECT_NEAR(o[10].x, 8, 1e-12);
+    EXPECT_NEAR(o.back().y, -3, 1e-12);
+    TMlSolid sector = ring;
+    sector.kind = TMlSolid::Kind::Sector;
+    sector.da = std::numeric_limits<double>::quiet_NaN();  // no number: one chord, no hang
+    const std::vector<TPoint> s = ui::SolidOutline(sector);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s.back().x, 10);
+    sector.da = 1e300;  // at most ten turns' worth of chords
+    EXPECT_LE(ui::SolidOutline(sector, 1.0).size(), 3602u);
+}

@@ -93,7 +93,7 @@ TEST_F(CapListsTest, ChosenCapsAreStoredWithOkAndShownOnReopening) {
     EXPECT_EQ(saved.LinTbl[3].StartCap, TCapKind::Line);
     EXPECT_EQ(saved.LinTbl[3].EndCap, TCapKind::None);
     EXPECT_EQ(saved.LinTbl[2].StartCap, TCapKind::None);
-    EXPECT_NE(ReadBytes(dir.path() / "multiline.dat").find("[multiline extension 1]"),
+    EXPECT_NE(ReadBytes(dir.path() / "multiline.dat").find("[multiline extension 2]"),
               std::string::npos);
 
     // The next start shows them.

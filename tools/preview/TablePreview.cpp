@@ -138,9 +138,27 @@ std::string ElementTag(const ui::TPictureStrokes& strokes, size_t i) {
            "\" data-path=\"" + path + "\"";
 }
 
-// The drawing (base paths, rows, caps) as SVG elements, one a line; box takes what they cover.
+// A solid of the fill as a polygon (its arcs followed by chords of a degree), without stroke.
+std::string SolidSvg(const TMlSolid& s, const std::string& colour, size_t path, Box& box) {
+    static const char* const kKinds[] = {"polygon", "ring-sector", "sector"};
+    std::string pts;
+    for (const TPoint& q : ui::SolidOutline(s, 1.0)) {
+        box.Add(q.x, q.y);
+        pts += (pts.empty() ? "" : " ") + Num(q.x) + "," + Num(q.y);
+    }
+    return "<polygon class=\"fill\" data-solid=\"" + std::string(kKinds[static_cast<int>(s.kind)]) +
+           "\" data-path=\"" + (path == 0 ? "open" : "square") + "\" points=\"" + pts +
+           "\" fill=\"" + colour + "\" stroke=\"none\"/>";
+}
+
+// The drawing (base paths, fill, rows, caps) as SVG elements, one a line; box takes what they
+// cover.
 std::string DrawingSvg(const ui::TTablePicture& pic, Box& box) {
     std::string out;
+    for (const ui::TPictureFill& fill : pic.fills) {
+        for (const TMlSolid& s : fill.solids)
+            out += SolidSvg(s, RgbHex(fill.colour), fill.path, box) + "\n";
+    }
     for (const auto& path : pic.paths) {
         for (const TPoint& q : path) box.Add(q.x, q.y);
         out += BasePolyline(path, pic.unit) + "\n";

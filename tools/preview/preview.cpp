@@ -21,6 +21,7 @@
 #include "codec/TextCodec.h"
 #include "exchange/JwwGaibu.h"
 #include "ui/DashPatterns.h"
+#include "ui/TablePicture.h"
 #include "util/HostLimits.h"
 #include "util/MyFunc.h"
 
@@ -117,8 +118,12 @@ class TEntitySvg {
             Solid({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}}, e.att, e.Color);
         } else if constexpr (kind() == kEntSld4) {
             Solid({{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}}, e.att, e.Color);
+        } else if constexpr (kind() == kEntSldO) {
+            CurvedSolid(e, TMlSolid::Kind::RingSector, e.ri);
+        } else if constexpr (kind() == kEntSldC) {
+            if (e.fl == 0) CurvedSolid(e, TMlSolid::Kind::Sector, 0.0);
         }
-        // block placements and curved solids are not drawn
+        // block placements and the other curved solids are not drawn
     }
 
   private:
@@ -139,6 +144,22 @@ class TEntitySvg {
         shapes.push_back("<text x=\"" + Num(e.x1) + "\" y=\"" + Num(-e.y1) + "\" font-size=\"" +
                          Num(e.mh) + "\" transform=\"rotate(" + Num(ang) + " " + Num(e.x1) + " " +
                          Num(-e.y1) + ")\"" + Fill(e.att, 0) + ">" + XmlEscape(e.st) + "</text>");
+    }
+    // A sector ("sc" with code 0) or ring sector ("so") of a circle (flatness and tilt are not
+    // drawn), counterclockwise from sa over da degrees.
+    template <class Curve>
+    void CurvedSolid(const Curve& e, TMlSolid::Kind kind, double ri) {
+        TMlSolid s;
+        s.kind = kind;
+        s.cx = e.cx;
+        s.cy = e.cy;
+        s.r = e.cr;
+        s.ri = ri;
+        s.sa = e.sa;
+        s.da = e.da;
+        std::vector<std::pair<double, double>> pts;
+        for (const TPoint& q : ui::SolidOutline(s, 1.0)) pts.emplace_back(q.x, q.y);
+        Solid(pts, e.att, e.Color);
     }
     void Solid(const std::vector<std::pair<double, double>>& pts, const TJwwEntAttr& att,
                int32_t solidColour) {
