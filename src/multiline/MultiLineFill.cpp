@@ -20,21 +20,10 @@ constexpr double kCentreSlack = 1e-8;
 
 double Magnitude(const TPoint& p) { return std::fabs(p.x) + std::fabs(p.y); }
 
-// One outer row as the fill reads it: its elements (arcs of no radius left out, lines kept even
-// without length, as they mark their part of the path), and per element the base segment its
-// line runs along (-1 for arcs and bevel lines).
-struct TSide {
-    TMlRow row;  // Kankaku and Ends, for the caps
-    std::vector<TMlElement> els;
-    std::vector<int> piece;
-
-    int LineOf(int p) const {
-        for (size_t i = 0; i < els.size(); ++i) {
-            if (piece[i] == p) return static_cast<int>(i);
-        }
-        return -1;
-    }
-};
+// One outer row of the clicked path as the fill reads it: its elements (arcs of no radius left
+// out, lines kept even without length, as they mark their part of the path), and per element the
+// base segment its line runs along (-1 for arcs and bevel lines).
+using TSide = TMlFillSide;
 
 TSide BuildSide(const TLineTable& table, int j, const TMlBasePath& base, TMlScale scale) {
     const TLineItem& item = table.pa[static_cast<size_t>(j)];
@@ -50,12 +39,25 @@ TSide BuildSide(const TLineTable& table, int j, const TMlBasePath& base, TMlScal
         if (e.IsArc && !WriterDraws(e)) continue;
         side.els.push_back(e);
         side.piece.push_back(e.IsArc ? -1 : path.Piece[static_cast<size_t>(segmentOf[i])]);
+        side.cw.push_back(false);
     }
     return side;
 }
 
 TPoint LineStart(const TMlLine& l) { return {l.x1, l.y1}; }
 TPoint LineEnd(const TMlLine& l) { return {l.x2, l.y2}; }
+TPoint ArcPoint(const TMlArc& a, double deg);
+// Where element i of a side begins and ends along the path.
+TPoint StartOf(const TSide& side, int i) {
+    const TMlElement& e = side.els[static_cast<size_t>(i)];
+    if (!e.IsArc) return LineStart(e.Line);
+    return ArcPoint(e.Arc, side.cw[static_cast<size_t>(i)] ? e.Arc.ea : e.Arc.sa);
+}
+TPoint EndOf(const TSide& side, int i) {
+    const TMlElement& e = side.els[static_cast<size_t>(i)];
+    if (!e.IsArc) return LineEnd(e.Line);
+    return ArcPoint(e.Arc, side.cw[static_cast<size_t>(i)] ? e.Arc.sa : e.Arc.ea);
+}
 TPoint ArcPoint(const TMlArc& a, double deg) {
     const double t = deg * kPi / 180.0;
     return {a.cx + a.r * CosOf(t), a.cy + a.r * SinOf(t)};
@@ -234,6 +236,28 @@ bool Concentric(const TMlArc& a, const TMlArc& b) {
            std::fabs(a.r - b.r) > kEqualTolerance;
 }
 
+// Two concentric arcs over the same angles (a full circle over the whole turn).
+bool SameSweep(const TMlArc& a, const TMlArc& b) {
+    if (!Concentric(a, b)) return false;
+    if (a.Full || b.Full) return a.Full && b.Full;
+    const double slack = 1e-9;
+    return std::fabs(a.sa - b.sa) <= slack && std::fabs(a.ea - b.ea) <= slack;
+}
+
+// The ring sector between two concentric arcs over the same angles.
+TMlSolid RingSector(const TMlArc& a, const TMlArc& b) {
+    const TMlArc& outer = a.r > b.r ? a : b;
+    const TMlArc& inner = a.r > b.r ? b : a;
+    TMlSolid s = Sector(outer);
+    if (outer.Full) {
+        s.sa = 0.0;
+        s.da = 360.0;
+    }
+    s.kind = TMlSolid::Kind::RingSector;
+    s.ri = inner.r;
+    return s;
+}
+
 // The solids that close the gap between the quadrilaterals of two consecutive common lines:
 // left line lp -> lq, right line rp -> rq (indices into the sides' elements).
 void FillGap(const TSide& left, int lp, int lq, const TSide& right, int rp, int rq,
@@ -242,21 +266,12 @@ void FillGap(const TSide& left, int lp, int lq, const TSide& right, int rp, int 
     const std::vector<TMlElement> r = Between(right, rp, rq);
     if (l.size() == 1 && r.size() == 1 && l[0].IsArc && r[0].IsArc &&
         Concentric(l[0].Arc, r[0].Arc)) {
-        const TMlArc& outer = l[0].Arc.r > r[0].Arc.r ? l[0].Arc : r[0].Arc;
-        const TMlArc& inner = l[0].Arc.r > r[0].Arc.r ? r[0].Arc : l[0].Arc;
-        TMlSolid s = Sector(outer);
-        s.kind = TMlSolid::Kind::RingSector;
-        s.ri = inner.r;
-        out.push_back(s);
+        out.push_back(RingSector(l[0].Arc, r[0].Arc));
         return;
     }
-    const TMlLine& lpl = left.els[static_cast<size_t>(lp)].Line;
-    const TMlLine& lql = left.els[static_cast<size_t>(lq)].Line;
-    const TMlLine& rpl = right.els[static_cast<size_t>(rp)].Line;
-    const TMlLine& rql = right.els[static_cast<size_t>(rq)].Line;
     auto outline = [&](bool chordsOnly) {
         TGap gap;
-        gap.Add(LineEnd(lpl));
+        gap.Add(EndOf(left, lp));
         for (const TMlElement& e : l) {
             if (e.IsArc) {
                 gap.AddArc(e.Arc, chordsOnly);
@@ -265,8 +280,8 @@ void FillGap(const TSide& left, int lp, int lq, const TSide& right, int rp, int 
                 gap.Add(LineEnd(e.Line));
             }
         }
-        gap.Add(LineStart(lql));
-        gap.Add(LineStart(rql));
+        gap.Add(StartOf(left, lq));
+        gap.Add(StartOf(right, rq));
         for (auto it = r.rbegin(); it != r.rend(); ++it) {
             if (it->IsArc) {
                 gap.AddArc(it->Arc, chordsOnly);
@@ -275,7 +290,7 @@ void FillGap(const TSide& left, int lp, int lq, const TSide& right, int rp, int 
                 gap.Add(LineStart(it->Line));
             }
         }
-        gap.Add(LineEnd(rpl));
+        gap.Add(EndOf(right, rp));
         return gap;
     };
     TGap gap = outline(false);
@@ -302,16 +317,18 @@ void CapSectors(const TLineTable& table, const TSide& left, const TSide& right, 
 
 }  // namespace
 
-TMlFill BuildFill(const TLineTable& table, const TMlBasePath& base, TMlScale scale) {
-    TMlFill fill;
-    fill.Kind = table.Fill;
-    fill.Colour = table.FillColour;
-    fill.Rgb = table.FillRgb;
-    if (fill.Kind == TFillKind::Colour && (fill.Colour < 1 || fill.Colour > 9)) {
-        fill.Kind = TFillKind::None;
+int TMlFillSide::ElementOf(int p) const {
+    for (size_t i = 0; i < els.size(); ++i) {
+        if (piece[i] == p) return static_cast<int>(i);
     }
-    if (fill.Kind == TFillKind::None) return fill;
+    return -1;
+}
 
+TMlFillRows FillRowsOf(const TLineTable& table, TMlScale scale) {
+    TMlFillRows rows;
+    const bool colourOk =
+        table.Fill != TFillKind::Colour || (table.FillColour >= 1 && table.FillColour <= 9);
+    if (table.Fill == TFillKind::None || !colourOk) return rows;
     // The outer rows: the largest and the smallest interval, the first in row order of equals.
     int jl = 0;
     int jr = 0;
@@ -324,21 +341,46 @@ TMlFill BuildFill(const TLineTable& table, const TMlBasePath& base, TMlScale sca
         if (jl == 0 || k > kl) jl = j, kl = k;
         if (jr == 0 || k < kr) jr = j, kr = k;
     }
-    if (jl == 0 || !(kl > kr)) return fill;
+    if (jl == 0 || !(kl > kr)) return rows;
+    rows.left = jl;
+    rows.right = jr;
+    return rows;
+}
 
-    const TSide left = BuildSide(table, jl, base, scale);
-    const TSide right = BuildSide(table, jr, base, scale);
-    // The parts of the path both rows draw as a line, in the left row's order, each after the
-    // one before in the right row's order too (counted round from the first on a closed path).
+TMlFill BuildFill(const TLineTable& table, const TMlBasePath& base, TMlScale scale) {
+    const TMlFillRows rows = FillRowsOf(table, scale);
+    if (rows.left == 0) return FillBetween(table, TSide{}, TSide{}, base.Closed);
+    return FillBetween(table, BuildSide(table, rows.left, base, scale),
+                       BuildSide(table, rows.right, base, scale), base.Closed);
+}
+
+TMlFill FillBetween(const TLineTable& table, const TMlFillSide& left, const TMlFillSide& right,
+                    bool closed) {
+    TMlFill fill;
+    fill.Kind = table.Fill;
+    fill.Colour = table.FillColour;
+    fill.Rgb = table.FillRgb;
+    if (fill.Kind == TFillKind::Colour && (fill.Colour < 1 || fill.Colour > 9)) {
+        fill.Kind = TFillKind::None;
+    }
+    if (fill.Kind == TFillKind::None) return fill;
+
+    // The parts of the path both rows draw alike (as lines, or as concentric arcs over the same
+    // angles), in the left row's order, each after the one before in the right row's order too
+    // (counted round from the first on a closed path).
     std::vector<int> li;
     std::vector<int> ri;
     const int nr = static_cast<int>(right.els.size());
-    auto after = [&](int r) { return base.Closed ? (r - ri.front() + nr) % nr : r; };
+    auto after = [&](int r) { return closed ? (r - ri.front() + nr) % nr : r; };
     for (size_t i = 0; i < left.els.size(); ++i) {
         const int p = left.piece[i];
         if (p < 0) continue;
-        const int r = right.LineOf(p);
+        const int r = right.ElementOf(p);
         if (r < 0 || (!ri.empty() && after(r) <= after(ri.back()))) continue;
+        const TMlElement& le = left.els[i];
+        const TMlElement& re = right.els[static_cast<size_t>(r)];
+        if (le.IsArc != re.IsArc) continue;
+        if (le.IsArc && !SameSweep(le.Arc, re.Arc)) continue;
         li.push_back(static_cast<int>(i));
         ri.push_back(r);
     }
@@ -346,17 +388,23 @@ TMlFill BuildFill(const TLineTable& table, const TMlBasePath& base, TMlScale sca
 
     std::vector<TMlSolid> startCap;
     std::vector<TMlSolid> endCap;
-    if (!base.Closed) CapSectors(table, left, right, base.Closed, startCap, endCap);
+    if (!closed) CapSectors(table, left, right, closed, startCap, endCap);
     std::vector<TMlSolid>& out = fill.Solids;
     out = startCap;
     const size_t n = li.size();
     for (size_t m = 0; m < n; ++m) {
-        const TMlLine& l = left.els[static_cast<size_t>(li[m])].Line;
-        const TMlLine& r = right.els[static_cast<size_t>(ri[m])].Line;
-        out.push_back(Polygon({LineStart(l), LineEnd(l), LineEnd(r), LineStart(r)}));
+        const TMlElement& le = left.els[static_cast<size_t>(li[m])];
+        const TMlElement& re = right.els[static_cast<size_t>(ri[m])];
+        if (le.IsArc) {
+            out.push_back(RingSector(le.Arc, re.Arc));
+        } else {
+            const TMlLine& l = le.Line;
+            const TMlLine& r = re.Line;
+            out.push_back(Polygon({LineStart(l), LineEnd(l), LineEnd(r), LineStart(r)}));
+        }
         if (m + 1 < n) {
             FillGap(left, li[m], li[m + 1], right, ri[m], ri[m + 1], out);
-        } else if (base.Closed && n > 1) {
+        } else if (closed && n > 1) {
             FillGap(left, li[m], li[0], right, ri[m], ri[0], out);
         }
     }

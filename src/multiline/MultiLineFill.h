@@ -16,9 +16,38 @@
 // interval, or where the outer rows draw no common part of the path.
 #pragma once
 
+#include <vector>
+
 #include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
 
 // The fill of table along the base path, rows' lengths scaled by scale; Kind, Colour and Rgb
 // are the table's (Kind None: no solids).
 TMlFill BuildFill(const TLineTable& table, const TMlBasePath& base, TMlScale scale);
+
+// One outer row as the fill reads it: the row (its interval and ends, for the caps), its
+// elements in path order, per element the piece of the path it runs along (-1 for corner arcs,
+// bevels and joining lines) and whether an arc runs clockwise along the path.
+struct TMlFillSide {
+    TMlRow row;
+    std::vector<TMlElement> els;
+    std::vector<int> piece;
+    std::vector<bool> cw;
+
+    // The first element that runs along piece p, or -1.
+    int ElementOf(int p) const;
+};
+
+// The rows of a table whose band the fill covers: the largest and the smallest scaled interval
+// (the first in row order of equals); both 0 when nothing is filled (no fill, one drawn row, or
+// every drawn row at one interval).
+struct TMlFillRows {
+    int left = 0, right = 0;
+};
+TMlFillRows FillRowsOf(const TLineTable& table, TMlScale scale);
+
+// The fill between the two outer rows: along each piece both draw as a line a quadrilateral,
+// along each piece both draw as concentric arcs over the same angles a ring sector, and between
+// consecutive such pieces the solids that close the gap; arc caps as sectors.
+TMlFill FillBetween(const TLineTable& table, const TMlFillSide& left, const TMlFillSide& right,
+                    bool closed);
