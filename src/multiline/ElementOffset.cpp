@@ -222,9 +222,11 @@ class TCurvePlan {
                std::vector<TOffsetPiece>& store)
         : path_(path), k_(k), pieces_(store) {
         pieces_.clear();
+        pieces_.reserve(path.Pieces.size());
         for (size_t i = 0; i < path.Pieces.size(); ++i) {
             const TMlCurvePiece& q = path.Pieces[i];
-            TOffsetPiece o;
+            // Built where it is stored, and taken back when it is no piece of this row.
+            TOffsetPiece& o = pieces_.emplace_back();
             o.base = i;
             o.arc = q.IsArc;
             if (!q.IsArc) {
@@ -240,12 +242,14 @@ class TCurvePlan {
                 o.bDeg = q.bDeg;
                 o.rho = q.r - (q.sweep < 0.0 ? -1.0 : 1.0) * k;
                 // An arc whose offset has collapsed is no piece of this row.
-                if (!(o.rho > path.Tolerance) || !std::isfinite(o.rho)) continue;
+                if (!(o.rho > path.Tolerance) || !std::isfinite(o.rho)) {
+                    pieces_.pop_back();
+                    continue;
+                }
                 o.a = Polar(o.c, o.rho, o.sa);
                 o.b = o.Full() ? o.a : Polar(o.c, o.rho, o.sa + o.sweep);
             }
-            if (!AllFinite({o.a.x, o.a.y, o.b.x, o.b.y})) continue;
-            pieces_.push_back(o);
+            if (!AllFinite({o.a.x, o.a.y, o.b.x, o.b.y})) pieces_.pop_back();
         }
     }
 
@@ -311,7 +315,15 @@ class TCurvePlan {
     bool BeyondLimit(size_t i, size_t j, TPoint at) const {
         const std::vector<TMlCurvePiece>& P = path_.Pieces;
         const size_t n = P.size();
-        double d = std::min(Norm(at - P[i].b), Norm(at - P[j].a));
+        const double limit = kMitreLimit * std::fabs(k_) + kLimitSlack * (1.0 + Magnitude(P[i].b));
+        // The square root is correctly rounded and monotone: the nearer of the two ends is the
+        // root of the smaller square, and a square clearly below the limit's square is a
+        // distance within the limit, which the pieces between can only bring nearer.
+        const TPoint u = at - P[i].b;
+        const TPoint v = at - P[j].a;
+        const double near2 = std::min(Dot(u, u), Dot(v, v));
+        if (near2 <= 0.999999 * (limit * limit)) return false;
+        double d = std::sqrt(near2);
         size_t scanned = 0;
         for (size_t m = (i + 1) % n; m != j && scanned < kLimitScan; m = (m + 1) % n, ++scanned) {
             d = std::min(d, DistanceToPiece(at, P[m]));
@@ -321,7 +333,6 @@ class TCurvePlan {
              m = (m + n - 1) % n, ++scanned) {
             d = std::min(d, DistanceToPiece(at, P[m]));
         }
-        const double limit = kMitreLimit * std::fabs(k_) + kLimitSlack * (1.0 + Magnitude(P[i].b));
         return !(d <= limit);
     }
 
@@ -375,10 +386,8 @@ void KeptPieces(const TCurvePlan& plan, TRowScratch& s) {
         next[i] = i + 1 < n ? i + 1 : (closed ? 0 : kNone);
     }
     std::vector<TJointOf>& after = s.after;  // the joint of piece i with next[i]
-    after.assign(n, TJointOf{});
-    for (size_t i = 0; i < n; ++i) {
-        if (next[i] != kNone) after[i] = plan.Join(i, next[i]);
-    }
+    after.resize(n);
+    for (size_t i = 0; i < n; ++i) after[i] = next[i] != kNone ? plan.Join(i, next[i]) : TJointOf{};
     std::vector<char>& alive = s.alive;
     alive.assign(n, 1);
     size_t left = n;
