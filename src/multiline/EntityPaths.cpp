@@ -146,25 +146,32 @@ int BitWidth(uint64_t v) {
 }
 
 // Sorts keys (with their payloads) ascending, least significant digit first; stable. Only the
-// low `bits` bits of the keys are looked at.
-void RadixSort(std::vector<uint64_t>& keys, std::vector<size_t>& items, int bits) {
+// low `bits` bits of the keys are looked at; a digit that every key shares takes no pass.
+void RadixSort(std::vector<uint64_t>& keys, std::vector<uint32_t>& items, int bits) {
     constexpr int kDigit = 11;
     constexpr size_t kBuckets = size_t{1} << kDigit;
     const size_t n = keys.size();
+    const size_t digits = static_cast<size_t>((bits + kDigit - 1) / kDigit);
+    std::vector<size_t> count(digits * kBuckets, 0);
+    for (size_t k = 0; k < n; ++k) {
+        for (size_t d = 0; d < digits; ++d) {
+            ++count[d * kBuckets + ((keys[k] >> (d * kDigit)) & (kBuckets - 1))];
+        }
+    }
     std::vector<uint64_t> keys2(n);
-    std::vector<size_t> items2(n);
-    std::vector<size_t> count(kBuckets);
-    for (int shift = 0; shift < bits; shift += kDigit) {
-        std::fill(count.begin(), count.end(), 0);
-        for (size_t k = 0; k < n; ++k) ++count[(keys[k] >> shift) & (kBuckets - 1)];
+    std::vector<uint32_t> items2(n);
+    for (size_t d = 0; d < digits; ++d) {
+        size_t* c = count.data() + d * kBuckets;
+        if (std::find(c, c + kBuckets, n) != c + kBuckets) continue;
         size_t sum = 0;
-        for (size_t& c : count) {
-            const size_t here = c;
-            c = sum;
+        for (size_t b = 0; b < kBuckets; ++b) {
+            const size_t here = c[b];
+            c[b] = sum;
             sum += here;
         }
+        const int shift = static_cast<int>(d) * kDigit;
         for (size_t k = 0; k < n; ++k) {
-            const size_t at = count[(keys[k] >> shift) & (kBuckets - 1)]++;
+            const size_t at = c[(keys[k] >> shift) & (kBuckets - 1)]++;
             keys2[at] = keys[k];
             items2[at] = items[k];
         }
@@ -198,7 +205,7 @@ class Grouping {
         const int bitsJ = n == 0 ? 0 : BitWidth(static_cast<uint64_t>(jMax) - jMin);
         const int bitsI = n == 0 ? 0 : BitWidth(static_cast<uint64_t>(iMax) - iMin);
         std::vector<uint64_t> keys;
-        if (bitsI + bitsJ <= 64) {
+        if (bitsI + bitsJ <= 64 && n <= UINT32_MAX) {
             // Compact cell keys, radix sorted; each run of one cell then sorted by position.
             keys.resize(n);
             for (size_t k = 0; k < n; ++k) {
@@ -206,7 +213,10 @@ class Grouping {
                 const uint64_t dj = static_cast<uint64_t>(cj[k]) - static_cast<uint64_t>(jMin);
                 keys[k] = bitsJ == 64 ? dj : (di << bitsJ) | dj;
             }
-            RadixSort(keys, order, bitsI + bitsJ);
+            std::vector<uint32_t> sorted(n);
+            std::iota(sorted.begin(), sorted.end(), uint32_t{0});
+            RadixSort(keys, sorted, bitsI + bitsJ);
+            std::copy(sorted.begin(), sorted.end(), order.begin());
             for (size_t b = 0; b < n;) {
                 size_t e = b + 1;
                 while (e < n && keys[e] == keys[b]) ++e;
@@ -369,27 +379,38 @@ bool Groupable(std::span<const TPoint> ends, double tol) {
 
 // ---- Step 5 and 6: chaining ----
 
-// The other end of the joint at each end id (2 x element + 0 start, 1 finish), or SIZE_MAX where
-// a path ends.
-using Partners = std::vector<size_t>;
+// What the chaining looks up per element, in one place: its directions of travel at its start
+// and at its finish when run forward (run backwards, it starts against its forward finish
+// direction and finishes against its forward start direction), the other end of the joint at
+// each of its ends (end id 2 x element + 0 start, 1 finish; SIZE_MAX where a path ends), and
+// whether a path has taken it.
+struct alignas(64) ElementLinks {
+    TPoint start, finish;
+    std::array<size_t, 2> partner{SIZE_MAX, SIZE_MAX};
+    bool used = false;
+};
 
-// The path through the element `start`, forward; `used` marks its elements.
-TEntityPath ChainFrom(size_t start, const Partners& partner, std::vector<bool>& used) {
+size_t PartnerOf(const std::vector<ElementLinks>& links, size_t end) {
+    return links[end / 2].partner[end % 2];
+}
+
+// The path through the element `start`, forward; marks its elements used.
+TEntityPath ChainFrom(size_t start, std::vector<ElementLinks>& links) {
     TEntityPath path;
-    used[start] = true;
+    links[start].used = true;
     path.Steps.push_back({start, false, false});
     // Forward from the finish of start.
     size_t leave = 2 * start + 1;
     for (;;) {
-        const size_t next = partner[leave];
+        const size_t next = PartnerOf(links, leave);
         if (next == SIZE_MAX) break;
         if (next == 2 * start) {
             path.Closed = true;
             return path;
         }
         const size_t e = next / 2;
-        if (used[e]) break;  // not reached: a joint links exactly two ends
-        used[e] = true;
+        if (links[e].used) break;  // not reached: a joint links exactly two ends
+        links[e].used = true;
         const bool reversed = next % 2 == 1;
         path.Steps.push_back({e, reversed, false});
         leave = reversed ? 2 * e : 2 * e + 1;
@@ -398,11 +419,11 @@ TEntityPath ChainFrom(size_t start, const Partners& partner, std::vector<bool>& 
     std::vector<TPathStep> before;
     size_t entry = 2 * start;
     for (;;) {
-        const size_t prev = partner[entry];
+        const size_t prev = PartnerOf(links, entry);
         if (prev == SIZE_MAX) break;
         const size_t e = prev / 2;
-        if (used[e]) break;
-        used[e] = true;
+        if (links[e].used) break;
+        links[e].used = true;
         const bool reversed = prev % 2 == 0;  // entered at prev's other end
         before.push_back({e, reversed, false});
         entry = reversed ? 2 * e + 1 : 2 * e;
@@ -428,17 +449,12 @@ bool Tangent(TPoint u, TPoint v) {
     return ArcTan2(std::fabs(cross), dot) < kTangentAngle;
 }
 
-// An element's directions of travel at its start and at its finish when run forward. Run
-// backwards, it starts against its forward finish direction and finishes against its forward
-// start direction.
-struct Directions {
-    TPoint start, finish;
-};
+TPoint StartDir(const ElementLinks& d, bool reversed) {
+    return reversed ? -1.0 * d.finish : d.start;
+}
+TPoint EndDir(const ElementLinks& d, bool reversed) { return reversed ? -1.0 * d.start : d.finish; }
 
-TPoint StartDir(const Directions& d, bool reversed) { return reversed ? -1.0 * d.finish : d.start; }
-TPoint EndDir(const Directions& d, bool reversed) { return reversed ? -1.0 * d.start : d.finish; }
-
-void MarkTangents(TEntityPath& path, const std::vector<Directions>& dirs) {
+void MarkTangents(TEntityPath& path, const std::vector<ElementLinks>& links) {
     const size_t n = path.Steps.size();
     for (size_t k = 0; k < n; ++k) {
         TPathStep& s = path.Steps[k];
@@ -448,7 +464,7 @@ void MarkTangents(TEntityPath& path, const std::vector<Directions>& dirs) {
         }
         const TPathStep& t = path.Steps[(k + 1) % n];
         s.TangentToNext =
-            Tangent(EndDir(dirs[s.Element], s.Reversed), StartDir(dirs[t.Element], t.Reversed));
+            Tangent(EndDir(links[s.Element], s.Reversed), StartDir(links[t.Element], t.Reversed));
     }
 }
 
@@ -535,7 +551,7 @@ TEntityPaths ChainEntityPaths(std::span<const TPathElement> elements, bool rever
     // The ends of the elements that chain; circles and left-out elements have none. The
     // directions of every element that a path takes.
     std::vector<bool> chains(n, false), drawn(n, false);
-    std::vector<Directions> dirs(n);
+    std::vector<ElementLinks> links(n);
     std::vector<TPoint> points;
     std::vector<size_t> ids;  // end id of each point: 2 x element + (0 start, 1 finish)
     points.reserve(2 * n);
@@ -544,9 +560,9 @@ TEntityPaths ChainEntityPaths(std::span<const TPathElement> elements, bool rever
         const TPathElement& e = elements[k];
         if (!finite[k] || IsDegenerate(e, tol)) continue;
         drawn[k] = true;
-        dirs[k].start = PathStepStartDir(e, false);
-        dirs[k].finish =
-            e.kind == TPathElement::Kind::Arc ? PathStepEndDir(e, false) : dirs[k].start;
+        links[k].start = PathStepStartDir(e, false);
+        links[k].finish =
+            e.kind == TPathElement::Kind::Arc ? PathStepEndDir(e, false) : links[k].start;
         if (e.kind == TPathElement::Kind::Circle) continue;
         chains[k] = true;
         for (size_t f = 0; f < 2; ++f) {
@@ -554,27 +570,25 @@ TEntityPaths ChainEntityPaths(std::span<const TPathElement> elements, bool rever
             ids.push_back(2 * k + f);
         }
     }
-    Partners partner(2 * n, SIZE_MAX);
     if (Groupable(points, tol)) {
         const std::vector<size_t> other = Grouping(points, tol).Partners();
         for (size_t k = 0; k < points.size(); ++k) {
-            if (other[k] != SIZE_MAX) partner[ids[k]] = ids[other[k]];
+            if (other[k] != SIZE_MAX) links[ids[k] / 2].partner[ids[k] % 2] = ids[other[k]];
         }
     }
 
-    std::vector<bool> used(n, false);
     for (size_t k = 0; k < n; ++k) {
-        if (used[k] || !drawn[k]) continue;
+        if (links[k].used || !drawn[k]) continue;
         TEntityPath path;
         if (chains[k]) {
-            path = ChainFrom(k, partner, used);
+            path = ChainFrom(k, links);
         } else {
-            used[k] = true;
+            links[k].used = true;
             path.Steps.push_back({k, false, false});
             path.Closed = true;
         }
         if (reversed) Reverse(path);
-        MarkTangents(path, dirs);
+        MarkTangents(path, links);
         out.Paths.push_back(std::move(path));
     }
     return out;
