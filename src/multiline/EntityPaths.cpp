@@ -217,6 +217,13 @@ class Grouping {
             std::iota(sorted.begin(), sorted.end(), uint32_t{0});
             RadixSort(keys, sorted, bitsI + bitsJ);
             std::copy(sorted.begin(), sorted.end(), order.begin());
+            // The cell of each sorted end, read back from its key.
+            const uint64_t maskJ = bitsJ == 64 ? UINT64_MAX : (uint64_t{1} << bitsJ) - 1;
+            for (size_t k = 0; k < n; ++k) {
+                const uint64_t di = bitsJ == 64 ? 0 : keys[k] >> bitsJ;
+                ci[k] = static_cast<int64_t>(static_cast<uint64_t>(iMin) + di);
+                cj[k] = static_cast<int64_t>(static_cast<uint64_t>(jMin) + (keys[k] & maskJ));
+            }
             for (size_t b = 0; b < n;) {
                 size_t e = b + 1;
                 while (e < n && keys[e] == keys[b]) ++e;
@@ -229,13 +236,21 @@ class Grouping {
                 if (cj[a] != cj[b]) return cj[a] < cj[b];
                 return byPoint(a, b);
             });
+            // The cell of each sorted end.
+            std::vector<int64_t> si(n), sj(n);
+            for (size_t k = 0; k < n; ++k) {
+                si[k] = ci[order[k]];
+                sj[k] = cj[order[k]];
+            }
+            ci.swap(si);
+            cj.swap(sj);
         }
         ends_.resize(n);
         for (size_t k = 0; k < n; ++k) {
             const size_t o = order[k];
             ends_[k] = {points[o].x, points[o].y, o};
         }
-        MakeCells(ci, cj, order);
+        MakeCells(ci, cj);
     }
 
     // The group of every end, named by its smallest index.
@@ -302,14 +317,14 @@ class Grouping {
         }
     }
 
-    void MakeCells(const std::vector<int64_t>& ci, const std::vector<int64_t>& cj,
-                   const std::vector<size_t>& order) {
+    // The cells of the sorted ends, given the cell of each sorted end.
+    void MakeCells(const std::vector<int64_t>& ci, const std::vector<int64_t>& cj) {
         cells_.reserve(ends_.size());
         size_t k = 0;
         while (k < ends_.size()) {
-            const int64_t i = ci[order[k]], j = cj[order[k]];
+            const int64_t i = ci[k], j = cj[k];
             Cell c{i, j, k, k, ends_[k].x, ends_[k].x, ends_[k].y, ends_[k].y};
-            while (k < ends_.size() && ci[order[k]] == i && cj[order[k]] == j) {
+            while (k < ends_.size() && ci[k] == i && cj[k] == j) {
                 c.minX = std::min(c.minX, ends_[k].x);
                 c.maxX = std::max(c.maxX, ends_[k].x);
                 c.minY = std::min(c.minY, ends_[k].y);
