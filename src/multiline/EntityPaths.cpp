@@ -227,7 +227,11 @@ class Grouping {
             for (size_t b = 0; b < n;) {
                 size_t e = b + 1;
                 while (e < n && keys[e] == keys[b]) ++e;
-                if (e - b > 1) std::sort(order.begin() + b, order.begin() + e, byPoint);
+                if (e - b == 2) {
+                    if (byPoint(order[b + 1], order[b])) std::swap(order[b], order[b + 1]);
+                } else if (e - b > 2) {
+                    std::sort(order.begin() + b, order.begin() + e, byPoint);
+                }
                 b = e;
             }
         } else {
