@@ -344,31 +344,32 @@ TEST(ElementOffset, EveryRowOfATableIsTheRowBuiltAlone) {
                               PathLine({40, 2}, {40, 28}), PathArc({38, 28}, 2, 0, 90),
                               PathLine({38, 30}, {2, 30}), PathArc({2, 28}, 2, 90, 180),
                               PathLine({0, 28}, {0, 2}),   PathArc({2, 2}, 2, 180, 270)};
-    struct TRowSpec {
+    struct TRowEntry {
         double k, r1, r2;
     };
-    const std::vector<TRowSpec> specs = {{-5, 1, 1},  {-2, 0, 0},  {4, 0.5, 2}, {0, 1, 1},
-                                         {-8, 0, 3},  {12, 1, 0},  {3, 0, 0},   {-3, 2, 2},
-                                         {1.5, 3, 0}, {-0.5, 0, 1}};
+    const std::vector<TRowEntry> entries = {{-5, 1, 1},  {-2, 0, 0},  {4, 0.5, 2}, {0, 1, 1},
+                                            {-8, 0, 3},  {12, 1, 0},  {3, 0, 0},   {-3, 2, 2},
+                                            {1.5, 3, 0}, {-0.5, 0, 1}};
     TLineTable table;
-    for (size_t j = 0; j < specs.size(); ++j) {
+    for (size_t j = 0; j < entries.size(); ++j) {
         TLineItem& item = table.pa[j + 1];
         item.Flg = true;
-        item.Kankaku = specs[j].k;
-        item.MaruR = specs[j].r1;
-        item.GyakuR = specs[j].r2;
+        item.Kankaku = entries[j].k;
+        item.MaruR = entries[j].r1;
+        item.GyakuR = entries[j].r2;
     }
     for (const Elements* el : {&hairpin, &zigzag, &rounded}) {
         const TEntityPaths paths = ChainEntityPaths(*el);
         ASSERT_EQ(paths.Paths.size(), 1u);
         const TMlCurvePath path = CurvePathOf(*el, paths.Paths[0], paths.Tolerance);
         const TMlGeometry g = BuildMultiLineAlong(table, path, TMlScale());
-        ASSERT_EQ(g.Rows.size(), specs.size());
+        ASSERT_EQ(g.Rows.size(), entries.size());
         std::string kinds;
-        for (size_t j = 0; j < specs.size(); ++j) {
+        for (size_t j = 0; j < entries.size(); ++j) {
             SCOPED_TRACE(j);
             TMlRowEnds ends;
-            const Row alone = OffsetCurveRow(path, specs[j].k, specs[j].r1, specs[j].r2, ends);
+            const Row alone =
+                OffsetCurveRow(path, entries[j].k, entries[j].r1, entries[j].r2, ends);
             const TMlRow& row = g.Rows[j];
             kinds += Kinds(row.Elements) + " ";
             ASSERT_EQ(row.Elements.size(), alone.size());
