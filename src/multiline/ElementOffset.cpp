@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 
 #include "util/MyFunc.h"
 
@@ -197,18 +198,40 @@ struct TJointOf {
     TPoint base;
 };
 
-// The offset pieces of one row and how they meet.
+// What every row of a path shares: the unit direction of each line piece and its left normal.
+struct TPieceBase {
+    TPoint dir, normal;
+};
+
+std::vector<TPieceBase> PieceBases(const TMlCurvePath& path) {
+    std::vector<TPieceBase> bases(path.Pieces.size());
+    for (size_t i = 0; i < path.Pieces.size(); ++i) {
+        const TMlCurvePiece& q = path.Pieces[i];
+        if (q.IsArc) continue;
+        bases[i].dir = Unit(q.b - q.a);
+        bases[i].normal = LeftOf(bases[i].dir);
+    }
+    return bases;
+}
+
+// The offset pieces of one row and how they meet. The pieces go into `store`, which the rows of
+// a path share.
 class TCurvePlan {
   public:
-    TCurvePlan(const TMlCurvePath& path, double k) : path_(path), k_(k) {
+    TCurvePlan(const TMlCurvePath& path, std::span<const TPieceBase> bases, double k,
+               std::vector<TOffsetPiece>& store)
+        : path_(path), k_(k), pieces_(store) {
+        pieces_.clear();
+        pieces_.reserve(path.Pieces.size());
         for (size_t i = 0; i < path.Pieces.size(); ++i) {
             const TMlCurvePiece& q = path.Pieces[i];
-            TOffsetPiece o;
+            // Built where it is stored, and taken back when it is no piece of this row.
+            TOffsetPiece& o = pieces_.emplace_back();
             o.base = i;
             o.arc = q.IsArc;
             if (!q.IsArc) {
-                o.dir = Unit(q.b - q.a);
-                const TPoint n = LeftOf(o.dir);
+                o.dir = bases[i].dir;
+                const TPoint n = bases[i].normal;
                 o.a = q.a + k * n;
                 o.b = q.b + k * n;
             } else {
@@ -219,12 +242,14 @@ class TCurvePlan {
                 o.bDeg = q.bDeg;
                 o.rho = q.r - (q.sweep < 0.0 ? -1.0 : 1.0) * k;
                 // An arc whose offset has collapsed is no piece of this row.
-                if (!(o.rho > path.Tolerance) || !std::isfinite(o.rho)) continue;
+                if (!(o.rho > path.Tolerance) || !std::isfinite(o.rho)) {
+                    pieces_.pop_back();
+                    continue;
+                }
                 o.a = Polar(o.c, o.rho, o.sa);
                 o.b = o.Full() ? o.a : Polar(o.c, o.rho, o.sa + o.sweep);
             }
-            if (!AllFinite({o.a.x, o.a.y, o.b.x, o.b.y})) continue;
-            pieces_.push_back(o);
+            if (!AllFinite({o.a.x, o.a.y, o.b.x, o.b.y})) pieces_.pop_back();
         }
     }
 
@@ -290,7 +315,15 @@ class TCurvePlan {
     bool BeyondLimit(size_t i, size_t j, TPoint at) const {
         const std::vector<TMlCurvePiece>& P = path_.Pieces;
         const size_t n = P.size();
-        double d = std::min(Norm(at - P[i].b), Norm(at - P[j].a));
+        const double limit = kMitreLimit * std::fabs(k_) + kLimitSlack * (1.0 + Magnitude(P[i].b));
+        // The square root is correctly rounded and monotone: the nearer of the two ends is the
+        // root of the smaller square, and a square clearly below the limit's square is a
+        // distance within the limit, which the pieces between can only bring nearer.
+        const TPoint u = at - P[i].b;
+        const TPoint v = at - P[j].a;
+        const double near2 = std::min(Dot(u, u), Dot(v, v));
+        if (near2 <= 0.999999 * (limit * limit)) return false;
+        double d = std::sqrt(near2);
         size_t scanned = 0;
         for (size_t m = (i + 1) % n; m != j && scanned < kLimitScan; m = (m + 1) % n, ++scanned) {
             d = std::min(d, DistanceToPiece(at, P[m]));
@@ -300,13 +333,12 @@ class TCurvePlan {
              m = (m + n - 1) % n, ++scanned) {
             d = std::min(d, DistanceToPiece(at, P[m]));
         }
-        const double limit = kMitreLimit * std::fabs(k_) + kLimitSlack * (1.0 + Magnitude(P[i].b));
         return !(d <= limit);
     }
 
     const TMlCurvePath& path_;
     double k_;
-    std::vector<TOffsetPiece> pieces_;
+    std::vector<TOffsetPiece>& pieces_;
 };
 
 // A rounded corner's fillet: centre and tangent points on the piece before (t1) and after (t2).
@@ -325,25 +357,42 @@ struct TRowPieces {
     bool closed = false;
 };
 
+// The working storage of a row, kept from one row of a path to the next so that the rows after
+// the first allocate nothing but their elements.
+struct TRowScratch {
+    std::vector<TOffsetPiece> offsets;
+    std::vector<size_t> prev, next, work, corners;
+    std::vector<TJointOf> after;
+    std::vector<char> alive, meets;
+    TRowPieces row;
+    std::vector<double> start, end, charged, tStart, tEnd;
+    std::vector<TPoint> meeting;
+};
+
+constexpr size_t kNone = static_cast<size_t>(-1);
+
 // Leaves out every offset piece that runs backwards between its trims, rechecking its
 // neighbours, until none does, and joins the kept pieces in path order. Each joint is computed
 // once, and once more for the two neighbours a removal brings together.
-TRowPieces KeptPieces(const TCurvePlan& plan) {
+void KeptPieces(const TCurvePlan& plan, TRowScratch& s) {
     const size_t n = plan.Pieces().size();
     const bool closed = plan.Closed();
-    constexpr size_t kNone = static_cast<size_t>(-1);
-    std::vector<size_t> prev(n), next(n);
+    std::vector<size_t>& prev = s.prev;
+    std::vector<size_t>& next = s.next;
+    prev.resize(n);
+    next.resize(n);
     for (size_t i = 0; i < n; ++i) {
         prev[i] = i > 0 ? i - 1 : (closed ? n - 1 : kNone);
         next[i] = i + 1 < n ? i + 1 : (closed ? 0 : kNone);
     }
-    std::vector<TJointOf> after(n);  // the joint of piece i with next[i]
-    for (size_t i = 0; i < n; ++i) {
-        if (next[i] != kNone) after[i] = plan.Join(i, next[i]);
-    }
-    std::vector<bool> alive(n, true);
+    std::vector<TJointOf>& after = s.after;  // the joint of piece i with next[i]
+    after.resize(n);
+    for (size_t i = 0; i < n; ++i) after[i] = next[i] != kNone ? plan.Join(i, next[i]) : TJointOf{};
+    std::vector<char>& alive = s.alive;
+    alive.assign(n, 1);
     size_t left = n;
-    std::vector<size_t> work;
+    std::vector<size_t>& work = s.work;
+    work.clear();
     for (size_t i = n; i-- > 0;) work.push_back(i);
     while (!work.empty() && left > 1) {
         const size_t m = work.back();
@@ -352,7 +401,7 @@ TRowPieces KeptPieces(const TCurvePlan& plan) {
         const TPoint from = plan.StartAfter(prev[m] != kNone ? &after[prev[m]] : nullptr, m);
         const TPoint to = plan.EndBefore(next[m] != kNone ? &after[m] : nullptr, m);
         if (!plan.RunsBackwards(m, from, to)) continue;
-        alive[m] = false;
+        alive[m] = 0;
         --left;
         const size_t a = prev[m];
         const size_t b = next[m];
@@ -362,36 +411,45 @@ TRowPieces KeptPieces(const TCurvePlan& plan) {
         if (a != kNone) work.push_back(a);
         if (b != kNone) work.push_back(b);
     }
-    TRowPieces row;
+    TRowPieces& row = s.row;
+    row.pieces.clear();
     for (size_t i = 0; i < n; ++i) {
         if (alive[i]) row.pieces.push_back(i);
     }
     const size_t kept = row.pieces.size();
     row.closed = closed && kept >= 2;
-    row.joints.resize(kept);
-    row.fillets.resize(kept);
+    row.joints.assign(kept, TJointOf{});
+    row.fillets.assign(kept, TCurveFillet{});
     for (size_t m = 1; m < kept; ++m) row.joints[m] = after[row.pieces[m - 1]];
     if (row.closed) row.joints[0] = after[row.pieces[kept - 1]];
-    return row;
 }
 
 // The joints that are corners, in the order the rule visits them: 1 .. n-1, then the closing
 // joint.
-std::vector<size_t> CornerOrder(const TRowPieces& row) {
-    std::vector<size_t> order;
+void CornerOrder(const TRowPieces& row, std::vector<size_t>& order) {
+    order.clear();
     for (size_t m = 1; m < row.pieces.size(); ++m) {
         if (row.joints[m].kind != TJoin::Smooth) order.push_back(m);
     }
     if (row.closed && row.joints[0].kind != TJoin::Smooth) order.push_back(0);
-    return order;
 }
 
 // Rounds the mitre corners that take their radius, in the rule's order.
-void RoundCorners(const TCurvePlan& plan, TRowPieces& row, double r1, double r2, double tol) {
+void RoundCorners(const TCurvePlan& plan, TRowScratch& s, double r1, double r2, double tol) {
+    TRowPieces& row = s.row;
     const size_t n = row.pieces.size();
     // Per kept piece: where it starts and ends after its joints, what the corners have charged,
     // and the tangent points of its rounded corners so far.
-    std::vector<double> start(n), end(n), charged(n, 0.0), tStart(n), tEnd(n);
+    std::vector<double>& start = s.start;
+    std::vector<double>& end = s.end;
+    std::vector<double>& charged = s.charged;
+    std::vector<double>& tStart = s.tStart;
+    std::vector<double>& tEnd = s.tEnd;
+    start.resize(n);
+    end.resize(n);
+    charged.assign(n, 0.0);
+    tStart.resize(n);
+    tEnd.resize(n);
     for (size_t m = 0; m < n; ++m) {
         const TOffsetPiece& p = plan.Piece(row.pieces[m]);
         const bool hasBefore = m > 0 || row.closed;
@@ -405,7 +463,8 @@ void RoundCorners(const TCurvePlan& plan, TRowPieces& row, double r1, double r2,
     }
     bool first = true;
     bool refLeft = true;
-    for (const size_t jm : CornerOrder(row)) {
+    CornerOrder(row, s.corners);
+    for (const size_t jm : s.corners) {
         const TJointOf& j = row.joints[jm];
         if (first) refLeft = j.left;
         const double r = (first || j.left == refLeft) ? r1 : r2;
@@ -449,34 +508,27 @@ void RoundCorners(const TCurvePlan& plan, TRowPieces& row, double r1, double r2,
     }
 }
 
-TMlElement LineElement(TPoint a, TPoint b) {
-    TMlElement e;
+// A line element from a to b, where its numbers are finite.
+void PushLine(std::vector<TMlElement>& out, TPoint a, TPoint b) {
+    if (!AllFinite({a.x, a.y, b.x, b.y})) return;
+    TMlElement& e = out.emplace_back();
     e.Line = {a.x, a.y, b.x, b.y};
-    return e;
 }
 
-TMlElement ArcElement(TPoint c, double r, double sa, double ea, bool full = false) {
-    TMlElement e;
+// An arc element, where its numbers are finite.
+void PushArc(std::vector<TMlElement>& out, TPoint c, double r, double sa, double ea,
+             bool full = false) {
+    if (!AllFinite({c.x, c.y, r, sa, ea})) return;
+    TMlElement& e = out.emplace_back();
     e.IsArc = true;
     e.Arc = {c.x, c.y, r, sa, ea, full};
-    return e;
-}
-
-void PushFinite(std::vector<TMlElement>& out, const TMlElement& e) {
-    if (e.IsArc) {
-        const TMlArc& a = e.Arc;
-        if (AllFinite({a.cx, a.cy, a.r, a.sa, a.ea})) out.push_back(e);
-    } else {
-        const TMlLine& l = e.Line;
-        if (AllFinite({l.x1, l.y1, l.x2, l.y2})) out.push_back(e);
-    }
 }
 
 // The offset piece between two of its points, in the direction of travel.
 void PushPiece(std::vector<TMlElement>& out, const TOffsetPiece& p, TPoint from, TPoint to,
                double tol) {
     if (!p.arc) {
-        PushFinite(out, LineElement(from, to));
+        PushLine(out, from, to);
         return;
     }
     if (!(p.PosNearEnd(to) - p.PosNearStart(from) > tol)) return;  // an arc of no sweep
@@ -487,9 +539,9 @@ void PushPiece(std::vector<TMlElement>& out, const TOffsetPiece& p, TPoint from,
     const double af = near(from, p.a) ? p.aDeg : VectorAngleDeg(from - p.c);
     const double at = near(to, p.b) ? p.bDeg : VectorAngleDeg(to - p.c);
     if (p.sweep > 0.0) {
-        PushFinite(out, ArcElement(p.c, p.rho, af, at));
+        PushArc(out, p.c, p.rho, af, at);
     } else {
-        PushFinite(out, ArcElement(p.c, p.rho, at, af));
+        PushArc(out, p.c, p.rho, at, af);
     }
 }
 
@@ -500,8 +552,11 @@ void PushJoint(std::vector<TMlElement>& out, const TRowPieces& row, size_t jm, T
     if (f.rounded) {
         const double a1 = VectorAngleDeg(f.t1 - f.centre);
         const double a2 = VectorAngleDeg(f.t2 - f.centre);
-        PushFinite(out, row.joints[jm].left ? ArcElement(f.centre, f.r, a1, a2)
-                                            : ArcElement(f.centre, f.r, a2, a1));
+        if (row.joints[jm].left) {
+            PushArc(out, f.centre, f.r, a1, a2);
+        } else {
+            PushArc(out, f.centre, f.r, a2, a1);
+        }
         return;
     }
     if (row.joints[jm].kind == TJoin::Mitre) return;
@@ -510,7 +565,7 @@ void PushJoint(std::vector<TMlElement>& out, const TRowPieces& row, size_t jm, T
         std::fabs(end.y - next.y) < kEqualTolerance) {
         return;
     }
-    PushFinite(out, LineElement(end, next));
+    PushLine(out, end, next);
 }
 
 TMlRowEnds CurveRowEnds(const std::vector<TMlElement>& elements) {
@@ -519,68 +574,36 @@ TMlRowEnds CurveRowEnds(const std::vector<TMlElement>& elements) {
     return ends;
 }
 
-}  // namespace
-
-TMlCurvePath CurvePathOf(std::span<const TPathElement> elements, const TEntityPath& path,
-                         double tolerance) {
-    TMlCurvePath out;
-    out.Closed = path.Closed;
-    out.Tolerance = tolerance;
-    for (const TPathStep& step : path.Steps) {
-        if (step.Element >= elements.size()) continue;
-        const TPathElement& e = elements[step.Element];
-        TMlCurvePiece q;
-        q.a = PathStepStart(e, step.Reversed);
-        q.b = PathStepEnd(e, step.Reversed);
-        if (e.kind != TPathElement::Kind::Line) {
-            q.IsArc = true;
-            q.c = e.c;
-            q.r = e.r;
-            if (e.kind == TPathElement::Kind::Circle) {
-                q.sa = 0.0;
-                q.sweep = step.Reversed ? -2.0 * kPi : 2.0 * kPi;
-            } else {
-                double sweepDeg = std::fmod(e.ea - e.sa, 360.0);
-                if (sweepDeg < 0.0) sweepDeg += 360.0;
-                const double sweep = sweepDeg * kOneDegree;
-                q.sa = (step.Reversed ? e.ea : e.sa) * kOneDegree;
-                q.sweep = step.Reversed ? -sweep : sweep;
-                q.aDeg = step.Reversed ? e.ea : e.sa;
-                q.bDeg = step.Reversed ? e.sa : e.ea;
-            }
-        }
-        out.Pieces.push_back(q);
-        out.TangentToNext.push_back(step.TangentToNext);
-    }
-    return out;
-}
-
-std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k, double r1, double r2,
-                                       TMlRowEnds& ends) {
+// One row along the path, with what its rows share.
+std::vector<TMlElement> OffsetRow(const TMlCurvePath& path, std::span<const TPieceBase> bases,
+                                  double k, double r1, double r2, TMlRowEnds& ends,
+                                  TRowScratch& s) {
     ends = TMlRowEnds{};
     std::vector<TMlElement> out;
-    if (path.Pieces.size() != path.TangentToNext.size()) return out;
-    const TCurvePlan plan(path, k);
+    const TCurvePlan plan(path, bases, k, s.offsets);
     if (plan.Pieces().empty()) return out;
     const double tol = std::max(path.Tolerance, kEqualTolerance);
 
     // A full circle alone: its concentric circle.
     if (plan.Pieces().size() == 1 && plan.Piece(0).Full()) {
         const TOffsetPiece& p = plan.Piece(0);
-        PushFinite(out, ArcElement(p.c, p.rho, 0.0, 360.0, true));
+        PushArc(out, p.c, p.rho, 0.0, 360.0, true);
         ends.Drawn = !out.empty();
         return out;
     }
 
-    TRowPieces row = KeptPieces(plan);
-    RoundCorners(plan, row, r1, r2, tol);
+    KeptPieces(plan, s);
+    RoundCorners(plan, s, r1, r2, tol);
+    const TRowPieces& row = s.row;
 
     const size_t n = row.pieces.size();
     out.reserve(2 * n);
     // Tangent offsets whose ends differ by the rounding of the numbers meet at one point: a
     // line's end where one of them is a line (its numbers are exact), else the later one's start.
-    std::vector<bool> meets(n, false);
-    std::vector<TPoint> meeting(n);
+    std::vector<char>& meets = s.meets;
+    std::vector<TPoint>& meeting = s.meeting;
+    meets.assign(n, 0);
+    meeting.resize(n);
     for (size_t jm = 0; jm < n; ++jm) {
         if ((jm == 0 && !row.closed) || row.joints[jm].kind != TJoin::Smooth) continue;
         const TOffsetPiece& before = plan.Piece(row.pieces[jm > 0 ? jm - 1 : n - 1]);
@@ -588,7 +611,7 @@ std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k, doubl
         if (std::fabs(before.b.x - after.a.x) > tol || std::fabs(before.b.y - after.a.y) > tol) {
             continue;
         }
-        meets[jm] = true;
+        meets[jm] = 1;
         meeting[jm] = before.arc ? after.a : before.b;
     }
     for (size_t m = 0; m < n; ++m) {
@@ -624,10 +647,59 @@ std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k, doubl
     return out;
 }
 
+}  // namespace
+
+TMlCurvePath CurvePathOf(std::span<const TPathElement> elements, const TEntityPath& path,
+                         double tolerance) {
+    TMlCurvePath out;
+    out.Closed = path.Closed;
+    out.Tolerance = tolerance;
+    out.Pieces.reserve(path.Steps.size());
+    out.TangentToNext.reserve(path.Steps.size());
+    for (const TPathStep& step : path.Steps) {
+        if (step.Element >= elements.size()) continue;
+        const TPathElement& e = elements[step.Element];
+        TMlCurvePiece q;
+        q.a = PathStepStart(e, step.Reversed);
+        q.b = PathStepEnd(e, step.Reversed);
+        if (e.kind != TPathElement::Kind::Line) {
+            q.IsArc = true;
+            q.c = e.c;
+            q.r = e.r;
+            if (e.kind == TPathElement::Kind::Circle) {
+                q.sa = 0.0;
+                q.sweep = step.Reversed ? -2.0 * kPi : 2.0 * kPi;
+            } else {
+                double sweepDeg = std::fmod(e.ea - e.sa, 360.0);
+                if (sweepDeg < 0.0) sweepDeg += 360.0;
+                const double sweep = sweepDeg * kOneDegree;
+                q.sa = (step.Reversed ? e.ea : e.sa) * kOneDegree;
+                q.sweep = step.Reversed ? -sweep : sweep;
+                q.aDeg = step.Reversed ? e.ea : e.sa;
+                q.bDeg = step.Reversed ? e.sa : e.ea;
+            }
+        }
+        out.Pieces.push_back(q);
+        out.TangentToNext.push_back(step.TangentToNext);
+    }
+    return out;
+}
+
+std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k, double r1, double r2,
+                                       TMlRowEnds& ends) {
+    ends = TMlRowEnds{};
+    if (path.Pieces.size() != path.TangentToNext.size()) return {};
+    TRowScratch scratch;
+    return OffsetRow(path, PieceBases(path), k, r1, r2, ends, scratch);
+}
+
 TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& path, TMlScale scale,
                                 const std::function<void(TMlRow&)>& onRow) {
     TMlGeometry g;
     g.Closed = path.Closed;
+    const bool valid = path.Pieces.size() == path.TangentToNext.size();
+    const std::vector<TPieceBase> bases = valid ? PieceBases(path) : std::vector<TPieceBase>{};
+    TRowScratch scratch;
     for (int j = 1; j <= kRowCount; ++j) {
         const TLineItem& item = table.pa[static_cast<size_t>(j)];
         if (!item.Flg) continue;
@@ -639,7 +711,12 @@ TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& pat
         row.Kankaku = scale.Length(item.Kankaku, item.Zusun);
         row.MaruR = scale.Length(item.MaruR, item.Zusun);
         row.GyakuR = scale.Length(item.GyakuR, item.Zusun);
-        row.Elements = OffsetCurveRow(path, row.Kankaku, row.MaruR, row.GyakuR, row.Ends);
+        if (valid) {
+            row.Elements =
+                OffsetRow(path, bases, row.Kankaku, row.MaruR, row.GyakuR, row.Ends, scratch);
+        } else {
+            row.Ends = TMlRowEnds{};
+        }
         if (onRow) onRow(row);
         g.Rows.push_back(std::move(row));
     }

@@ -105,8 +105,7 @@ bool IsDegenerate(const TPathElement& e, double tol) {
 
 struct End {
     double x = 0, y = 0;
-    int64_t i = 0, j = 0;  // cell
-    size_t id = 0;         // index in the caller's list
+    size_t id = 0;  // index in the caller's list
 };
 
 struct Cell {
@@ -117,6 +116,7 @@ struct Cell {
 
 class UnionFind {
   public:
+    UnionFind() = default;
     explicit UnionFind(size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0); }
     size_t Find(size_t k) {
         while (parent_[k] != k) {
@@ -135,23 +135,174 @@ class UnionFind {
     std::vector<size_t> parent_;
 };
 
+// Number of bits needed for values 0 .. v.
+int BitWidth(uint64_t v) {
+    int b = 0;
+    while (v != 0) {
+        ++b;
+        v >>= 1;
+    }
+    return b;
+}
+
+// Sorts keys (with their payloads) ascending, least significant digit first; stable. Only the
+// low `bits` bits of the keys are looked at; a digit that every key shares takes no pass.
+void RadixSort(std::vector<uint64_t>& keys, std::vector<uint32_t>& items, int bits) {
+    constexpr int kDigit = 11;
+    constexpr size_t kBuckets = size_t{1} << kDigit;
+    const size_t n = keys.size();
+    const size_t digits = static_cast<size_t>((bits + kDigit - 1) / kDigit);
+    std::vector<size_t> count(digits * kBuckets, 0);
+    for (size_t k = 0; k < n; ++k) {
+        for (size_t d = 0; d < digits; ++d) {
+            ++count[d * kBuckets + ((keys[k] >> (d * kDigit)) & (kBuckets - 1))];
+        }
+    }
+    std::vector<uint64_t> keys2(n);
+    std::vector<uint32_t> items2(n);
+    for (size_t d = 0; d < digits; ++d) {
+        size_t* c = count.data() + d * kBuckets;
+        if (std::find(c, c + kBuckets, n) != c + kBuckets) continue;
+        size_t sum = 0;
+        for (size_t b = 0; b < kBuckets; ++b) {
+            const size_t here = c[b];
+            c[b] = sum;
+            sum += here;
+        }
+        const int shift = static_cast<int>(d) * kDigit;
+        for (size_t k = 0; k < n; ++k) {
+            const size_t at = c[(keys[k] >> shift) & (kBuckets - 1)]++;
+            keys2[at] = keys[k];
+            items2[at] = items[k];
+        }
+        keys.swap(keys2);
+        items.swap(items2);
+    }
+}
+
 class Grouping {
   public:
-    Grouping(std::vector<End> ends, double tol) : ends_(std::move(ends)), tol_(tol) {
+    Grouping(std::span<const TPoint> points, double tol) : tol_(tol) {
         const double size = tol / 2;
-        for (End& p : ends_) {
-            p.i = static_cast<int64_t>(std::floor(p.x / size));
-            p.j = static_cast<int64_t>(std::floor(p.y / size));
+        const size_t n = points.size();
+        std::vector<int64_t> ci(n), cj(n);
+        int64_t iMin = INT64_MAX, iMax = INT64_MIN, jMin = INT64_MAX, jMax = INT64_MIN;
+        for (size_t k = 0; k < n; ++k) {
+            ci[k] = static_cast<int64_t>(std::floor(points[k].x / size));
+            cj[k] = static_cast<int64_t>(std::floor(points[k].y / size));
+            iMin = std::min(iMin, ci[k]);
+            iMax = std::max(iMax, ci[k]);
+            jMin = std::min(jMin, cj[k]);
+            jMax = std::max(jMax, cj[k]);
         }
-        std::sort(ends_.begin(), ends_.end(), [](const End& p, const End& q) {
-            return std::tie(p.i, p.j, p.x, p.y, p.id) < std::tie(q.i, q.j, q.x, q.y, q.id);
-        });
-        MakeCells();
+        // The ends in cell order (column, then row), ascending in x within a cell (then y,
+        // then index), and the cell of each.
+        std::vector<size_t> order(n);
+        std::iota(order.begin(), order.end(), size_t{0});
+        const auto byPoint = [&points](size_t a, size_t b) {
+            return std::tie(points[a].x, points[a].y, a) < std::tie(points[b].x, points[b].y, b);
+        };
+        const int bitsJ = n == 0 ? 0 : BitWidth(static_cast<uint64_t>(jMax) - jMin);
+        const int bitsI = n == 0 ? 0 : BitWidth(static_cast<uint64_t>(iMax) - iMin);
+        std::vector<uint64_t> keys;
+        if (bitsI + bitsJ <= 64 && n <= UINT32_MAX) {
+            // Compact cell keys, radix sorted; each run of one cell then sorted by position.
+            keys.resize(n);
+            for (size_t k = 0; k < n; ++k) {
+                const uint64_t di = static_cast<uint64_t>(ci[k]) - static_cast<uint64_t>(iMin);
+                const uint64_t dj = static_cast<uint64_t>(cj[k]) - static_cast<uint64_t>(jMin);
+                keys[k] = bitsJ == 64 ? dj : (di << bitsJ) | dj;
+            }
+            std::vector<uint32_t> sorted(n);
+            std::iota(sorted.begin(), sorted.end(), uint32_t{0});
+            RadixSort(keys, sorted, bitsI + bitsJ);
+            std::copy(sorted.begin(), sorted.end(), order.begin());
+            // The cell of each sorted end, read back from its key.
+            const uint64_t maskJ = bitsJ == 64 ? UINT64_MAX : (uint64_t{1} << bitsJ) - 1;
+            for (size_t k = 0; k < n; ++k) {
+                const uint64_t di = bitsJ == 64 ? 0 : keys[k] >> bitsJ;
+                ci[k] = static_cast<int64_t>(static_cast<uint64_t>(iMin) + di);
+                cj[k] = static_cast<int64_t>(static_cast<uint64_t>(jMin) + (keys[k] & maskJ));
+            }
+            for (size_t b = 0; b < n;) {
+                size_t e = b + 1;
+                while (e < n && keys[e] == keys[b]) ++e;
+                if (e - b == 2) {
+                    if (byPoint(order[b + 1], order[b])) std::swap(order[b], order[b + 1]);
+                } else if (e - b > 2) {
+                    std::sort(order.begin() + b, order.begin() + e, byPoint);
+                }
+                b = e;
+            }
+        } else {
+            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                if (ci[a] != ci[b]) return ci[a] < ci[b];
+                if (cj[a] != cj[b]) return cj[a] < cj[b];
+                return byPoint(a, b);
+            });
+            // The cell of each sorted end.
+            std::vector<int64_t> si(n), sj(n);
+            for (size_t k = 0; k < n; ++k) {
+                si[k] = ci[order[k]];
+                sj[k] = cj[order[k]];
+            }
+            ci.swap(si);
+            cj.swap(sj);
+        }
+        ends_.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            const size_t o = order[k];
+            ends_[k] = {points[o].x, points[o].y, o};
+        }
+        MakeCells(ci, cj);
     }
 
     // The group of every end, named by its smallest index.
     std::vector<size_t> Groups() {
-        UnionFind uf(cells_.size());
+        Link();
+        std::vector<size_t> name(cells_.size(), SIZE_MAX);
+        for (size_t c = 0; c < cells_.size(); ++c) {
+            size_t& n = name[uf_.Find(c)];
+            for (size_t k = cells_[c].begin; k < cells_[c].end; ++k) n = std::min(n, ends_[k].id);
+        }
+        std::vector<size_t> group(ends_.size());
+        for (size_t c = 0; c < cells_.size(); ++c) {
+            const size_t n = name[uf_.Find(c)];
+            for (size_t k = cells_[c].begin; k < cells_[c].end; ++k) group[ends_[k].id] = n;
+        }
+        return group;
+    }
+
+    // The other end of every end's group where the group holds exactly two ends (a joint), else
+    // SIZE_MAX.
+    std::vector<size_t> Partners() {
+        Link();
+        const size_t cells = cells_.size();
+        std::vector<size_t> root(cells), count(cells, 0), first(cells, SIZE_MAX), second(cells);
+        for (size_t c = 0; c < cells; ++c) {
+            const size_t r = uf_.Find(c);
+            root[c] = r;
+            for (size_t k = cells_[c].begin; k < cells_[c].end; ++k) {
+                if (count[r] == 0) first[r] = k;
+                if (count[r] == 1) second[r] = k;
+                ++count[r];
+            }
+        }
+        std::vector<size_t> partner(ends_.size(), SIZE_MAX);
+        for (size_t c = 0; c < cells; ++c) {
+            const size_t r = root[c];
+            if (count[r] != 2) continue;
+            for (size_t k = cells_[c].begin; k < cells_[c].end; ++k) {
+                partner[ends_[k].id] = ends_[k == first[r] ? second[r] : first[r]].id;
+            }
+        }
+        return partner;
+    }
+
+  private:
+    // Joins the cells that hold coinciding ends.
+    void Link() {
+        uf_ = UnionFind(cells_.size());
         // The cells of column i + di from row j - kReach on (row j + 1 in the same column): as
         // the cells come in (column, row) order, each column's first neighbour only moves on.
         std::array<size_t, kReach + 1> from{};
@@ -164,30 +315,20 @@ class Grouping {
                 for (size_t n = b;
                      n < cells_.size() && cells_[n].i == first.first && cells_[n].j <= c.j + kReach;
                      ++n) {
-                    if (uf.Find(a) != uf.Find(n) && Touch(c, cells_[n])) uf.Join(a, n);
+                    if (uf_.Find(a) != uf_.Find(n) && Touch(c, cells_[n])) uf_.Join(a, n);
                 }
             }
         }
-        std::vector<size_t> name(cells_.size(), SIZE_MAX);
-        for (size_t c = 0; c < cells_.size(); ++c) {
-            size_t& n = name[uf.Find(c)];
-            for (size_t k = cells_[c].begin; k < cells_[c].end; ++k) n = std::min(n, ends_[k].id);
-        }
-        std::vector<size_t> group(ends_.size());
-        for (size_t c = 0; c < cells_.size(); ++c) {
-            const size_t n = name[uf.Find(c)];
-            for (size_t k = cells_[c].begin; k < cells_[c].end; ++k) group[ends_[k].id] = n;
-        }
-        return group;
     }
 
-  private:
-    void MakeCells() {
+    // The cells of the sorted ends, given the cell of each sorted end.
+    void MakeCells(const std::vector<int64_t>& ci, const std::vector<int64_t>& cj) {
         cells_.reserve(ends_.size());
         size_t k = 0;
         while (k < ends_.size()) {
-            Cell c{ends_[k].i, ends_[k].j, k, k, ends_[k].x, ends_[k].x, ends_[k].y, ends_[k].y};
-            while (k < ends_.size() && ends_[k].i == c.i && ends_[k].j == c.j) {
+            const int64_t i = ci[k], j = cj[k];
+            Cell c{i, j, k, k, ends_[k].x, ends_[k].x, ends_[k].y, ends_[k].y};
+            while (k < ends_.size() && ci[k] == i && cj[k] == j) {
                 c.minX = std::min(c.minX, ends_[k].x);
                 c.maxX = std::max(c.maxX, ends_[k].x);
                 c.minY = std::min(c.minY, ends_[k].y);
@@ -240,57 +381,55 @@ class Grouping {
     std::vector<End> ends_;
     std::vector<Cell> cells_;
     std::vector<double> sufMaxY_, sufMinY_;
+    UnionFind uf_;
     double tol_ = 0;
 };
 
-// ---- Step 5 and 6: chaining ----
-
-struct Joints {
-    std::vector<size_t> group;  // per end id
-    std::vector<size_t> count;  // ends per group
-    std::vector<size_t> first, second;
-
-    // The other end of the joint at end id, or SIZE_MAX where a path ends.
-    size_t Partner(size_t id) const {
-        const size_t g = group[id];
-        if (g == SIZE_MAX || count[g] != 2) return SIZE_MAX;
-        return first[g] == id ? second[g] : first[g];
+// Whether the ends can be grouped: all finite, and tol positive and at least 1e-15 of their
+// largest absolute coordinate.
+bool Groupable(std::span<const TPoint> ends, double tol) {
+    double extent = 0;
+    for (const TPoint& p : ends) {
+        if (!Finite(p)) return false;
+        extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
     }
-};
-
-Joints MakeJoints(std::vector<size_t> group, size_t groupCount) {
-    Joints j;
-    j.count.assign(groupCount, 0);
-    j.first.assign(groupCount, SIZE_MAX);
-    j.second.assign(groupCount, SIZE_MAX);
-    for (size_t id = 0; id < group.size(); ++id) {
-        const size_t g = group[id];
-        if (g == SIZE_MAX) continue;
-        if (j.count[g] == 0) j.first[g] = id;
-        if (j.count[g] == 1) j.second[g] = id;
-        ++j.count[g];
-    }
-    j.group = std::move(group);
-    return j;
+    return tol > 0 && std::isfinite(tol) && !(extent / tol > 1e15);
 }
 
-// The path through the element `start`, forward; `used` marks its elements.
-TEntityPath ChainFrom(size_t start, const Joints& joints, std::vector<bool>& used) {
+// ---- Step 5 and 6: chaining ----
+
+// What the chaining looks up per element, in one place: its directions of travel at its start
+// and at its finish when run forward (run backwards, it starts against its forward finish
+// direction and finishes against its forward start direction), the other end of the joint at
+// each of its ends (end id 2 x element + 0 start, 1 finish; SIZE_MAX where a path ends), and
+// whether a path has taken it.
+struct alignas(64) ElementLinks {
+    TPoint start, finish;
+    std::array<size_t, 2> partner{SIZE_MAX, SIZE_MAX};
+    bool used = false;
+};
+
+size_t PartnerOf(const std::vector<ElementLinks>& links, size_t end) {
+    return links[end / 2].partner[end % 2];
+}
+
+// The path through the element `start`, forward; marks its elements used.
+TEntityPath ChainFrom(size_t start, std::vector<ElementLinks>& links) {
     TEntityPath path;
-    used[start] = true;
+    links[start].used = true;
     path.Steps.push_back({start, false, false});
     // Forward from the finish of start.
     size_t leave = 2 * start + 1;
     for (;;) {
-        const size_t next = joints.Partner(leave);
+        const size_t next = PartnerOf(links, leave);
         if (next == SIZE_MAX) break;
         if (next == 2 * start) {
             path.Closed = true;
             return path;
         }
         const size_t e = next / 2;
-        if (used[e]) break;  // not reached: a joint links exactly two ends
-        used[e] = true;
+        if (links[e].used) break;  // not reached: a joint links exactly two ends
+        links[e].used = true;
         const bool reversed = next % 2 == 1;
         path.Steps.push_back({e, reversed, false});
         leave = reversed ? 2 * e : 2 * e + 1;
@@ -299,11 +438,11 @@ TEntityPath ChainFrom(size_t start, const Joints& joints, std::vector<bool>& use
     std::vector<TPathStep> before;
     size_t entry = 2 * start;
     for (;;) {
-        const size_t prev = joints.Partner(entry);
+        const size_t prev = PartnerOf(links, entry);
         if (prev == SIZE_MAX) break;
         const size_t e = prev / 2;
-        if (used[e]) break;
-        used[e] = true;
+        if (links[e].used) break;
+        links[e].used = true;
         const bool reversed = prev % 2 == 0;  // entered at prev's other end
         before.push_back({e, reversed, false});
         entry = reversed ? 2 * e + 1 : 2 * e;
@@ -329,7 +468,12 @@ bool Tangent(TPoint u, TPoint v) {
     return ArcTan2(std::fabs(cross), dot) < kTangentAngle;
 }
 
-void MarkTangents(TEntityPath& path, std::span<const TPathElement> elements) {
+TPoint StartDir(const ElementLinks& d, bool reversed) {
+    return reversed ? -1.0 * d.finish : d.start;
+}
+TPoint EndDir(const ElementLinks& d, bool reversed) { return reversed ? -1.0 * d.start : d.finish; }
+
+void MarkTangents(TEntityPath& path, const std::vector<ElementLinks>& links) {
     const size_t n = path.Steps.size();
     for (size_t k = 0; k < n; ++k) {
         TPathStep& s = path.Steps[k];
@@ -338,8 +482,8 @@ void MarkTangents(TEntityPath& path, std::span<const TPathElement> elements) {
             continue;
         }
         const TPathStep& t = path.Steps[(k + 1) % n];
-        s.TangentToNext = Tangent(PathStepEndDir(elements[s.Element], s.Reversed),
-                                  PathStepStartDir(elements[t.Element], t.Reversed));
+        s.TangentToNext =
+            Tangent(EndDir(links[s.Element], s.Reversed), StartDir(links[t.Element], t.Reversed));
     }
 }
 
@@ -399,17 +543,12 @@ TPoint PathStepEndDir(const TPathElement& e, bool reversed) {
 }
 
 std::vector<size_t> GroupPathEnds(std::span<const TPoint> ends, double tol) {
-    std::vector<size_t> identity(ends.size());
-    std::iota(identity.begin(), identity.end(), 0);
-    double extent = 0;
-    for (const TPoint& p : ends) {
-        if (!Finite(p)) return identity;
-        extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+    if (!Groupable(ends, tol)) {
+        std::vector<size_t> identity(ends.size());
+        std::iota(identity.begin(), identity.end(), 0);
+        return identity;
     }
-    if (!(tol > 0) || !std::isfinite(tol) || extent / tol > 1e15) return identity;
-    std::vector<End> cellEnds(ends.size());
-    for (size_t k = 0; k < ends.size(); ++k) cellEnds[k] = {ends[k].x, ends[k].y, 0, 0, k};
-    return Grouping(std::move(cellEnds), tol).Groups();
+    return Grouping(ends, tol).Groups();
 }
 
 TEntityPaths ChainEntityPaths(std::span<const TPathElement> elements, bool reversed) {
@@ -428,42 +567,47 @@ TEntityPaths ChainEntityPaths(std::span<const TPathElement> elements, bool rever
     const double tol = 1e-8 * (1 + extent);
     out.Tolerance = tol;
 
-    // The ends of the elements that chain; circles and left-out elements have none.
-    std::vector<bool> chains(n, false);
+    // The ends of the elements that chain; circles and left-out elements have none. The
+    // directions of every element that a path takes.
+    std::vector<bool> chains(n, false), drawn(n, false);
+    std::vector<ElementLinks> links(n);
     std::vector<TPoint> points;
     std::vector<size_t> ids;  // end id of each point: 2 x element + (0 start, 1 finish)
+    points.reserve(2 * n);
+    ids.reserve(2 * n);
     for (size_t k = 0; k < n; ++k) {
         const TPathElement& e = elements[k];
-        if (!finite[k] || IsDegenerate(e, tol) || e.kind == TPathElement::Kind::Circle) continue;
+        if (!finite[k] || IsDegenerate(e, tol)) continue;
+        drawn[k] = true;
+        links[k].start = PathStepStartDir(e, false);
+        links[k].finish =
+            e.kind == TPathElement::Kind::Arc ? PathStepEndDir(e, false) : links[k].start;
+        if (e.kind == TPathElement::Kind::Circle) continue;
         chains[k] = true;
         for (size_t f = 0; f < 2; ++f) {
             points.push_back(StoredEnd(e, f == 1));
             ids.push_back(2 * k + f);
         }
     }
-    std::vector<size_t> group(2 * n, SIZE_MAX);
-    {
-        const std::vector<size_t> label = GroupPathEnds(points, tol);
-        for (size_t k = 0; k < points.size(); ++k) group[ids[k]] = ids[label[k]];
+    if (Groupable(points, tol)) {
+        const std::vector<size_t> other = Grouping(points, tol).Partners();
+        for (size_t k = 0; k < points.size(); ++k) {
+            if (other[k] != SIZE_MAX) links[ids[k] / 2].partner[ids[k] % 2] = ids[other[k]];
+        }
     }
-    const Joints joints = MakeJoints(std::move(group), 2 * n);
 
-    std::vector<bool> used(n, false);
     for (size_t k = 0; k < n; ++k) {
-        if (used[k] || !finite[k]) continue;
+        if (links[k].used || !drawn[k]) continue;
         TEntityPath path;
         if (chains[k]) {
-            path = ChainFrom(k, joints, used);
-        } else if (elements[k].kind == TPathElement::Kind::Circle &&
-                   !IsDegenerate(elements[k], tol)) {
-            used[k] = true;
+            path = ChainFrom(k, links);
+        } else {
+            links[k].used = true;
             path.Steps.push_back({k, false, false});
             path.Closed = true;
-        } else {
-            continue;
         }
         if (reversed) Reverse(path);
-        MarkTangents(path, elements);
+        MarkTangents(path, links);
         out.Paths.push_back(std::move(path));
     }
     return out;

@@ -329,6 +329,81 @@ TEST(ElementOffset, ArcCollapsingForOneRowJoinsItsNeighbours) {
     }
 }
 
+// The rows of a table are built one after the other along the same path; each row is what it
+// is when built alone, number for number, whatever the rows before it kept, left out or rounded:
+// an arc collapsing for one row, pieces running backwards for a wide row, corners rounded for
+// some rows only, a closed path.
+TEST(ElementOffset, EveryRowOfATableIsTheRowBuiltAlone) {
+    const Elements hairpin = {PathLine({0, 0}, {0, 50}), PathArc({3, 50}, 3, 0, 180),
+                              PathLine({6, 50}, {6, 0})};
+    const Elements zigzag = {PathLine({0, 0}, {10, 0}),   PathLine({10, 0}, {11, 1}),
+                             PathLine({11, 1}, {12, 0}),  PathLine({12, 0}, {30, 0}),
+                             PathLine({30, 0}, {30, 20}), PathArc({20, 20}, 10, 0, 90)};
+    // A rectangle with corners of radius 2, counterclockwise: rows on the left lose the arcs.
+    const Elements rounded = {PathLine({2, 0}, {38, 0}),   PathArc({38, 2}, 2, 270, 0),
+                              PathLine({40, 2}, {40, 28}), PathArc({38, 28}, 2, 0, 90),
+                              PathLine({38, 30}, {2, 30}), PathArc({2, 28}, 2, 90, 180),
+                              PathLine({0, 28}, {0, 2}),   PathArc({2, 2}, 2, 180, 270)};
+    struct TRowEntry {
+        double k, r1, r2;
+    };
+    const std::vector<TRowEntry> entries = {{-5, 1, 1},  {-2, 0, 0},  {4, 0.5, 2}, {0, 1, 1},
+                                            {-8, 0, 3},  {12, 1, 0},  {3, 0, 0},   {-3, 2, 2},
+                                            {1.5, 3, 0}, {-0.5, 0, 1}};
+    TLineTable table;
+    for (size_t j = 0; j < entries.size(); ++j) {
+        TLineItem& item = table.pa[j + 1];
+        item.Flg = true;
+        item.Kankaku = entries[j].k;
+        item.MaruR = entries[j].r1;
+        item.GyakuR = entries[j].r2;
+    }
+    for (const Elements* el : {&hairpin, &zigzag, &rounded}) {
+        const TEntityPaths paths = ChainEntityPaths(*el);
+        ASSERT_EQ(paths.Paths.size(), 1u);
+        const TMlCurvePath path = CurvePathOf(*el, paths.Paths[0], paths.Tolerance);
+        const TMlGeometry g = BuildMultiLineAlong(table, path, TMlScale());
+        ASSERT_EQ(g.Rows.size(), entries.size());
+        std::string kinds;
+        for (size_t j = 0; j < entries.size(); ++j) {
+            SCOPED_TRACE(j);
+            TMlRowEnds ends;
+            const Row alone =
+                OffsetCurveRow(path, entries[j].k, entries[j].r1, entries[j].r2, ends);
+            const TMlRow& row = g.Rows[j];
+            kinds += Kinds(row.Elements) + " ";
+            ASSERT_EQ(row.Elements.size(), alone.size());
+            for (size_t m = 0; m < alone.size(); ++m) {
+                const TMlElement& a = row.Elements[m];
+                const TMlElement& b = alone[m];
+                EXPECT_EQ(a.IsArc, b.IsArc);
+                EXPECT_EQ(a.Arc.Full, b.Arc.Full);
+                const std::vector<double> x = {a.Line.x1, a.Line.y1, a.Line.x2, a.Line.y2, a.Arc.cx,
+                                               a.Arc.cy,  a.Arc.r,   a.Arc.sa,  a.Arc.ea};
+                const std::vector<double> y = {b.Line.x1, b.Line.y1, b.Line.x2, b.Line.y2, b.Arc.cx,
+                                               b.Arc.cy,  b.Arc.r,   b.Arc.sa,  b.Arc.ea};
+                EXPECT_EQ(x, y) << "element " << m;
+            }
+            EXPECT_EQ(row.Ends.Drawn, ends.Drawn);
+            EXPECT_EQ(row.Ends.FirstKnown, ends.FirstKnown);
+            EXPECT_EQ(row.Ends.LastKnown, ends.LastKnown);
+            const std::vector<double> e1 = {
+                row.Ends.First.x, row.Ends.First.y, row.Ends.FirstDir.x, row.Ends.FirstDir.y,
+                row.Ends.Last.x,  row.Ends.Last.y,  row.Ends.LastDir.x,  row.Ends.LastDir.y};
+            const std::vector<double> e2 = {ends.First.x,    ends.First.y,  ends.FirstDir.x,
+                                            ends.FirstDir.y, ends.Last.x,   ends.Last.y,
+                                            ends.LastDir.x,  ends.LastDir.y};
+            EXPECT_EQ(e1, e2);
+        }
+        // The table varies what the rows keep: some rows lose pieces or arcs others keep.
+        SCOPED_TRACE(kinds);
+        std::vector<size_t> sizes;
+        for (const TMlRow& row : g.Rows) sizes.push_back(row.Elements.size());
+        EXPECT_NE(*std::min_element(sizes.begin(), sizes.end()),
+                  *std::max_element(sizes.begin(), sizes.end()));
+    }
+}
+
 TEST(ElementOffset, OpenEndsAreKnownForTheCaps) {
     const std::vector<TRowResult> rows = Rows(RoadBend(), 5, 0, 0);
     ASSERT_EQ(rows.size(), 1u);

@@ -208,7 +208,9 @@ TEST(EntityPathsTest, TangentJointsWithinTheNearReversalTolerance) {
 }
 
 // Ends far apart and close together in a cloud on the tolerance's scale: the grouping is that of
-// the comparison of every pair, closed under chains of coinciding ends.
+// the comparison of every pair, closed under chains of coinciding ends. With a few ends 1e14
+// tolerances away the cells no longer fit a compact key and the ends are ordered otherwise; the
+// grouping stays the same.
 TEST(EntityPathsTest, GroupingMatchesEveryPairCompared) {
     const double tol = 1.0;
     uint64_t seed = 12345;
@@ -216,14 +218,27 @@ TEST(EntityPathsTest, GroupingMatchesEveryPairCompared) {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<double>(seed >> 11) / 9007199254740992.0;
     };
-    for (const double spread : {3.0, 10.0, 40.0}) {
+    struct TCase {
+        double spread;
+        bool farEnds;
+    };
+    for (const TCase c : {TCase{3.0, false}, TCase{10.0, false}, TCase{40.0, false},
+                          TCase{10.0, true}, TCase{40.0, true}}) {
+        const double spread = c.spread;
         SCOPED_TRACE(spread);
+        SCOPED_TRACE(c.farEnds);
         std::vector<TPoint> ends(600);
         for (TPoint& p : ends) p = {spread * next() - spread / 2, spread * next()};
         // A few exact duplicates and ends exactly the tolerance apart.
         ends[1] = ends[0];
         ends[2] = {0.25, 1.5};
         ends[3] = {1.25, 0.5};
+        if (c.farEnds) {
+            ends[4] = {1e14, 0};
+            ends[5] = {1e14 + 0.5, 0.75};  // coincides with ends[4]
+            ends[6] = {-1e14, -1e14};
+            ends[7] = {1e14 + 1.5, 1.5};  // linked to ends[4] through ends[5]
+        }
         std::vector<size_t> expected(ends.size());
         std::iota(expected.begin(), expected.end(), 0);
         for (bool changed = true; changed;) {
