@@ -9,7 +9,8 @@
 //
 // The run is checked: every selected entity is written back (the reply begins with them, each
 // once, before any drawn row), no drawn reply line holds a number that is not finite, and no
-// element of a row built along the same paths is not finite or is an arc without a positive radius.
+// element of a row built along the same paths is not finite or is an arc without a positive radius,
+// and no solid of the fill has a number that is not finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -95,6 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         item.Col = j;
     }
     const uint8_t flags = in.Byte();
+    // Concentric corners about a hostile radius, and a fill, on some inputs.
+    if (flags & 0x20) {
+        table.CornerMode = TCornerMode::Concentric;
+        table.CentreR = in.Number();
+    }
+    if (flags & 0x10) {
+        table.Fill = (flags & 0x08) ? TFillKind::Rgb : TFillKind::Colour;
+        table.FillColour = 1 + flags % 9;
+        table.FillRgb = 0xC0C0C0;
+    }
     table.StartCap = static_cast<TCapKind>(flags % 3);
     table.EndCap = static_cast<TCapKind>((flags / 3) % 3);
     const bool reversed = (flags & 0x80) != 0;
@@ -146,6 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                   TMlScale(jg.LGrpScale[0], false));
         for (const TMlRow& row : g.Rows) {
             for (const TMlElement& e : row.Elements) Check(Sound(e));
+        }
+        for (const TMlSolid& solid : g.Fill.Solids) {
+            for (int i = 0; i < solid.Count; ++i) {
+                Check(std::isfinite(solid.Pt[i].x) && std::isfinite(solid.Pt[i].y));
+            }
+            Check(std::isfinite(solid.cx) && std::isfinite(solid.cy) && std::isfinite(solid.r) &&
+                  std::isfinite(solid.ri) && std::isfinite(solid.sa) && std::isfinite(solid.da));
         }
     }
     return 0;

@@ -131,10 +131,13 @@ void WriteMultiLineAlong(TJGdata& store, const TLineTable& table, bool reversed)
     const TMlScale scale(CurrentScale(store), store.Zusun);
     for (const TEntityPath& p : paths.Paths) {
         const TMlCurvePath path = CurvePathOf(elements, p, paths.Tolerance);
-        const TMlGeometry g = BuildMultiLineAlong(table, path, scale, [&store](TMlRow& row) {
-            WriteRow(store, row);
-            row.Elements = {};
-        });
+        const TMlGeometry g = BuildMultiLineAlong(
+            table, path, scale,
+            [&store](TMlRow& row) {
+                WriteRow(store, row);
+                row.Elements = {};
+            },
+            [&store](const TMlFill& fill) { WriteFill(store, fill); });
         const TMlCaps caps = BuildCaps(g, table.StartCap, table.EndCap);
         if (!caps.Row.Elements.empty()) WriteRow(store, caps.Row);
     }

@@ -30,6 +30,6 @@ void WriteMultiLine(TJGdata& store, const TLineTable& table, int maxSeg);
 std::vector<TPathElement> SelectedPathElements(const TJGdata& store);
 
 // Draws the parallel lines of table along every path of the store's lines and arcs (each path
-// the other way when reversed) and appends them to the reply buffer: per path its rows, then
-// its caps, in the order of the paths' first elements.
+// the other way when reversed) and appends them to the reply buffer: per path its fill, its rows,
+// then its caps, in the order of the paths' first elements.
 void WriteMultiLineAlong(TJGdata& store, const TLineTable& table, bool reversed);

@@ -12,13 +12,14 @@
 #include <initializer_list>
 #include <span>
 
+#include "multiline/MultiLineFill.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-constexpr double kTangentBand = 0.001;  // rad: tangent joints and near reversals
-constexpr double kMitreLimit = 4.0;     // intervals
-// tan(kTangentBand): a turn within the band of a half turn has |cross| <= this x -dot.
+constexpr double kMitreLimit = 4.0;  // intervals
+// A turn within 0.001 rad of a half turn (a near reversal) has |cross| <= tan(0.001) x -dot
+// for the unit directions before and after it.
 constexpr double kReversalTan = 0.0010000003333334668;
 // Slack per unit of the coordinates involved, as along clicked points.
 constexpr double kLimitSlack = 1e-9;
@@ -435,7 +436,7 @@ void CornerOrder(const TRowPieces& row, std::vector<size_t>& order) {
 }
 
 // Rounds the mitre corners that take their radius, in the rule's order.
-void RoundCorners(const TCurvePlan& plan, TRowScratch& s, double r1, double r2, double tol) {
+void RoundCorners(const TCurvePlan& plan, TRowScratch& s, const TMlCornerRule& rule, double tol) {
     TRowPieces& row = s.row;
     const size_t n = row.pieces.size();
     // Per kept piece: where it starts and ends after its joints, what the corners have charged,
@@ -467,7 +468,7 @@ void RoundCorners(const TCurvePlan& plan, TRowScratch& s, double r1, double r2, 
     for (const size_t jm : s.corners) {
         const TJointOf& j = row.joints[jm];
         if (first) refLeft = j.left;
-        const double r = (first || j.left == refLeft) ? r1 : r2;
+        const double r = rule.Radius(first, j.left == refLeft, !j.left);
         first = false;
         if (!(j.kind == TJoin::Mitre || j.beyond) || !(r > tol)) continue;
         const size_t bi = jm > 0 ? jm - 1 : n - 1;  // the kept piece before the corner
@@ -574,10 +575,24 @@ TMlRowEnds CurveRowEnds(const std::vector<TMlElement>& elements) {
     return ends;
 }
 
+// Per element of a row: the piece of the path it runs along (-1 for corner arcs and joining
+// lines) and whether it is an arc run clockwise; kept for the fill.
+struct TElementPieces {
+    std::vector<int> piece;
+    std::vector<bool> cw;
+
+    void Note(size_t elements, int p, bool clockwise) {
+        while (piece.size() < elements) {
+            piece.push_back(p);
+            cw.push_back(clockwise);
+        }
+    }
+};
+
 // One row along the path, with what its rows share.
 std::vector<TMlElement> OffsetRow(const TMlCurvePath& path, std::span<const TPieceBase> bases,
-                                  double k, double r1, double r2, TMlRowEnds& ends,
-                                  TRowScratch& s) {
+                                  double k, const TMlCornerRule& rule, TMlRowEnds& ends,
+                                  TRowScratch& s, TElementPieces* pieces = nullptr) {
     ends = TMlRowEnds{};
     std::vector<TMlElement> out;
     const TCurvePlan plan(path, bases, k, s.offsets);
@@ -588,12 +603,13 @@ std::vector<TMlElement> OffsetRow(const TMlCurvePath& path, std::span<const TPie
     if (plan.Pieces().size() == 1 && plan.Piece(0).Full()) {
         const TOffsetPiece& p = plan.Piece(0);
         PushArc(out, p.c, p.rho, 0.0, 360.0, true);
+        if (pieces) pieces->Note(out.size(), static_cast<int>(p.base), p.sweep < 0.0);
         ends.Drawn = !out.empty();
         return out;
     }
 
     KeptPieces(plan, s);
-    RoundCorners(plan, s, r1, r2, tol);
+    RoundCorners(plan, s, rule, tol);
     const TRowPieces& row = s.row;
 
     const size_t n = row.pieces.size();
@@ -628,7 +644,9 @@ std::vector<TMlElement> OffsetRow(const TMlCurvePath& path, std::span<const TPie
         if (hasAfter && meets[ja]) to = meeting[ja];
         const TPoint next = !hasAfter ? to : meets[ja] ? meeting[ja] : plan.Piece(row.pieces[ja]).a;
         PushPiece(out, p, from, to, tol);
+        if (pieces) pieces->Note(out.size(), static_cast<int>(p.base), p.arc && p.sweep < 0.0);
         if (hasAfter) PushJoint(out, row, ja, to, next);
+        if (pieces) pieces->Note(out.size(), -1, false);
         // Where the row starts and finishes: at the path's own open ends only.
         if (!path.Closed && m == 0 && p.base == 0) {
             ends.FirstKnown = AllFinite({from.x, from.y});
@@ -687,19 +705,55 @@ TMlCurvePath CurvePathOf(std::span<const TPathElement> elements, const TEntityPa
 
 std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k, double r1, double r2,
                                        TMlRowEnds& ends) {
+    return OffsetCurveRow(path, k, TMlCornerRule::RowRadii(r1, r2), ends);
+}
+
+std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k,
+                                       const TMlCornerRule& rule, TMlRowEnds& ends) {
     ends = TMlRowEnds{};
     if (path.Pieces.size() != path.TangentToNext.size()) return {};
     TRowScratch scratch;
-    return OffsetRow(path, PieceBases(path), k, r1, r2, ends, scratch);
+    return OffsetRow(path, PieceBases(path), k, rule, ends, scratch);
 }
 
 TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& path, TMlScale scale,
-                                const std::function<void(TMlRow&)>& onRow) {
+                                const std::function<void(TMlRow&)>& onRow,
+                                const std::function<void(const TMlFill&)>& onFill) {
     TMlGeometry g;
     g.Closed = path.Closed;
     const bool valid = path.Pieces.size() == path.TangentToNext.size();
     const std::vector<TPieceBase> bases = valid ? PieceBases(path) : std::vector<TPieceBase>{};
     TRowScratch scratch;
+
+    // The fill first, from the two outer rows built on their own, so that the rows can still be
+    // handed on one at a time.
+    g.Fill.Kind = table.Fill;
+    g.Fill.Colour = table.FillColour;
+    g.Fill.Rgb = table.FillRgb;
+    const TMlFillRows fillRows = FillRowsOf(table, scale);
+    if (valid && fillRows.left != 0) {
+        auto side = [&](int j) {
+            const TLineItem& item = table.pa[static_cast<size_t>(j)];
+            TMlFillSide out;
+            out.row.Row = j;
+            out.row.Kankaku = scale.Length(item.Kankaku, item.Zusun);
+            TElementPieces pieces;
+            const std::vector<TMlElement> all =
+                OffsetRow(path, bases, out.row.Kankaku, CornerRuleOf(table, item, scale),
+                          out.row.Ends, scratch, &pieces);
+            for (size_t i = 0; i < all.size(); ++i) {
+                // Arcs the writer leaves out mark nothing; lines mark their part of the path.
+                if (all[i].IsArc && !WriterDraws(all[i])) continue;
+                out.els.push_back(all[i]);
+                out.piece.push_back(pieces.piece[i]);
+                out.cw.push_back(pieces.cw[i]);
+            }
+            return out;
+        };
+        g.Fill = FillBetween(table, side(fillRows.left), side(fillRows.right), path.Closed);
+    }
+    if (onFill) onFill(g.Fill);
+
     for (int j = 1; j <= kRowCount; ++j) {
         const TLineItem& item = table.pa[static_cast<size_t>(j)];
         if (!item.Flg) continue;
@@ -712,8 +766,8 @@ TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& pat
         row.MaruR = scale.Length(item.MaruR, item.Zusun);
         row.GyakuR = scale.Length(item.GyakuR, item.Zusun);
         if (valid) {
-            row.Elements =
-                OffsetRow(path, bases, row.Kankaku, row.MaruR, row.GyakuR, row.Ends, scratch);
+            row.Elements = OffsetRow(path, bases, row.Kankaku, CornerRuleOf(table, item, scale),
+                                     row.Ends, scratch);
         } else {
             row.Ends = TMlRowEnds{};
         }

@@ -73,8 +73,14 @@ TMlCurvePath CurvePathOf(std::span<const TPathElement> elements, const TEntityPa
 // (known where the path is open and its first or last piece is kept).
 std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k, double r1, double r2,
                                        TMlRowEnds& ends);
+// The same with the corners' radii by a table's rule (concentric corners among them).
+std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k,
+                                       const TMlCornerRule& rule, TMlRowEnds& ends);
 
-// The whole table along one path: every drawn row in row order (lengths scaled as along clicked
-// points), each handed to onRow (when given) as soon as it is built, before it is stored.
+// The whole table along one path: its fill between the two outer rows (MultiLineFill.h), handed
+// to onFill (when given) first, then every drawn row in row order (lengths and corner radii by
+// the table's rule, scaled as along clicked points), each handed to onRow (when given) as soon as
+// it is built, before it is stored.
 TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& path, TMlScale scale,
-                                const std::function<void(TMlRow&)>& onRow = nullptr);
+                                const std::function<void(TMlRow&)>& onRow = nullptr,
+                                const std::function<void(const TMlFill&)>& onFill = nullptr);

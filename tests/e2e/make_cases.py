@@ -713,6 +713,36 @@ def main():
         # Mode 3 neither reads nor writes the repeat snapshot.
         write(os.path.join(d, "absent"), b"multiline.pre\n")
 
+    # ---- mode 3 with a concentric, filled table: a curb of two lines 5 either side of a
+    # polyline turning left (both corner arcs about (80, 20), radii 20 -+ 5) into a tangent arc
+    # (concentric 55 and 45); the fill first, in the RGB colour: quadrilaterals along the lines,
+    # ring sectors along the corner and the arc, the end cap's half circle as a sector. ----
+    d = case("mode3_fill_concentric")
+    write(os.path.join(d, "args"), b"3\n")
+    write(os.path.join(d, "multiline.dat"), settings(linn="3", tables={3: ("curb", {
+        1: ("1", "5", "0", "0", "0", "2", "1", "-1"),
+        2: ("1", "-5", "0", "0", "0", "2", "1", "-1"),
+    })}, caps={3: ("1", "2")}, corners={3: ("1", "20", "rgb:C0C0C0")}))
+    write(os.path.join(d, "JWC_TEMP.TXT"), text_bytes([
+        "hk 0", HS1, "hzs 420 297", "lg0", "ly1", "lc3", "lt1",
+        "ly2", "0 0 100 0", "100 0 100 100", "ci 150 100 50 90 180 1 0",
+    ]))
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg0", "ly2", "lc3", "lt1", "0 0 100 0", "100 0 100 100", "ci 150 100 50 90 180 1 0",
+        "ly1",
+        "lc10 12632256",
+        "sl 0 5 80 5 80 -5 0 -5",
+        "so 80 20 25 1 0 270 90.0000000000001 15",
+        "sl 95 20 95 100 105 100 105 20",
+        "so 150 100 55 1 0 90 90 45",
+        "sc 150 150 5 1 0 270 180 0",
+        "lc2",
+        "0 5 80 5", "ci 80 20 15 270 0 1 0", "95 20 95 100", "ci 150 100 55 90 180 1 0",
+        "0 -5 80 -5", "ci 80 20 25 270 0 1 0", "105 20 105 100", "ci 150 100 45 90 180 1 0",
+        "0 5 0 -5", "ci 150 150 5 270 90 1 0",
+    ]))
+    write(os.path.join(d, "absent"), b"multiline.pre\n")
+
     # ---- mode 3 without a selection: the layer commands alone ----
     d = case("mode3_nothing_selected")
     write(os.path.join(d, "args"), b"3\n")

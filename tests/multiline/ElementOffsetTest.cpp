@@ -510,3 +510,115 @@ TEST(ElementOffset, HostileInputStaysFiniteAndBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table of rows (interval, colour) with concentric corners about R and a fill.
+TLineTable ConcentricTable(std::initializer_list<double> intervals, double centreR,
+                           TFillKind fill = TFillKind::None) {
+    TLineTable t;
+    int j = 1;
+    for (const double k : intervals)
+        t.pa[static_cast<size_t>(j++)] = {true, k, 0, 0, false, 2, 1, -1};
+    t.CornerMode = TCornerMode::Concentric;
+    t.CentreR = centreR;
+    t.Fill = fill;
+    t.FillColour = 7;
+    return t;
+}
+
+TMlGeometry Along(const TLineTable& table, const Elements& el, bool reversed = false) {
+    const TEntityPaths paths = ChainEntityPaths(el, reversed);
+    EXPECT_EQ(paths.Paths.size(), 1u);
+    return BuildMultiLineAlong(table, CurvePathOf(el, paths.Paths.at(0), paths.Tolerance),
+                               TMlScale());
+}
+
+TEST(ElementOffsetTable, ConcentricCornersShareOneCentreWhicheverWayThePathTurns) {
+    // A left turn, then a right turn, as a polyline; and the same path reversed (right, then
+    // left).
+    const Elements el = {PathLine({0, 0}, {100, 0}), PathLine({100, 0}, {100, 100}),
+                         PathLine({100, 100}, {200, 100})};
+    const TLineTable table = ConcentricTable({6, 2, -4}, 20);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        const TMlGeometry g = Along(table, el, reversed);
+        ASSERT_EQ(g.Rows.size(), 3u);
+        std::vector<std::vector<TMlArc>> arcs(3);
+        for (size_t r = 0; r < 3; ++r) {
+            for (const TMlElement& e : g.Rows[r].Elements) {
+                if (e.IsArc) arcs[r].push_back(e.Arc);
+            }
+            ASSERT_EQ(arcs[r].size(), 2u) << "row " << r;
+        }
+        for (size_t c = 0; c < 2; ++c) {
+            for (size_t r = 1; r < 3; ++r) {
+                EXPECT_NEAR(arcs[r][c].cx, arcs[0][c].cx, 1e-9);
+                EXPECT_NEAR(arcs[r][c].cy, arcs[0][c].cy, 1e-9);
+            }
+            // The radii are R minus the interval inside the turn, plus it outside.
+            const double spread = arcs[0][c].r - arcs[2][c].r;
+            EXPECT_NEAR(std::fabs(spread), 10, 1e-9);
+        }
+    }
+}
+
+TEST(ElementOffsetTable, FillFollowsLinesAndArcsAsQuadsAndRingSectors) {
+    // The road bend with its two edges 5 either side: quadrilateral, ring sector, quadrilateral.
+    const TMlGeometry g = Along(ConcentricTable({5, -5}, 0, TFillKind::Colour), RoadBend());
+    const std::vector<TMlSolid>& s = g.Fill.Solids;
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].kind, TMlSolid::Kind::Polygon);
+    EXPECT_EQ(s[1].kind, TMlSolid::Kind::RingSector);
+    EXPECT_NEAR(s[1].r, 55, 1e-9);
+    EXPECT_NEAR(s[1].ri, 45, 1e-9);
+    EXPECT_NEAR(s[1].sa, 270, 1e-9);
+    EXPECT_NEAR(s[1].da, 90, 1e-9);
+    EXPECT_EQ(s[2].kind, TMlSolid::Kind::Polygon);
+    // The quadrilaterals' edges across the path meet the ring sector's ends exactly.
+    EXPECT_TRUE(Near(s[0].Pt[1], {100, 5}) && Near(s[0].Pt[2], {100, -5}));
+    EXPECT_TRUE(Near(s[2].Pt[0], {145, 50}) && Near(s[2].Pt[3], {155, 50}));
+    EXPECT_EQ(g.Fill.Colour, 7);
+
+    // A full circle fills as a whole ring; one row, or rows at one interval, fill nothing.
+    const TMlGeometry ring =
+        Along(ConcentricTable({2, -3}, 0, TFillKind::Colour), {PathCircle({0, 0}, 10)});
+    ASSERT_EQ(ring.Fill.Solids.size(), 1u);
+    EXPECT_EQ(ring.Fill.Solids[0].kind, TMlSolid::Kind::RingSector);
+    EXPECT_NEAR(ring.Fill.Solids[0].da, 360, 1e-9);
+    EXPECT_NEAR(ring.Fill.Solids[0].ri, 8, 1e-9);
+    EXPECT_TRUE(Along(ConcentricTable({2}, 0, TFillKind::Colour), RoadBend()).Fill.Solids.empty());
+    EXPECT_TRUE(
+        Along(ConcentricTable({2, 2}, 0, TFillKind::Colour), RoadBend()).Fill.Solids.empty());
+}
+
+TEST(ElementOffsetTable, FillClosesRoundedCornersOfAPolyline) {
+    // A left and a right corner, concentric about R 20: each corner a ring sector between the
+    // outer rows' arcs, so that the fill has no gap: its area is the band's.
+    const Elements el = {PathLine({0, 0}, {100, 0}), PathLine({100, 0}, {100, 100}),
+                         PathLine({100, 100}, {200, 100})};
+    const TMlGeometry g = Along(ConcentricTable({5, -5}, 20, TFillKind::Colour), el);
+    size_t rings = 0;
+    double area = 0;
+    for (const TMlSolid& s : g.Fill.Solids) {
+        if (s.kind == TMlSolid::Kind::RingSector) {
+            ++rings;
+            area += (s.r * s.r - s.ri * s.ri) * s.da * kPi / 360.0;
+        } else {
+            double twice = 0;
+            for (int i = 0; i < s.Count; ++i) {
+                const TPoint& a = s.Pt[i];
+                const TPoint& b = s.Pt[(i + 1) % s.Count];
+                twice += a.x * b.y - b.x * a.y;
+            }
+            area += std::fabs(twice) / 2.0;
+        }
+    }
+    EXPECT_EQ(rings, 2u);
+    // The band is 10 wide along the centre line, whose length is 300 less the corners' cut-offs
+    // (2 x 20 each) plus their quarter arcs (pi / 2 x 20 each).
+    const double centre = 300 - 4 * 20 + 2 * (kPi / 2 * 20);
+    EXPECT_NEAR(area, 10 * centre, 1e-6);
+}
+
+}  // namespace
