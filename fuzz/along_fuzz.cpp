@@ -16,11 +16,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "app/ReplyRows.h"
 #include "app/RunModes.h"
 #include "exchange/JwwGaibu.h"
@@ -30,43 +32,16 @@
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzz_input::Check;
+using fuzz_input::NonFiniteText;
+using fuzz_input::TBytes;
 
-class TBytes {
-  public:
-    TBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kChoices[] = {0.0,  1.0,   -1.0,  5.0,    10.0,  -10.0, 20.0,  1e308,
+                               kMax, -kMax, 1e300, -1e300, 1e-10, 3e-11, 1e154, 0.5,
+                               1e16, 90.0,  180.0, 270.0,  360.0, 45.0,  1e-8,  100.0};
 
-    bool Empty() const { return pos_ >= size_; }
-    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-
-    double Number() {
-        constexpr double kMax = std::numeric_limits<double>::max();
-        static constexpr double kChoices[] = {
-            0.0,   1.0,   -1.0,  5.0, 10.0, -10.0, 20.0,  1e308, kMax,  -kMax, 1e300, -1e300,
-            1e-10, 3e-11, 1e154, 0.5, 1e16, 90.0,  180.0, 270.0, 360.0, 45.0,  1e-8,  100.0};
-        constexpr size_t kCount = sizeof(kChoices) / sizeof(kChoices[0]);
-        const uint8_t pick = Byte();
-        if (pick < kCount) return kChoices[pick];
-        if (pick < 160) return static_cast<double>(static_cast<int>(pick) - 96);
-        double v = 0.0;
-        uint8_t raw[sizeof v] = {};
-        for (uint8_t& b : raw) b = Byte();
-        std::memcpy(&v, raw, sizeof v);
-        return v;
-    }
-
-  private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
-
-bool NonFiniteText(std::u16string_view line) {
-    return line.find(u"INF") != std::u16string_view::npos ||
-           line.find(u"NAN") != std::u16string_view::npos;
-}
+double Number(TBytes& in) { return in.Number(kChoices, 160, 96, 1.0); }
 
 bool Sound(const TMlElement& e) {
     if (e.IsArc) {
@@ -89,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!(rows & (1u << (j - 1)))) continue;
         TLineItem& item = table.pa[static_cast<size_t>(j)];
         item.Flg = true;
-        item.Kankaku = in.Number();
-        item.MaruR = in.Number();
-        item.GyakuR = in.Number();
+        item.Kankaku = Number(in);
+        item.MaruR = Number(in);
+        item.GyakuR = Number(in);
         item.Zusun = (rows >> (10 + j % 6)) & 1u;
         item.Col = j;
     }
@@ -99,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Concentric corners about a hostile radius, and a fill, on some inputs.
     if (flags & 0x20) {
         table.CornerMode = TCornerMode::Concentric;
-        table.CentreR = in.Number();
+        table.CentreR = Number(in);
     }
     if (flags & 0x10) {
         table.Fill = (flags & 0x08) ? TFillKind::Rgb : TFillKind::Colour;
@@ -111,21 +86,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool reversed = (flags & 0x80) != 0;
 
     TJGdata jg;
-    jg.LGrpScale[0] = (flags & 0x40) ? in.Number() : 1.0;
+    jg.LGrpScale[0] = (flags & 0x40) ? Number(in) : 1.0;
     jg.CurLGrp = 0;
     size_t entities = 0;
     while (!in.Empty() && entities < 400) {
         const uint8_t kind = in.Byte() % 5;
-        const double a = in.Number(), b = in.Number(), c = in.Number();
+        const double a = Number(in), b = Number(in), c = Number(in);
         switch (kind) {
             case 0:
-                jg.A_Line(a, b, c, in.Number());
+                jg.A_Line(a, b, c, Number(in));
                 break;
             case 1:
-                jg.A_Arc(a, b, c, in.Number(), in.Number(), 1.0, 0.0);
+                jg.A_Arc(a, b, c, Number(in), Number(in), 1.0, 0.0);
                 break;
             case 2:
-                jg.A_Arc(a, b, c, in.Number(), in.Number(), 0.5, 0.0);
+                jg.A_Arc(a, b, c, Number(in), Number(in), 0.5, 0.0);
                 break;
             case 3:
                 jg.A_Circle(a, b, c);

@@ -16,11 +16,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "FuzzInput.h"
 #include "app/Form.h"
 #include "app/ReplyRows.h"
 #include "exchange/JwwGaibu.h"
@@ -30,46 +32,17 @@
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzz_input::Check;
+using fuzz_input::NonFiniteText;
+using fuzz_input::TBytes;
 
-class TBytes {
-  public:
-    TBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kChoices[] = {0.0,   1.0,   -1.0,    5.0,    -8.5,  20.0,   1e308, -1e308,
+                               kMax,  -kMax, 1e307,   -1e307, 1e300, -1e300, 1e-10, -1e-10,
+                               1e154, 3e-11, 8.9e307, 1e16,   -1e16, 0.5};
 
-    bool Empty() const { return pos_ >= size_; }
-    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-
-    double Number() {
-        constexpr double kMax = std::numeric_limits<double>::max();
-        static constexpr double kChoices[] = {
-            0.0,    1.0,   -1.0,   5.0,   -8.5,   20.0,  1e308, -1e308,  kMax, -kMax, 1e307,
-            -1e307, 1e300, -1e300, 1e-10, -1e-10, 1e154, 3e-11, 8.9e307, 1e16, -1e16, 0.5};
-        constexpr size_t kCount = sizeof(kChoices) / sizeof(kChoices[0]);
-        const uint8_t pick = Byte();
-        if (pick < kCount) return kChoices[pick];
-        if (pick < 128)
-            return static_cast<double>(static_cast<int>(pick) - 64 - static_cast<int>(kCount)) *
-                   10.0;
-        double v = 0.0;
-        uint8_t raw[sizeof v] = {};
-        for (uint8_t& b : raw) b = Byte();
-        std::memcpy(&v, raw, sizeof v);
-        return v;
-    }
-
-  private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
-
-// True when a reply line holds a number that is not finite in the reply's form (the keywords of
-// the lines the construction writes hold none of these letters).
-bool NonFiniteText(std::u16string_view line) {
-    return line.find(u"INF") != std::u16string_view::npos ||
-           line.find(u"NAN") != std::u16string_view::npos;
+double Number(TBytes& in) {
+    return in.Number(kChoices, 128, 64 + static_cast<int>(std::size(kChoices)), 10.0);
 }
 
 bool Finite(const TMlElement& e) {
@@ -104,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!(rows & (1u << (j - 1)))) continue;
         TLineItem& item = table.pa[static_cast<size_t>(j)];
         item.Flg = true;
-        item.Kankaku = in.Number();
-        item.MaruR = in.Number();
-        item.GyakuR = in.Number();
+        item.Kankaku = Number(in);
+        item.MaruR = Number(in);
+        item.GyakuR = Number(in);
         item.Zusun = (rows >> (10 + j % 6)) & 1u;
         item.Col = j;
         item.Ltp = j;
@@ -116,12 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.StartCap = static_cast<TCapKind>(caps % 3);
     table.EndCap = static_cast<TCapKind>((caps / 3) % 3);
     const int maxSeg = (caps & 0x80) ? 1 : 98;
-    const double scale = (caps & 0x40) ? in.Number() : 1.0;
+    const double scale = (caps & 0x40) ? Number(in) : 1.0;
     // Concentric corners about a centre-line radius, and a fill of any kind.
     const uint8_t more = in.Byte();
     if (more & 1) {
         table.CornerMode = TCornerMode::Concentric;
-        table.CentreR = in.Number();
+        table.CentreR = Number(in);
     }
     table.Fill = static_cast<TFillKind>((more >> 1) % 3);
     table.FillColour = (more >> 3) % 11;
@@ -137,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     jg.CurLGrp = 0;
     for (size_t i = 1; i < jg.IPoints.size() && !in.Empty(); ++i) {
         jg.IPoints[i].flg = true;
-        jg.IPoints[i].x = in.Number();
-        jg.IPoints[i].y = in.Number();
+        jg.IPoints[i].x = Number(in);
+        jg.IPoints[i].y = Number(in);
     }
     form.DrawMultiLine(maxSeg);
     for (size_t i = 0; i < static_cast<size_t>(jg.t_MemN); ++i) {

@@ -757,14 +757,7 @@ TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& pat
     for (int j = 1; j <= kRowCount; ++j) {
         const TLineItem& item = table.pa[static_cast<size_t>(j)];
         if (!item.Flg) continue;
-        TMlRow row;
-        row.Row = j;
-        row.Col = item.Col;
-        row.Ltp = item.Ltp;
-        row.Wid = item.Wid;
-        row.Kankaku = scale.Length(item.Kankaku, item.Zusun);
-        row.MaruR = scale.Length(item.MaruR, item.Zusun);
-        row.GyakuR = scale.Length(item.GyakuR, item.Zusun);
+        TMlRow row = RowOf(j, item, scale);
         if (valid) {
             row.Elements = OffsetRow(path, bases, row.Kankaku, CornerRuleOf(table, item, scale),
                                      row.Ends, scratch);

@@ -685,6 +685,19 @@ TMlCornerRule CornerRuleOf(const TLineTable& table, const TLineItem& item, TMlSc
                                    scale.Length(item.GyakuR, item.Zusun));
 }
 
+TMlRow RowOf(int j, const TLineItem& item, TMlScale scale) {
+    TMlRow row;
+    row.Row = j;
+    row.Col = item.Col;
+    row.Ltp = item.Ltp;
+    row.Wid = item.Wid;
+    // Lengths, in drawing-size millimetres when the row says so.
+    row.Kankaku = scale.Length(item.Kankaku, item.Zusun);
+    row.MaruR = scale.Length(item.MaruR, item.Zusun);
+    row.GyakuR = scale.Length(item.GyakuR, item.Zusun);
+    return row;
+}
+
 double TMlScale::Length(double value, bool zusun) const {
     if (!drawingSizeCoords) return zusun ? value * scale : value;
     if (zusun || !(scale > 0.0 && std::isfinite(scale))) return value;
@@ -752,15 +765,7 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
     for (int j = 1; j <= kRowCount; ++j) {
         const TLineItem& item = table.pa[static_cast<size_t>(j)];
         if (!item.Flg) continue;
-        TMlRow row;
-        row.Row = j;
-        row.Col = item.Col;
-        row.Ltp = item.Ltp;
-        row.Wid = item.Wid;
-        // Lengths, in drawing-size millimetres when the row says so.
-        row.Kankaku = scale.Length(item.Kankaku, item.Zusun);
-        row.MaruR = scale.Length(item.MaruR, item.Zusun);
-        row.GyakuR = scale.Length(item.GyakuR, item.Zusun);
+        TMlRow row = RowOf(j, item, scale);
 
         row.Elements = RowElements(OffsetRow(base, row.Kankaku, CornerRuleOf(table, item, scale)));
         row.Ends = RowEnds(row.Elements);

@@ -197,6 +197,9 @@ struct TMlCornerRule {
     double Radius(bool first, bool sameAsFirst, bool right) const;
 };
 
+// Row j of a table without its elements: its attributes and its lengths in drawing units.
+TMlRow RowOf(int j, const TLineItem& item, TMlScale scale);
+
 // The rule of a table's row: concentric corners about the table's centre-line radius, scaled
 // like the row's own lengths, or the row's own two radii.
 TMlCornerRule CornerRuleOf(const TLineTable& table, const TLineItem& item, TMlScale scale);
