@@ -103,7 +103,7 @@ TEST_F(PreviewPaneTest, PaneGrowsTheWindowToTheRightAndKeepsTheLayout) {
     RECT client{};
     ::GetClientRect(window, &client);
     EXPECT_EQ(client.right, ui::kWindowClientWidth);
-    EXPECT_EQ(client.right, 971);
+    EXPECT_EQ(client.right, 664 + 308 + 150 + 7);
     EXPECT_EQ(client.bottom, 380);
     for (const ui::ControlSpec& ctl : ui::PaneLayout()) {
         HWND h = Item(ctl.id);
@@ -115,12 +115,13 @@ TEST_F(PreviewPaneTest, PaneGrowsTheWindowToTheRightAndKeepsTheLayout) {
         EXPECT_EQ(r.right - r.left, want.width) << U8(ctl.name);
         EXPECT_EQ(r.bottom - r.top, want.height) << U8(ctl.name);
     }
-    // The picture at the pane's top left, 300 wide; every pane control inside 664,8 300 x 313.
+    // The picture at the pane's top left, 300 wide; every pane control inside 664,8 458 x 313
+    // (the picture's 300 and the column of lists and buttons beside it).
     const RECT pic = PlaceIn(window, Pane());
     EXPECT_EQ(pic.left, 664);
     EXPECT_EQ(pic.top, 8);
     EXPECT_EQ(pic.right - pic.left, 300);
-    const RECT pane{664, 8, 964, 321};
+    const RECT pane{664, 8, 664 + 458, 321};
     const RECT capRow{664 + ui::kPaneCapRow.left, 8 + ui::kPaneCapRow.top,
                       664 + ui::kPaneCapRow.left + ui::kPaneCapRow.width,
                       8 + ui::kPaneCapRow.top + ui::kPaneCapRow.height};
@@ -417,7 +418,7 @@ TEST_F(PreviewPaneTest, TabKeyReachesTheCheckBoxAndTheCapListsAfterTheTabControl
     Key(VK_TAB);
     EXPECT_EQ(::GetFocus(), Item(ui::kIdEndCap));
     Key(VK_TAB);
-    EXPECT_EQ(::GetFocus(), Item(ui::kIdEditC));
+    EXPECT_EQ(::GetFocus(), Item(ui::kIdTableList));
 }
 
 // ---- Numbers as typed ----
@@ -448,7 +449,7 @@ TEST_F(PreviewPaneTest, TypedNumbersValidBlanksFullWidthInvalidThenOkKeepsTheOld
 
     struct Case {
         const char* typed;
-        double drawnAt;  // NAN: row 1 left out
+        double drawnAt;  // NAN: no number, row 1 drawn at its stored interval 10 and marked
     };
     const Case cases[] = {
         {"20", 20},          // valid
@@ -461,8 +462,9 @@ TEST_F(PreviewPaneTest, TypedNumbersValidBlanksFullWidthInvalidThenOkKeepsTheOld
         if (std::isnan(c.drawnAt)) {
             EXPECT_EQ(boxColour(edit), warning) << c.typed;
             EXPECT_EQ(U8(Text(label)), "1行目の間隔が数値ではありません（前の値のまま残ります）");
-            EXPECT_EQ(Pixels().Count(Display(2)), 0) << c.typed;  // row 1 left out
-            EXPECT_GT(Pixels().Count(Display(5)), 0) << c.typed;  // row 2 still drawn
+            EXPECT_TRUE(rowOneAt(10)) << c.typed;  // at the value OK would keep
+            EXPECT_GT(Pixels().Count(RGB(255, 170, 170)), 0) << c.typed;  // marked
+            EXPECT_GT(Pixels().Count(Display(5)), 0) << c.typed;          // row 2 drawn
         } else {
             EXPECT_NE(boxColour(edit), warning) << c.typed;
             EXPECT_EQ(Text(label), u"") << c.typed;
@@ -478,8 +480,14 @@ TEST_F(PreviewPaneTest, TypedNumbersValidBlanksFullWidthInvalidThenOkKeepsTheOld
     EXPECT_NE(boxColour(ComboEdit(Row(1).CB3)), warning);
     ::ReleaseDC(window, dc);
 
-    // OK: the wrong boxes keep their fields' previous values, the others are read.
+    // OK is refused while a box holds no number; a tab change reads the table, the wrong boxes
+    // keeping their fields' previous values, the others read; then OK stores it.
     Click(Item(ui::kIdButton1));
+    EXPECT_FALSE(quitPosted);
+    ClickTab(1);
+    ClickTab(0);
+    Click(Item(ui::kIdButton1));
+    EXPECT_TRUE(quitPosted);
     TLineSettings saved;
     ::OpenDatFile(DatPath(), saved);
     EXPECT_EQ(saved.LinTbl[1].pa[1].Kankaku, 10);

@@ -284,10 +284,10 @@ TEST_F(TableToolsTest, ScaleBarNamesItsLengthInTheDrawingsUnits) {
     EXPECT_EQ(Text(Pane()), expected(TwoTables().LinTbl[1]));
     ClickTab(2);
     EXPECT_EQ(U8(Text(Pane())), "50000 mm");
-    // The bar is drawn in black under the picture.
+    // The bar is drawn in dark grey under the picture.
     const PanePixels walk(Pane());
     int black = 0;
-    for (int x = 8; x < rc.right / 3; ++x) black += walk.At(x, rc.bottom - 5) == RGB(0, 0, 0);
+    for (int x = 8; x < rc.right / 3; ++x) black += walk.At(x, rc.bottom - 5) == RGB(70, 70, 70);
     EXPECT_GT(black, rc.right / 6 - 10);
     // Typing a larger interval changes the bar with the picture.
     ClickTab(0);

@@ -21,7 +21,7 @@ constexpr COLORREF kPaper = RGB(255, 255, 255);
 constexpr COLORREF kBorder = RGB(128, 128, 128);
 constexpr COLORREF kNoteColour = RGB(96, 96, 96);
 constexpr COLORREF kMarkColour = RGB(255, 170, 170);
-constexpr COLORREF kBarColour = RGB(0, 0, 0);
+constexpr COLORREF kBarColour = RGB(70, 70, 70);  // apart from every display colour
 
 // The bitmap and what the picture is drawn with; owned by the window.
 struct TPaneState {
