@@ -49,8 +49,8 @@ struct TLineTable {
     TCapKind StartCap = TCapKind::None;
     TCapKind EndCap = TCapKind::None;
     TCornerMode CornerMode = TCornerMode::RowRadii;
-    double CentreR = 0.0;    // the centre-line radius of concentric corners (real size or drawing
-                             // size as each row says, like the row's interval)
+    double CentreR = 0.0;  // the centre-line radius of concentric corners (real size or drawing
+                           // size as each row says, like the row's interval)
     TFillKind Fill = TFillKind::None;
     int32_t FillColour = 1;  // the host's line colour 1..9, when Fill is Colour
     int32_t FillRgb = 0;     // red | green << 8 | blue << 16, when Fill is Rgb
