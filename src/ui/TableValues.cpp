@@ -144,7 +144,8 @@ bool RowMarked(const TRowValues& values) {
 }
 
 bool CentreRHoldsNumber(const TTableValues& values) {
-    return TypedFloat(values.CentreR).has_value();
+    // Its box is closed (and its stored value kept) while the rows round with their own radii.
+    return values.CornerMode != 1 || TypedFloat(values.CentreR).has_value();
 }
 
 TWrongBox FirstWrongBox(const TTableValues& values) {

@@ -83,7 +83,7 @@ std::array<bool, kNumberBoxCount> OutOfRangeBoxes(const TRowValues& values);
 // What the row stores differs from what its boxes say: a wrong box or one out of range.
 bool RowMarked(const TRowValues& values);
 
-// The centre-line radius box holds a number.
+// The centre-line radius box holds a number, or does not count: the table is not concentric.
 bool CentreRHoldsNumber(const TTableValues& values);
 
 // The first box (in Tab order) that holds no number: row 1..10 with its box, or row 0 for the

@@ -2,17 +2,17 @@
 // files it refuses (with the text that names what is wrong).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/TestSupport.h"
+#include "platform/platform.h"
 #include "settings/TableFile.h"
 
-using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::U16;
 using testing_support::U8;
-using testing_support::WriteBytes;
 
 namespace {
 
@@ -163,7 +163,8 @@ TEST(TableFile, WrittenAndReadThroughFilesWithNamesInAnyScript) {
     TempDir dir("tablefile");
     const std::u16string path = dir.File(U16("表 テーブル ①.txt"));
     ASSERT_TRUE(WriteTableFile(path, SampleTable()));
-    EXPECT_EQ(ReadBytes(dir.path() / U8(U16("表 テーブル ①.txt"))), TableFileBytes(SampleTable()));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / U16("表 テーブル ①.txt")));
+    EXPECT_EQ(platform::ReadFileBytes(path), TableFileBytes(SampleTable()));
     TTableFileResult r = ReadTableFile(path);
     ASSERT_TRUE(r.ok) << U8(r.error);
     EXPECT_EQ(r.table, SampleTable());

@@ -575,6 +575,8 @@ TEST(TableValues, FirstWrongBoxAndTheRefusedOk) {
     EXPECT_EQ(ui::FirstWrongBox(v).row, -1);
     EXPECT_EQ(ui::RefusedOkMessage(v), u"");
     v.CentreR = u"R";
+    EXPECT_EQ(ui::FirstWrongBox(v).row, -1);  // its box is closed: each row's radii
+    v.CornerMode = 1;
     EXPECT_EQ(ui::FirstWrongBox(v).row, 0);
     EXPECT_EQ(U8(ui::RefusedOkMessage(v)),
               "保存できません：同心のRが数値ではありません。直してからOKを押してください");

@@ -222,8 +222,16 @@ TEST_F(TableToolsTest, ConcentricGreysTheRowRadiiAndItsRadiusRedrawsThePane) {
     EXPECT_FALSE(::IsWindowEnabled(centre));
     EXPECT_TRUE(PanePixels(Pane()) == rowRadii);
 
-    // Stored with the table by OK, the row radii as they were.
+    // A centre radius that is no number refuses OK like a row's box.
     Choose(mode, 1);
+    Type(centre, u"R");
+    Click(Item(ui::kIdButton1));
+    EXPECT_FALSE(quitPosted);
+    EXPECT_EQ(::GetFocus(), centre);
+    EXPECT_EQ(U8(Text(Item(ui::kIdLabelM))),
+              "保存できません：同心のRが数値ではありません。直してからOKを押してください");
+    // Stored with the table by OK, the row radii as they were.
+    Type(centre, u"600");
     Click(Item(ui::kIdButton1));
     EXPECT_TRUE(quitPosted);
     EXPECT_EQ(form.LinTbl[1].CornerMode, TCornerMode::Concentric);
