@@ -11,7 +11,7 @@ namespace ui {
 inline constexpr int kColourCount = 266;
 inline constexpr int kLineTypeCount = 51;
 inline constexpr int kWidthCount = 26;
-inline constexpr int kHelpLineCount = 24;
+inline constexpr int kHelpLineCount = 21;
 
 // The colour list of CB1 in position order ("現在線色" ... "SXF-256").
 const std::vector<std::u16string>& ColourList();
@@ -30,7 +30,8 @@ std::u16string WidthText(int32_t wid);
 // The text of tab index k (0..39): "①" ... "⑳", then "21" ... "40".
 std::u16string TabText(int k);
 
-// The lines of the help box, each short enough to fit the box beside its scroll bar.
+// The lines of the help box: each short enough to fit the box beside its scroll bar, and few
+// enough to fit its height.
 const std::vector<std::u16string>& HelpLines();
 // The help lines joined with CR LF, as a multi-line edit box holds them.
 std::u16string HelpText();

@@ -273,6 +273,9 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
         ::GetTextExtentPoint32W(dc, W(line), static_cast<int>(line.size()), &size);
         EXPECT_LE(size.cx, text.right - text.left) << U8(line);
     }
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc, &tm);
+    EXPECT_LE(ui::kHelpLineCount * tm.tmHeight, text.bottom - text.top);
     ::SelectObject(dc, oldFont);
     ::ReleaseDC(memo, dc);
     for (int i = 0; i < ui::kHelpLineCount; ++i) {
