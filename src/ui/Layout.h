@@ -54,7 +54,11 @@ inline constexpr int kPaneLeft = kClientWidth;
 inline constexpr int kPaneTop = 8;  // as the tab control and the help box
 inline constexpr int kPaneWidth = 300;
 inline constexpr int kPaneHeight = 313;
-inline constexpr int kWindowClientWidth = kPaneLeft + kPaneWidth + 7;  // the help box's margin
+// The pane's column of lists and buttons to the right of its picture (Area::Pane).
+inline constexpr int kPaneSideLeft = kPaneWidth + 8;
+inline constexpr int kPaneSideWidth = 150;
+inline constexpr int kWindowClientWidth =
+    kPaneLeft + kPaneSideLeft + kPaneSideWidth + 7;  // the help box's margin
 inline constexpr uint32_t kFormColour = 0x00C0DCC0;  // red 192, green 220, blue 192
 inline constexpr uint32_t kMemoColour = 0x00F4EBBB;  // red 187, green 235, blue 244
 inline constexpr uint32_t kFrameColour = 0x00FFFFFF;
@@ -88,6 +92,19 @@ inline constexpr int kIdLabelStartCap = 133;
 inline constexpr int kIdStartCap = 134;
 inline constexpr int kIdLabelEndCap = 135;
 inline constexpr int kIdEndCap = 136;
+inline constexpr int kIdTableList = 137;
+inline constexpr int kIdLabelCornerMode = 138;
+inline constexpr int kIdCornerMode = 139;
+inline constexpr int kIdLabelCentreR = 140;
+inline constexpr int kIdCentreR = 141;
+inline constexpr int kIdLabelSampleTurn = 142;
+inline constexpr int kIdSampleTurn = 143;
+inline constexpr int kIdLabelFill = 144;
+inline constexpr int kIdFill = 145;
+inline constexpr int kIdCopyTable = 146;
+inline constexpr int kIdPasteTable = 147;
+inline constexpr int kIdExportTable = 148;
+inline constexpr int kIdImportTable = 149;
 
 // Identifiers inside a row editor.
 inline constexpr int kIdCH1 = 201;
@@ -112,7 +129,9 @@ const std::vector<ControlSpec>& FrameLayout();
 
 // The controls of the preview pane (Area::Pane), created after the layout's so that the Tab key
 // reaches them after the tab control: the picture, the line naming its scale, the check box
-// "前回の点列", then the cap lists "始端" and "終端" with their labels.
+// "前回の点列", then the cap lists "始端" and "終端" with their labels; then the column beside the
+// picture: the list of the 40 tables, the corner mode with the centre-line radius, the sample
+// path's first turn, the fill, and the buttons that copy, paste, export and import the table.
 const std::vector<ControlSpec>& PaneLayout();
 
 // The row of the pane below the scale line and the check box that holds the cap lists and their

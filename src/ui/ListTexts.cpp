@@ -78,36 +78,45 @@ std::u16string TabText(int k) {
 
 const std::vector<std::u16string>& HelpLines() {
     static const std::vector<std::u16string> lines = {
-        u"◆項目の最初のチェックは",
-        u"\u3000作図するか否かを指定",
-        u"\u3000線10本まで同時作図可能",
-        u"\u3000チェックが１つもない場合",
-        u"\u3000作図されません",
-        u"◆間隔値は基準線からの",
-        u"\u3000距離で、通常実寸mm",
-        u"\u3000図寸mmで入力する場合",
-        u"\u3000にはその項目にチェック",
-        u"\u3000重複線にならないよう",
-        u"\u3000注意して下さい",
-        u"◆現在のレイヤグループ",
-        u"\u3000・レイヤに作図します",
-        u"◆線幅に-1を指定すると",
-        u"\u3000現在の線幅指示",
-        u"\u30000～30000まで指示可能",
-        u"\u3000但し外部変形では",
-        u"\u3000最大5000の様子です",
-        u"\u3000",
-        u"◆ブロック図形内のもの",
-        u"\u3000は処理出来ませんので",
-        u"\u3000御注意下さい。",
-        u"\u3000ブロック編集内で行う",
-        u"\u3000場合には、本ソフトを",
-        u"\u3000Jw_cadのインストール・",
-        u"\u3000フォルダに配置して",
-        u"\u3000実行を行う必要がある",
-        u"\u3000場合があります。",
+        u"◆チェックした行を作図",       u"\u3000（10本まで同時に）",
+        u"◆間隔：基準線から左が正",     u"\u3000通常は実寸mm、図寸に",
+        u"\u3000チェックで図寸mm",      u"◆丸めＲ：最初の角と同じ",
+        u"\u3000向きの角の半径",        u"◆逆方向Ｒ：反対向きの角",
+        u"\u3000の半径（0は角のまま）", u"◆同心：全行が一つの中心",
+        u"\u3000の円弧。左折はR－間隔", u"\u3000右折はR＋間隔",
+        u"◆線幅－1：現在の線幅",        u"\u3000（0～30000）",
+        u"◆始端・終端：開いた端を",     u"\u3000線か円弧で閉じる",
+        u"◆前回の点列：前回の点で",     u"\u3000見本を描く",
+        u"◆現在のレイヤグループ・",     u"\u3000レイヤに作図します",
+        u"◆ブロック内は処理不可",
     };
     return lines;
+}
+
+const std::vector<std::u16string>& CornerModeList() {
+    static const std::vector<std::u16string> list = {u"各行のR", u"同心"};
+    return list;
+}
+
+const std::vector<std::u16string>& SampleTurnList() {
+    static const std::vector<std::u16string> list = {u"左折から", u"右折から"};
+    return list;
+}
+
+const std::vector<std::u16string>& FillList() {
+    static const std::vector<std::u16string> list = [] {
+        std::vector<std::u16string> v = {u"なし"};
+        for (int c = 1; c <= 9; ++c) v.push_back(u"線色" + IntToText(c));
+        v.push_back(u"任意色…");
+        return v;
+    }();
+    return list;
+}
+
+std::u16string TableListText(int n, const std::u16string& comment) {
+    std::u16string s = TabText(n - 1);
+    if (!comment.empty()) s += u"  " + comment;
+    return s;
 }
 
 std::u16string HelpText() {

@@ -215,7 +215,9 @@ TPanePicture BuildPanePicture(const TTablePicture& picture, const Rect& area) {
         pic.note = u"間隔や半径が大きすぎて描けません";
         return pic;
     }
-    pic.view = FitView(BoxOf(picture), area, kPaneMargin);
+    Rect above = area;
+    above.height = std::max(area.height - kScaleBarHeight, 1);
+    pic.view = FitView(BoxOf(picture), above, kPaneMargin);
     if (pic.view.scale == 0) {
         pic.note = u"大きすぎて描けません";
         return pic;
@@ -247,11 +249,39 @@ TPanePicture BuildPanePicture(const TTablePicture& picture, const Rect& area) {
             out.Add(e.IsArc ? ArcPixels(e.Arc, v) : LinePixels(e.Line, v), pen, pattern, pen.width);
     }
     if (!picture.anyRow) pic.note = kNoRowsText;
+    pic.scaleBar = ScaleBarFor(v, area);
     return pic;
 }
 
 TPanePicture BuildPanePicture(const TPaneInput& in, const Rect& area) {
-    return BuildPanePicture(BuildTablePicture(in), area);
+    TPanePicture pic = BuildPanePicture(BuildTablePicture(in), area);
+    std::u16string marked;
+    for (TPaneStroke& st : pic.strokes)
+        if (st.row >= 1 && st.row <= kRowCount && in.markedRows[static_cast<size_t>(st.row)])
+            st.marked = true;
+    for (int j = 1; j <= kRowCount; ++j)
+        if (in.markedRows[static_cast<size_t>(j)] && in.table.pa[static_cast<size_t>(j)].Flg)
+            marked += (marked.empty() ? u"" : u"・") + IntToText(j);
+    if (!marked.empty() && pic.note.empty())
+        pic.note = marked + u"行目は保存される値で表示（赤い縁）";
+    return pic;
+}
+
+TScaleBar ScaleBarFor(const TPaneView& view, const Rect& area) {
+    TScaleBar bar;
+    if (!(view.scale > 0) || !std::isfinite(view.scale)) return bar;
+    const double most = area.width / 3.0 / view.scale;  // drawing units
+    if (!(most > 0) || !std::isfinite(most)) return bar;
+    const double p = std::pow(10.0, std::floor(std::log10(most)));
+    double length = p;
+    for (double m : {2.0, 5.0})
+        if (m * p <= most) length = m * p;
+    const double y = area.top + area.height - 5.0;
+    bar.shown = true;
+    bar.from = {area.left + 8.0, y};
+    bar.to = {area.left + 8.0 + length * view.scale, y};
+    bar.text = FloatToText(length) + u" mm";
+    return bar;
 }
 
 std::u16string PaneScaleText(double scale) { return u"縮尺 1/" + FloatToText(scale); }

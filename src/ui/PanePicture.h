@@ -3,6 +3,7 @@
 // only draws these strokes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -44,6 +45,7 @@ TPaneView FitView(const TDrawBox& box, const Rect& area, int margin);
 struct TPaneStroke {
     int row = 0;          // 1..10; 0 for a base path
     bool cap = false;     // a cap, drawn in the style of row
+    bool marked = false;  // its row stores other values than its boxes say (drawn highlighted)
     uint32_t colour = 0;  // 0x00BBGGRR, as Win32 COLORREF
     int width = 1;        // pen width in pixels
     size_t first = 0;     // its points: TPanePicture::points[first .. first + count)
@@ -58,8 +60,20 @@ struct TPaneFill {
     size_t count = 0;
 };
 
-// The pane draws the table picture of these values.
-using TPaneInput = TTablePictureInput;
+// The pane draws the table picture of these values; the marked rows (1..10) are drawn at the
+// values they would be stored with while their boxes say otherwise, and are highlighted.
+struct TPaneInput : TTablePictureInput {
+    std::array<bool, kRowCount + 1> markedRows{};
+};
+
+// A bar of a round length in drawing units under the picture, so that tables drawn at different
+// scales can be compared: its ends in pixels and its text ("1000 mm").
+struct TScaleBar {
+    bool shown = false;
+    TPoint from;
+    TPoint to;
+    std::u16string text;
+};
 
 struct TPanePicture {
     TPaneView view;
@@ -69,7 +83,15 @@ struct TPanePicture {
     std::vector<TPaneFill> fills;  // the table's fill along each path, under the strokes
     bool alongLastPoints = false;  // drawn along lastPoints (else the sample path)
     std::u16string note;           // a line the pane shows over the picture, or empty
+    TScaleBar scaleBar;
 };
+
+// The rows kept free at the bottom of the pane for the scale bar and its text.
+inline constexpr int kScaleBarHeight = 18;
+
+// The scale bar for a view in an area: the longest of 1, 2 and 5 times a power of ten drawing
+// units that is at most a third of the area's width, at the area's bottom left.
+TScaleBar ScaleBarFor(const TPaneView& view, const Rect& area);
 
 inline constexpr uint32_t kBasePathColour = 0x00A0A0A0;
 inline constexpr int kPaneMargin = 8;
@@ -82,8 +104,8 @@ int PenWidth(int32_t wid);
 // 4 takes at most 99); the pane offers the last path when there are at least two.
 size_t BasePointCount(const std::vector<TJwwIndPoint>& slots);
 
-// The table picture in pixels, fitted into area (pixels of the pane's picture): its base paths,
-// its rows' and caps' lines and arcs as polylines cut into their dashes.
+// The table picture in pixels, fitted into area (pixels of the pane's picture) above the scale
+// bar: its base paths, its rows' and caps' lines and arcs as polylines cut into their dashes.
 TPanePicture BuildPanePicture(const TTablePicture& picture, const Rect& area);
 // The same for the picture of in (BuildTablePicture).
 TPanePicture BuildPanePicture(const TPaneInput& in, const Rect& area);

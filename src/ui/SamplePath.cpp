@@ -8,12 +8,24 @@
 
 namespace ui {
 
-std::vector<TPoint> SampleOpenPath(double u) {
-    return {{0, 0}, {4 * u, 0}, {4 * u, 3 * u}, {8 * u, 3 * u}, {5 * u, 5 * u}};
+namespace {
+
+std::vector<TPoint> Mirrored(std::vector<TPoint> path, bool mirror) {
+    if (mirror)
+        for (TPoint& p : path) p.y = -p.y;
+    return path;
 }
 
-std::vector<TPoint> SampleSquare(double u) {
-    return {{11 * u, 0}, {14 * u, 0}, {14 * u, 3 * u}, {11 * u, 3 * u}, {11 * u, 0}};
+}  // namespace
+
+std::vector<TPoint> SampleOpenPath(double u, bool rightFirst) {
+    return Mirrored({{0, 0}, {4 * u, 0}, {4 * u, 3 * u}, {8 * u, 3 * u}, {5 * u, 5 * u}},
+                    rightFirst);
+}
+
+std::vector<TPoint> SampleSquare(double u, bool rightFirst) {
+    return Mirrored({{11 * u, 0}, {14 * u, 0}, {14 * u, 3 * u}, {11 * u, 3 * u}, {11 * u, 0}},
+                    rightFirst);
 }
 
 double SampleUnit(const TLineTable& table, double scale) {

@@ -13,8 +13,10 @@ namespace ui {
 
 // The sample paths in units of u: the open path (0,0) (4,0) (4,3) (8,3) (5,5), which turns
 // left, right, then sharply left; the square (11,0) (14,0) (14,3) (11,3) (11,0), counterclockwise.
-std::vector<TPoint> SampleOpenPath(double u);
-std::vector<TPoint> SampleSquare(double u);
+// rightFirst mirrors both about the x axis: the open path then turns right, left, then sharply
+// right, and the square runs clockwise.
+std::vector<TPoint> SampleOpenPath(double u, bool rightFirst = false);
+std::vector<TPoint> SampleSquare(double u, bool rightFirst = false);
 
 // The unit of the sample paths for a table: the smallest round number (1, 1.2, 1.5, 2, 2.5, 3,
 // 4, 5, 6 or 8 times a power of ten) that is at least 2.5 times the largest interval plus

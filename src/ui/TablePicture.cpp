@@ -49,8 +49,8 @@ std::vector<TPath> PathsFor(const TTablePictureInput& in, TTablePicture& pic) {
     }
     pic.unit = SampleUnit(in.table, in.scale);
     if (!std::isfinite(pic.unit * 20)) return paths;  // the sample path spans about 15 units
-    paths.push_back(BuildPath(PathPointSlots(SampleOpenPath(pic.unit)), in));
-    paths.push_back(BuildPath(PathPointSlots(SampleSquare(pic.unit)), in));
+    paths.push_back(BuildPath(PathPointSlots(SampleOpenPath(pic.unit, in.rightFirst)), in));
+    paths.push_back(BuildPath(PathPointSlots(SampleSquare(pic.unit, in.rightFirst)), in));
     return paths;
 }
 

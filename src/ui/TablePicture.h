@@ -26,6 +26,8 @@ struct TTablePictureInput {
     // The last run's indicated points (slots 0..99 of the snapshot). The picture follows them
     // when they give at least two base points, else the sample path.
     std::vector<TJwwIndPoint> lastPoints;
+    // The sample path mirrored: its first corner turns right (ui/SamplePath.h).
+    bool rightFirst = false;
 };
 
 // How a row's (or the caps') lines are drawn: the colour and line type the host would give them.

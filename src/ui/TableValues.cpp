@@ -1,6 +1,7 @@
 // The copy between a line table and the values of the settings window's controls.
 #include "ui/TableValues.h"
 
+#include <optional>
 #include <utility>
 
 #include "ui/CapLists.h"
@@ -46,6 +47,23 @@ TTableValues TableToValues(const TLineTable& table) {
         v.rows[static_cast<size_t>(i - 1)] = RowToValues(table.pa[static_cast<size_t>(i)]);
     v.StartCap = CapPosition(table.StartCap);
     v.EndCap = CapPosition(table.EndCap);
+    v.CornerMode = table.CornerMode == TCornerMode::Concentric ? 1 : 0;
+    v.CentreR = FloatToText(table.CentreR);
+    v.FillColour = table.FillColour;
+    v.FillRgb = table.FillRgb;
+    switch (table.Fill) {
+        case TFillKind::Colour:
+            v.Fill = table.FillColour >= 1 && table.FillColour < kFillRgbPosition
+                         ? static_cast<int>(table.FillColour)
+                         : 0;
+            break;
+        case TFillKind::Rgb:
+            v.Fill = kFillRgbPosition;
+            break;
+        case TFillKind::None:
+            v.Fill = 0;
+            break;
+    }
     return v;
 }
 
@@ -103,9 +121,74 @@ std::u16string WrongBoxMessage(const TTableValues& values) {
     return first;
 }
 
+bool BoxOutOfRange(NumberBox box, std::u16string_view text) {
+    if (box == NumberBox::Width) {
+        const std::optional<int32_t> w = TypedInt(text);
+        return w && (*w < -1 || *w > kMaxLineWidth);
+    }
+    if (box == NumberBox::Interval) return false;
+    const std::optional<double> r = TypedFloat(text);
+    return r && *r < 0;
+}
+
+std::array<bool, kNumberBoxCount> OutOfRangeBoxes(const TRowValues& values) {
+    return {false, BoxOutOfRange(NumberBox::Radius, values.Radius),
+            BoxOutOfRange(NumberBox::ReverseRadius, values.ReverseRadius),
+            BoxOutOfRange(NumberBox::Width, values.Width)};
+}
+
+bool RowMarked(const TRowValues& values) {
+    for (bool b : OutOfRangeBoxes(values))
+        if (b) return true;
+    return AnyWrongBox(values);
+}
+
+bool CentreRHoldsNumber(const TTableValues& values) {
+    // Its box is closed (and its stored value kept) while the rows round with their own radii.
+    return values.CornerMode != 1 || TypedFloat(values.CentreR).has_value();
+}
+
+TWrongBox FirstWrongBox(const TTableValues& values) {
+    for (int i = 1; i <= kRowCount; ++i) {
+        const auto wrong = WrongBoxes(values.rows[static_cast<size_t>(i - 1)]);
+        for (int b = 0; b < kNumberBoxCount; ++b)
+            if (wrong[static_cast<size_t>(b)]) return {i, static_cast<NumberBox>(b)};
+    }
+    if (!CentreRHoldsNumber(values)) return {0, NumberBox::Radius};
+    return {};
+}
+
+std::u16string RefusedOkMessage(const TTableValues& values) {
+    const TWrongBox first = FirstWrongBox(values);
+    if (first.row < 0) return std::u16string();
+    const std::u16string where = first.row == 0
+                                     ? std::u16string(u"同心のR")
+                                     : IntToText(first.row) + u"行目の" + NumberBoxName(first.box);
+    return u"保存できません：" + where + u"が数値ではありません。直してからOKを押してください";
+}
+
+std::u16string OutOfRangeMessage(const TTableValues& values) {
+    for (int i = 1; i <= kRowCount; ++i) {
+        const auto out = OutOfRangeBoxes(values.rows[static_cast<size_t>(i - 1)]);
+        for (int b = 0; b < kNumberBoxCount; ++b) {
+            if (!out[static_cast<size_t>(b)]) continue;
+            const NumberBox box = static_cast<NumberBox>(b);
+            const std::u16string where = IntToText(i) + u"行目の" + NumberBoxName(box);
+            if (box == NumberBox::Width)
+                return where + u"が範囲外です（-1～" + IntToText(kMaxLineWidth) +
+                       u"。範囲外は-1として保存されます）";
+            return where + u"が範囲外です（0以上。負の値は0として保存されます）";
+        }
+    }
+    return std::u16string();
+}
+
 std::u16string StatusMessage(const TTableValues& values, const TLineSettings& settings,
                              const std::u16string& datFile) {
     std::u16string wrong = WrongBoxMessage(values);
+    if (wrong.empty() && !CentreRHoldsNumber(values))
+        wrong = u"同心のRが数値ではありません（前の値のまま残ります）";
+    if (wrong.empty()) wrong = OutOfRangeMessage(values);
     if (!wrong.empty() || !settings.Kept.Unreadable) return wrong;
     const std::u16string backup = DatBackupPath(datFile);
     const size_t cut = backup.find_last_of(u"\\/");
@@ -136,15 +219,23 @@ TLineTable ValuesToTable(const TTableValues& values, const TLineTable& previous)
                                                        previous.pa[static_cast<size_t>(i)]);
     table.StartCap = CapAtPosition(values.StartCap);
     table.EndCap = CapAtPosition(values.EndCap);
+    table.CornerMode = values.CornerMode == 1 ? TCornerMode::Concentric : TCornerMode::RowRadii;
+    table.CentreR = TypedFloat(values.CentreR).value_or(previous.CentreR);
+    table.FillColour = values.FillColour;
+    table.FillRgb = values.FillRgb;
+    if (values.Fill >= 1 && values.Fill < kFillRgbPosition) {
+        table.Fill = TFillKind::Colour;
+        table.FillColour = values.Fill;
+    } else if (values.Fill == kFillRgbPosition) {
+        table.Fill = TFillKind::Rgb;
+    } else {
+        table.Fill = TFillKind::None;
+    }
     return table;
 }
 
-TLineTable PictureTable(const TTableValues& values) {
-    TLineTable table = ValuesToTable(values);
-    for (int i = 1; i <= kRowCount; ++i)
-        if (AnyWrongBox(values.rows[static_cast<size_t>(i - 1)]))
-            table.pa[static_cast<size_t>(i)].Flg = false;
-    return table;
+TLineTable PictureTable(const TTableValues& values, const TLineTable& previous) {
+    return ValuesToTable(values, previous);
 }
 
 TTableValues ShowLinTbl(const TLineSettings& settings, int n) {

@@ -33,6 +33,15 @@ struct TTableValues {
     // The selected positions of the pane's cap lists "始端" and "終端" (ui/CapLists.h).
     int StartCap = 0;
     int EndCap = 0;
+    // The pane's corner-mode list (0 each row's radii, 1 concentric) and the centre-line radius
+    // box's text.
+    int CornerMode = 0;
+    std::u16string CentreR = u"0";
+    // The fill list's position (ui::FillList) and the colours it stands for: FillColour is the
+    // line colour kept while another entry is chosen, FillRgb the colour of "任意色…".
+    int Fill = 0;
+    int32_t FillColour = 1;
+    int32_t FillRgb = 0;
     friend bool operator==(const TTableValues&, const TTableValues&) = default;
 };
 
@@ -67,9 +76,34 @@ bool AnyWrongBox(const TRowValues& values);
 // of the first such box (in Tab order) and how many more there are; empty when every box reads.
 std::u16string WrongBoxMessage(const TTableValues& values);
 
-// What LabelM says: the wrong boxes while there are any; otherwise, when the settings file at
-// datFile could not be read (settings.Kept), that OK keeps it under its ".bak" name before it
-// saves over it; empty when neither.
+// A number box whose number lies outside the row's limits (a negative radius, a width outside
+// -1..30000): stored at the limit's value, and shown like a wrong box meanwhile.
+bool BoxOutOfRange(NumberBox box, std::u16string_view text);
+std::array<bool, kNumberBoxCount> OutOfRangeBoxes(const TRowValues& values);
+// What the row stores differs from what its boxes say: a wrong box or one out of range.
+bool RowMarked(const TRowValues& values);
+
+// The centre-line radius box holds a number, or does not count: the table is not concentric.
+bool CentreRHoldsNumber(const TTableValues& values);
+
+// The first box (in Tab order) that holds no number: row 1..10 with its box, or row 0 for the
+// centre-line radius box; row -1 when every box reads.
+struct TWrongBox {
+    int row = -1;
+    NumberBox box = NumberBox::Interval;
+};
+TWrongBox FirstWrongBox(const TTableValues& values);
+
+// What LabelM says when OK is pressed while a box holds no number (the window stays open).
+std::u16string RefusedOkMessage(const TTableValues& values);
+
+// What LabelM says about the first box out of its row's limits, naming the limit; empty when
+// none.
+std::u16string OutOfRangeMessage(const TTableValues& values);
+
+// What LabelM says: the wrong boxes while there are any, then the boxes out of range; otherwise,
+// when the settings file at datFile could not be read (settings.Kept), that OK keeps it under its
+// ".bak" name before it saves over it; empty when neither.
 std::u16string StatusMessage(const TTableValues& values, const TLineSettings& settings,
                              const std::u16string& datFile);
 
@@ -79,9 +113,9 @@ std::u16string StatusMessage(const TTableValues& values, const TLineSettings& se
 TLineItem ValuesToRow(const TRowValues& values, const TLineItem& previous = TLineItem{});
 TLineTable ValuesToTable(const TTableValues& values, const TLineTable& previous = TLineTable{});
 
-// The table the preview pane draws from the controls' values: as ValuesToTable, but a row with
-// a box that holds no number is not drawn.
-TLineTable PictureTable(const TTableValues& values);
+// The table the preview pane draws from the controls' values: the table ValuesToTable would
+// store over previous, every row at the values it would be stored with.
+TLineTable PictureTable(const TTableValues& values, const TLineTable& previous = TLineTable{});
 
 // The limits ReadLinTbl applies to a row.
 void ApplyRowLimits(TLineItem& row);

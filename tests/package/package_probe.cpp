@@ -14,7 +14,9 @@
 
 namespace {
 
-const wchar_t kCaption[] = L"k482\xFF0D\x30ED\x30C7\x30CA\xFF12";  // k482－ロデナ２
+// The settings window's title: "multiline - 線の表（複線・角丸め）".
+const wchar_t kCaption[] =
+    L"multiline - \x7DDA\x306E\x8868\xFF08\x8907\x7DDA\x30FB\x89D2\x4E38\x3081\xFF09";
 
 int Fail(const char* what) {
     std::fprintf(stderr, "package_probe: %s\n", what);

@@ -6,12 +6,16 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "ui/DashPatterns.h"
 #include "ui/PanePicture.h"
 #include "ui/SamplePath.h"
+
+using testing_support::U8;
 
 namespace {
 
@@ -141,10 +145,12 @@ TEST(PanePicture, FitsThePaneWhateverTheIntervalsAndRadii) {
         EXPECT_GE(x1, 8 - slack) << c.k1;
         EXPECT_GE(y1, 8 - slack) << c.k1;
         EXPECT_LE(x2, 292 + slack) << c.k1;
-        EXPECT_LE(y2, 248 + slack) << c.k1;
+        // The rows under the picture are the scale bar's.
+        const double bottom = kArea.height - ui::kScaleBarHeight - 8;
+        EXPECT_LE(y2, bottom + slack) << c.k1;
         // As large as it fits: one side touches the margins.
         const bool fullWidth = std::fabs(x1 - 8) < 1e-6 && std::fabs(x2 - 292) < 1e-6;
-        const bool fullHeight = std::fabs(y1 - 8) < 1e-6 && std::fabs(y2 - 248) < 1e-6;
+        const bool fullHeight = std::fabs(y1 - 8) < 1e-6 && std::fabs(y2 - bottom) < 1e-6;
         EXPECT_TRUE(fullWidth || fullHeight) << c.k1;
     }
 }
@@ -380,3 +386,83 @@ TEST(PanePicture, TheFillAsPolygonsInPixelsInsideThePane) {
     EXPECT_TRUE(none.fills.empty());
     EXPECT_TRUE(none.fillPoints.empty());
 }
+
+namespace {
+
+TEST(PanePicture, ScaleBarOfARoundLengthInDrawingUnits) {
+    struct Case {
+        double interval;
+        const char* text;
+    };
+    // A 150 mm wall and a 2.3 m sidewalk: each fitted into the pane, told apart by their bars.
+    const Case cases[] = {{75, "1000 mm"}, {1150, "10000 mm"}, {0.004, "0.05 mm"}};
+    for (const Case& c : cases) {
+        TLineTable t;
+        t.pa[1] = Row(c.interval, 1);
+        t.pa[2] = Row(-c.interval, 1);
+        const ui::TPanePicture p = Picture(t);
+        ASSERT_TRUE(p.scaleBar.shown) << c.interval;
+        EXPECT_EQ(U8(p.scaleBar.text), c.text) << c.interval;
+        const double px = p.scaleBar.to.x - p.scaleBar.from.x;
+        const double length = px / p.view.scale;
+        EXPECT_NEAR(length, std::stod(c.text), 1e-9 * length);
+        // At most a third of the pane's width, and more than a sixth (1, 2, 5 steps).
+        EXPECT_LE(px, kArea.width / 3.0 + 1e-9);
+        EXPECT_GT(px, kArea.width / 6.0 - 1e-9);
+        // Under the picture, inside the pane.
+        EXPECT_GT(p.scaleBar.from.y, kArea.height - ui::kScaleBarHeight);
+        EXPECT_LT(p.scaleBar.from.y, kArea.height);
+    }
+    EXPECT_FALSE(ui::ScaleBarFor(ui::TPaneView{0, 0, 0}, kArea).shown);
+}
+
+TEST(PanePicture, RightFirstMirrorsTheSamplePath) {
+    TLineTable t;
+    t.pa[1] = Row(10, 1, 1, -1, 20, 5);
+    ui::TPaneInput in;
+    in.table = t;
+    const ui::TTablePicture left = ui::BuildTablePicture(in);
+    in.rightFirst = true;
+    const ui::TTablePicture right = ui::BuildTablePicture(in);
+    ASSERT_EQ(right.paths.size(), 2u);
+    ASSERT_EQ(right.paths[0].size(), left.paths[0].size());
+    for (size_t i = 0; i < left.paths[0].size(); ++i) {
+        EXPECT_EQ(right.paths[0][i].x, left.paths[0][i].x);
+        EXPECT_EQ(right.paths[0][i].y, -left.paths[0][i].y);
+    }
+    // The first corner turns right: the third point lies right of the first segment.
+    EXPECT_LT(right.paths[0][2].y, 0);
+    // The first corner takes the rounding radius whichever way it turns; the row left of the
+    // path is inside the left turn and outside the right turn, so its arc's centre lies on the
+    // turn's side.
+    auto firstArc = [](const ui::TTablePicture& p) {
+        for (const TMlElement& e : p.strokes[0].elements)
+            if (e.IsArc) return e.Arc;
+        return TMlArc{};
+    };
+    EXPECT_NEAR(firstArc(left).r, 20, 1e-9);
+    EXPECT_NEAR(firstArc(right).r, 20, 1e-9);
+    EXPECT_GT(firstArc(left).cy, 0);
+    EXPECT_LT(firstArc(right).cy, 0);
+}
+
+TEST(PanePicture, MarkedRowsAreHighlightedAndNamed) {
+    TLineTable t;
+    t.pa[1] = Row(10, 1);
+    t.pa[2] = Row(-10, 2);
+    t.pa[3] = Row(20, 3);
+    t.pa[3].Flg = false;
+    ui::TPaneInput in;
+    in.table = t;
+    in.markedRows[2] = true;
+    in.markedRows[3] = true;  // not drawn: not named
+    const ui::TPanePicture p = ui::BuildPanePicture(in, kArea);
+    ASSERT_FALSE(StrokesOf(p, 2).empty());
+    for (const auto& st : StrokesOf(p, 1)) EXPECT_FALSE(st.marked);
+    for (const auto& st : StrokesOf(p, 2)) EXPECT_TRUE(st.marked);
+    EXPECT_EQ(U8(p.note), "2行目は保存される値で表示（赤い縁）");
+    in.markedRows = {};
+    EXPECT_EQ(ui::BuildPanePicture(in, kArea).note, u"");
+}
+
+}  // namespace

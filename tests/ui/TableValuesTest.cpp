@@ -113,23 +113,30 @@ TEST(ListTexts, TabTexts) {
 
 TEST(ListTexts, HelpTextLines) {
     const auto& h = ui::HelpLines();
-    ASSERT_EQ(h.size(), 28u);
+    ASSERT_EQ(h.size(), static_cast<size_t>(ui::kHelpLineCount));
     for (size_t i = 0; i < h.size(); ++i) {
         ASSERT_FALSE(h[i].empty());
         if (h[i][0] != u'◆') {
             EXPECT_EQ(h[i][0], u'\u3000') << "line " << i + 1;
         }
+        // At most 12 full-width characters (two ASCII characters count as one), so that every
+        // line fits the box beside its scroll bar; the window test measures them in the font.
+        size_t halves = 0;
+        for (char16_t c : h[i]) halves += c < 0x2000 ? 1 : 2;
+        EXPECT_LE(halves, 24u) << "line " << i + 1 << ": " << U8(h[i]);
     }
-    EXPECT_EQ(h[18], u"\u3000");
-    EXPECT_EQ(U8(h[15]), "\u30000～30000まで指示可能");
-    EXPECT_EQ(U8(h[24]), "\u3000Jw_cadのインストール・");
+    // The help names every column and choice of the window.
+    const std::string all = U8(ui::HelpText());
+    for (const char* word :
+         {"間隔", "丸めＲ", "逆方向Ｒ", "同心", "図寸", "線幅－1", "始端", "終端", "前回の点列"})
+        EXPECT_NE(all.find(word), std::string::npos) << word;
     const std::u16string text = ui::HelpText();
     EXPECT_EQ(text.substr(0, h[0].size() + 2), h[0] + u"\r\n");
-    EXPECT_EQ(text.substr(text.size() - h[27].size()), h[27]);
+    EXPECT_EQ(text.substr(text.size() - h.back().size()), h.back());
 }
 
 TEST(ListTexts, Captions) {
-    EXPECT_EQ(U8(ui::kFormCaption), "k482－ロデナ２");
+    EXPECT_EQ(U8(ui::kFormCaption), "multiline - 線の表（複線・角丸め）");
     // The two blanks after the first word are ideographic, the other three ASCII.
     const std::u16string l2 = ui::kLabel2Caption;
     EXPECT_EQ(l2, U16("間隔　　丸めＲ 逆方向R 図寸時ON 色"));
@@ -510,19 +517,126 @@ TEST(TableValues, StatusMessageSaysWhenTheSettingsFileCouldNotBeRead) {
     EXPECT_EQ(ui::StatusMessage(v, s, u"multiline.dat"), ui::WrongBoxMessage(v));
 }
 
-TEST(TableValues, PictureTableLeavesOutRowsWithAWrongBox) {
-    TLineTable t;
-    t.pa[1] = {true, 10, 0, 0, false, 1, 1, -1};
-    t.pa[2] = {true, -10, 0, 0, false, 2, 1, -1};
-    t.pa[3] = {false, 5, 0, 0, false, 3, 1, -1};
-    ui::TTableValues v = ui::TableToValues(t);
+TEST(TableValues, PictureTableDrawsEveryRowAtTheValueItWouldStore) {
+    TLineTable stored;
+    stored.pa[1] = {true, 10, 0, 0, false, 1, 1, -1};
+    stored.pa[2] = {true, -10, 4, 0, false, 2, 1, 70};
+    stored.pa[3] = {false, 5, 0, 0, false, 3, 1, -1};
+    ui::TTableValues v = ui::TableToValues(stored);
     v.rows[0].Interval = u"２０";
     v.rows[1].Width = u"wide";
-    const TLineTable p = ui::PictureTable(v);
+    v.rows[1].Interval = u"abc";
+    v.rows[1].Radius = u"-5";
+    const TLineTable p = ui::PictureTable(v, stored);
     EXPECT_TRUE(p.pa[1].Flg);
     EXPECT_EQ(p.pa[1].Kankaku, 20);
-    EXPECT_FALSE(p.pa[2].Flg);
+    // The ticked row with wrong boxes is drawn, at the values OK would store: the stored
+    // interval and width, the radius at its limit.
+    EXPECT_TRUE(p.pa[2].Flg);
+    EXPECT_EQ(p.pa[2].Kankaku, -10);
+    EXPECT_EQ(p.pa[2].Wid, 70);
+    EXPECT_EQ(p.pa[2].MaruR, 0);
     EXPECT_FALSE(p.pa[3].Flg);
+    EXPECT_EQ(p, ui::ValuesToTable(v, stored));
+    EXPECT_FALSE(ui::RowMarked(v.rows[0]));
+    EXPECT_TRUE(ui::RowMarked(v.rows[1]));
+}
+
+TEST(TableValues, OutOfRangeBoxesAreMarkedWithTheLimitNamed) {
+    struct Case {
+        ui::NumberBox box;
+        const char16_t* text;
+        bool out;
+    };
+    const Case cases[] = {
+        {ui::NumberBox::Radius, u"-5", true},        {ui::NumberBox::Radius, u"0", false},
+        {ui::NumberBox::Radius, u"－0.5", true},     {ui::NumberBox::ReverseRadius, u"-1E-9", true},
+        {ui::NumberBox::Width, u"40000", true},      {ui::NumberBox::Width, u"30000", false},
+        {ui::NumberBox::Width, u"-2", true},         {ui::NumberBox::Width, u"-1", false},
+        {ui::NumberBox::Interval, u"-40000", false}, {ui::NumberBox::Radius, u"abc", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::BoxOutOfRange(c.box, c.text), c.out) << U8(c.text);
+
+    ui::TTableValues v = ui::TableToValues(TLineTable{});
+    EXPECT_EQ(ui::OutOfRangeMessage(v), u"");
+    v.rows[3].Width = u"40000";
+    EXPECT_EQ(U8(ui::OutOfRangeMessage(v)),
+              "4行目の線幅が範囲外です（-1～30000。範囲外は-1として保存されます）");
+    v.rows[1].Radius = u"-5";
+    EXPECT_EQ(U8(ui::StatusMessage(v, TLineSettings{}, u"multiline.dat")),
+              "2行目の丸めＲが範囲外です（0以上。負の値は0として保存されます）");
+    // A box that holds no number comes first.
+    v.rows[5].Interval = u"x";
+    EXPECT_EQ(ui::StatusMessage(v, TLineSettings{}, u"multiline.dat"), ui::WrongBoxMessage(v));
+}
+
+TEST(TableValues, FirstWrongBoxAndTheRefusedOk) {
+    ui::TTableValues v = ui::TableToValues(TLineTable{});
+    EXPECT_EQ(ui::FirstWrongBox(v).row, -1);
+    EXPECT_EQ(ui::RefusedOkMessage(v), u"");
+    v.CentreR = u"R";
+    EXPECT_EQ(ui::FirstWrongBox(v).row, -1);  // its box is closed: each row's radii
+    v.CornerMode = 1;
+    EXPECT_EQ(ui::FirstWrongBox(v).row, 0);
+    EXPECT_EQ(U8(ui::RefusedOkMessage(v)),
+              "保存できません：同心のRが数値ではありません。直してからOKを押してください");
+    v.rows[6].Width = u"1.5";
+    v.rows[8].Interval = u"abc";
+    EXPECT_EQ(ui::FirstWrongBox(v).row, 7);
+    EXPECT_EQ(ui::FirstWrongBox(v).box, ui::NumberBox::Width);
+    EXPECT_EQ(U8(ui::RefusedOkMessage(v)),
+              "保存できません：7行目の線幅が数値ではありません。直してからOKを押してください");
+    // Out of range alone does not refuse OK.
+    v = ui::TableToValues(TLineTable{});
+    v.rows[0].Radius = u"-3";
+    EXPECT_EQ(ui::FirstWrongBox(v).row, -1);
+}
+
+TEST(TableValues, CornerModeCentreRadiusAndFillTravelWithTheTable) {
+    TLineTable t;
+    t.CornerMode = TCornerMode::Concentric;
+    t.CentreR = 2500;
+    t.Fill = TFillKind::Colour;
+    t.FillColour = 7;
+    t.FillRgb = 0x123456;
+    ui::TTableValues v = ui::TableToValues(t);
+    EXPECT_EQ(v.CornerMode, 1);
+    EXPECT_EQ(v.CentreR, u"2500");
+    EXPECT_EQ(v.Fill, 7);
+    EXPECT_EQ(ui::ValuesToTable(v), t);
+    // Any colour keeps the line colour chosen before, and back.
+    v.Fill = ui::kFillRgbPosition;
+    TLineTable r = ui::ValuesToTable(v);
+    EXPECT_EQ(r.Fill, TFillKind::Rgb);
+    EXPECT_EQ(r.FillRgb, 0x123456);
+    EXPECT_EQ(r.FillColour, 7);
+    EXPECT_EQ(ui::TableToValues(r).Fill, ui::kFillRgbPosition);
+    v.Fill = 0;
+    EXPECT_EQ(ui::ValuesToTable(v).Fill, TFillKind::None);
+    v.Fill = -1;  // no selection
+    EXPECT_EQ(ui::ValuesToTable(v).Fill, TFillKind::None);
+    // A centre radius that is no number keeps the stored one; the mode list's no selection is
+    // each row's radii.
+    v.CentreR = u"abc";
+    v.CornerMode = -1;
+    r = ui::ValuesToTable(v, t);
+    EXPECT_EQ(r.CentreR, 2500);
+    EXPECT_EQ(r.CornerMode, TCornerMode::RowRadii);
+    // A damaged line colour shows no fill rather than a wrong one.
+    t.FillColour = 12;
+    EXPECT_EQ(ui::TableToValues(t).Fill, 0);
+}
+
+TEST(ListTexts, PaneListsAndTheTableList) {
+    ASSERT_EQ(ui::FillList().size(), 11u);
+    EXPECT_EQ(U8(ui::FillList()[0]), "なし");
+    EXPECT_EQ(U8(ui::FillList()[1]), "線色1");
+    EXPECT_EQ(U8(ui::FillList()[9]), "線色9");
+    EXPECT_EQ(U8(ui::FillList()[ui::kFillRgbPosition]), "任意色…");
+    EXPECT_EQ(U8(ui::CornerModeList()[1]), "同心");
+    EXPECT_EQ(U8(ui::SampleTurnList()[1]), "右折から");
+    EXPECT_EQ(U8(ui::TableListText(3, U16("歩道"))), "③  歩道");
+    EXPECT_EQ(U8(ui::TableListText(40, u"")), "40");
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ using testing_support::U8;
 using testing_support::WriteBytes;
 using window_test::BrushColour;
 using window_test::ComboEdit;
+using window_test::PanePixels;
 using window_test::PlaceIn;
 using window_test::SettingsWindowTest;
 using window_test::Text;
@@ -39,79 +40,6 @@ using window_test::Text;
 namespace {
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
-
-// What the pane shows: its bitmap, copied by the pane itself into a device context of ours.
-class PanePixels {
-  public:
-    explicit PanePixels(HWND pane) {
-        RECT rc{};
-        ::GetClientRect(pane, &rc);
-        w_ = rc.right;
-        h_ = rc.bottom;
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w_;
-        bi.bmiHeader.biHeight = -h_;  // top-down
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        HDC dc = ::CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        HBITMAP dib = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = ::SelectObject(dc, dib);
-        ::SendMessageW(pane, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-        ::GdiFlush();
-        const auto* p = static_cast<const uint32_t*>(bits);
-        px_.assign(p, p + static_cast<size_t>(w_) * static_cast<size_t>(h_));
-        ::SelectObject(dc, old);
-        ::DeleteObject(dib);
-        ::DeleteDC(dc);
-    }
-
-    COLORREF At(int x, int y) const {
-        if (x < 0 || y < 0 || x >= w_ || y >= h_) return CLR_INVALID;
-        const uint32_t v =
-            px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-    // True when a pixel within one pixel of (x, y) has the colour.
-    bool Near(double x, double y, COLORREF c) const {
-        const int cx = static_cast<int>(std::lround(x));
-        const int cy = static_cast<int>(std::lround(y));
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (At(cx + dx, cy + dy) == c) return true;
-        return false;
-    }
-    // True when one of the pixels at x and one above or below it has the colour.
-    bool NearInColumn(int x, double y, COLORREF c) const {
-        const int cy = static_cast<int>(std::lround(y));
-        return At(x, cy - 1) == c || At(x, cy) == c || At(x, cy + 1) == c;
-    }
-    // The leftmost and rightmost columns inside the border that hold anything but paper.
-    std::pair<int, int> DrawnColumns() const {
-        int first = w_, last = -1;
-        for (int y = 1; y + 1 < h_; ++y)
-            for (int x = 1; x + 1 < w_; ++x)
-                if (At(x, y) != RGB(255, 255, 255)) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-        return {first, last};
-    }
-    int Count(COLORREF c) const {
-        int n = 0;
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) n += At(x, y) == c;
-        return n;
-    }
-    bool operator==(const PanePixels& o) const { return px_ == o.px_; }
-
-  private:
-    int w_ = 0;
-    int h_ = 0;
-    std::vector<uint32_t> px_;
-};
 
 COLORREF Display(int colourPosition) {
     const TJGdata fresh;
@@ -175,7 +103,7 @@ TEST_F(PreviewPaneTest, PaneGrowsTheWindowToTheRightAndKeepsTheLayout) {
     RECT client{};
     ::GetClientRect(window, &client);
     EXPECT_EQ(client.right, ui::kWindowClientWidth);
-    EXPECT_EQ(client.right, 971);
+    EXPECT_EQ(client.right, 664 + 308 + 150 + 7);
     EXPECT_EQ(client.bottom, 380);
     for (const ui::ControlSpec& ctl : ui::PaneLayout()) {
         HWND h = Item(ctl.id);
@@ -187,12 +115,13 @@ TEST_F(PreviewPaneTest, PaneGrowsTheWindowToTheRightAndKeepsTheLayout) {
         EXPECT_EQ(r.right - r.left, want.width) << U8(ctl.name);
         EXPECT_EQ(r.bottom - r.top, want.height) << U8(ctl.name);
     }
-    // The picture at the pane's top left, 300 wide; every pane control inside 664,8 300 x 313.
+    // The picture at the pane's top left, 300 wide; every pane control inside 664,8 458 x 313
+    // (the picture's 300 and the column of lists and buttons beside it).
     const RECT pic = PlaceIn(window, Pane());
     EXPECT_EQ(pic.left, 664);
     EXPECT_EQ(pic.top, 8);
     EXPECT_EQ(pic.right - pic.left, 300);
-    const RECT pane{664, 8, 964, 321};
+    const RECT pane{664, 8, 664 + 458, 321};
     const RECT capRow{664 + ui::kPaneCapRow.left, 8 + ui::kPaneCapRow.top,
                       664 + ui::kPaneCapRow.left + ui::kPaneCapRow.width,
                       8 + ui::kPaneCapRow.top + ui::kPaneCapRow.height};
@@ -489,7 +418,7 @@ TEST_F(PreviewPaneTest, TabKeyReachesTheCheckBoxAndTheCapListsAfterTheTabControl
     Key(VK_TAB);
     EXPECT_EQ(::GetFocus(), Item(ui::kIdEndCap));
     Key(VK_TAB);
-    EXPECT_EQ(::GetFocus(), Item(ui::kIdEditC));
+    EXPECT_EQ(::GetFocus(), Item(ui::kIdTableList));
 }
 
 // ---- Numbers as typed ----
@@ -520,7 +449,7 @@ TEST_F(PreviewPaneTest, TypedNumbersValidBlanksFullWidthInvalidThenOkKeepsTheOld
 
     struct Case {
         const char* typed;
-        double drawnAt;  // NAN: row 1 left out
+        double drawnAt;  // NAN: no number, row 1 drawn at its stored interval 10 and marked
     };
     const Case cases[] = {
         {"20", 20},          // valid
@@ -533,8 +462,9 @@ TEST_F(PreviewPaneTest, TypedNumbersValidBlanksFullWidthInvalidThenOkKeepsTheOld
         if (std::isnan(c.drawnAt)) {
             EXPECT_EQ(boxColour(edit), warning) << c.typed;
             EXPECT_EQ(U8(Text(label)), "1行目の間隔が数値ではありません（前の値のまま残ります）");
-            EXPECT_EQ(Pixels().Count(Display(2)), 0) << c.typed;  // row 1 left out
-            EXPECT_GT(Pixels().Count(Display(5)), 0) << c.typed;  // row 2 still drawn
+            EXPECT_TRUE(rowOneAt(10)) << c.typed;  // at the value OK would keep
+            EXPECT_GT(Pixels().Count(RGB(255, 170, 170)), 0) << c.typed;  // marked
+            EXPECT_GT(Pixels().Count(Display(5)), 0) << c.typed;          // row 2 drawn
         } else {
             EXPECT_NE(boxColour(edit), warning) << c.typed;
             EXPECT_EQ(Text(label), u"") << c.typed;
@@ -550,8 +480,14 @@ TEST_F(PreviewPaneTest, TypedNumbersValidBlanksFullWidthInvalidThenOkKeepsTheOld
     EXPECT_NE(boxColour(ComboEdit(Row(1).CB3)), warning);
     ::ReleaseDC(window, dc);
 
-    // OK: the wrong boxes keep their fields' previous values, the others are read.
+    // OK is refused while a box holds no number; a tab change reads the table, the wrong boxes
+    // keeping their fields' previous values, the others read; then OK stores it.
     Click(Item(ui::kIdButton1));
+    EXPECT_FALSE(quitPosted);
+    ClickTab(1);
+    ClickTab(0);
+    Click(Item(ui::kIdButton1));
+    EXPECT_TRUE(quitPosted);
     TLineSettings saved;
     ::OpenDatFile(DatPath(), saved);
     EXPECT_EQ(saved.LinTbl[1].pa[1].Kankaku, 10);

@@ -144,14 +144,14 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
     RECT client{};
     ::GetClientRect(window, &client);
     // The layout's 664 x 380 and the preview pane to the right of it.
-    EXPECT_EQ(client.right, 664 + 307);
+    EXPECT_EQ(client.right, ui::kWindowClientWidth);
     EXPECT_EQ(client.bottom, 380);
     const LONG style = ::GetWindowLongW(window, GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_FALSE(style & WS_THICKFRAME);
-    EXPECT_EQ(U8(Text(window)), "k482－ロデナ２");
+    EXPECT_EQ(U8(Text(window)), "multiline - 線の表（複線・角丸め）");
     RECT wr{};
     ::GetWindowRect(window, &wr);
     std::printf("window %ld,%ld %ldx%ld; client 971x380 at screen ", wr.left, wr.top,
@@ -181,7 +181,10 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
         }
         // Row editors carry their name as window text: that is how they are found. The help
         // box's text is checked line by line below.
-        if (ctl.kind != ui::ControlKind::Memo) {
+        // Without a settings file LabelM says where the example tables are.
+        if (ctl.id == ui::kIdLabelM) {
+            EXPECT_EQ(Text(h), ui::kFreshInstallMessage);
+        } else if (ctl.kind != ui::ControlKind::Memo) {
             EXPECT_EQ(Text(h), ctl.kind == ui::ControlKind::Frame ? std::u16string(ctl.name)
                                                                   : std::u16string(ctl.caption))
                 << U8(ctl.name);
@@ -258,8 +261,24 @@ TEST_F(SettingsWindowTest, WindowAndControlsFollowTheLayoutTable) {
     EXPECT_FALSE(ms & ES_WANTRETURN);  // Enter inserts no line
     EXPECT_TRUE(ms & ES_AUTOHSCROLL);  // no word wrap
     EXPECT_EQ(::GetWindowLongW(Item(ui::kIdLabelM), GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
-    ASSERT_EQ(::SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 28);
-    for (int i = 0; i < 28; ++i) {
+    ASSERT_EQ(::SendMessageW(memo, EM_GETLINECOUNT, 0, 0), ui::kHelpLineCount);
+    // Every line fits the box beside its scroll bar, in the box's own font: nothing is clipped.
+    RECT text{};
+    ::SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    HDC dc = ::GetDC(memo);
+    HGDIOBJ oldFont =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(memo, WM_GETFONT, 0, 0)));
+    for (const std::u16string& line : ui::HelpLines()) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, W(line), static_cast<int>(line.size()), &size);
+        EXPECT_LE(size.cx, text.right - text.left) << U8(line);
+    }
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc, &tm);
+    EXPECT_LE(ui::kHelpLineCount * tm.tmHeight, text.bottom - text.top);
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(memo, dc);
+    for (int i = 0; i < ui::kHelpLineCount; ++i) {
         wchar_t buf[64] = {};
         buf[0] = 63;
         const LRESULT n =
@@ -325,6 +344,11 @@ TEST_F(SettingsWindowTest, TabKeyVisitsCommentRowsButtonsThenTabs) {
     // The pane's cap lists (its check box is disabled without a snapshot).
     want.push_back(Item(ui::kIdStartCap));
     want.push_back(Item(ui::kIdEndCap));
+    // The column beside the picture; the centre radius box is disabled while the table rounds
+    // with each row's radii, the paste button until a table is copied.
+    for (int id : {ui::kIdTableList, ui::kIdCornerMode, ui::kIdSampleTurn, ui::kIdFill,
+                   ui::kIdCopyTable, ui::kIdExportTable, ui::kIdImportTable})
+        want.push_back(Item(id));
     want.push_back(Item(ui::kIdEditC));
     for (size_t i = 0; i < want.size(); ++i) {
         Key(VK_TAB);
@@ -686,7 +710,7 @@ TEST_P(ProgramStart, OpensTheSettingsWindowAndWritesNothing) {
     WriteBytes(p.dir.path() / "JWC_TEMP.TXT", exchange);
     ASSERT_TRUE(p.Start(GetParam()));
     EXPECT_TRUE(::IsWindowVisible(p.window));
-    EXPECT_EQ(U8(Text(p.window)), "k482－ロデナ２");
+    EXPECT_EQ(U8(Text(p.window)), "multiline - 線の表（複線・角丸め）");
     ::PostMessageW(p.window, WM_CLOSE, 0, 0);
     EXPECT_EQ(p.Finish(), 0u);
     EXPECT_EQ(ReadBytes(p.dir.path() / "JWC_TEMP.TXT"), exchange);  // no reply

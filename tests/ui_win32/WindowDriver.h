@@ -11,7 +11,12 @@
 // clang-format on
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Form.h"
 #include "common/TestSupport.h"
@@ -166,5 +171,78 @@ inline COLORREF BrushColour(HBRUSH brush) {
     if (brush == nullptr || ::GetObjectW(brush, sizeof lb, &lb) != sizeof lb) return CLR_INVALID;
     return lb.lbColor;
 }
+
+// What the pane shows: its bitmap, copied by the pane itself into a device context of ours.
+class PanePixels {
+  public:
+    explicit PanePixels(HWND pane) {
+        RECT rc{};
+        ::GetClientRect(pane, &rc);
+        w_ = rc.right;
+        h_ = rc.bottom;
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = w_;
+        bi.bmiHeader.biHeight = -h_;  // top-down
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        HBITMAP dib = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = ::SelectObject(dc, dib);
+        ::SendMessageW(pane, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        ::GdiFlush();
+        const auto* p = static_cast<const uint32_t*>(bits);
+        px_.assign(p, p + static_cast<size_t>(w_) * static_cast<size_t>(h_));
+        ::SelectObject(dc, old);
+        ::DeleteObject(dib);
+        ::DeleteDC(dc);
+    }
+
+    COLORREF At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return CLR_INVALID;
+        const uint32_t v =
+            px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    // True when a pixel within one pixel of (x, y) has the colour.
+    bool Near(double x, double y, COLORREF c) const {
+        const int cx = static_cast<int>(std::lround(x));
+        const int cy = static_cast<int>(std::lround(y));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (At(cx + dx, cy + dy) == c) return true;
+        return false;
+    }
+    // True when one of the pixels at x and one above or below it has the colour.
+    bool NearInColumn(int x, double y, COLORREF c) const {
+        const int cy = static_cast<int>(std::lround(y));
+        return At(x, cy - 1) == c || At(x, cy) == c || At(x, cy + 1) == c;
+    }
+    // The leftmost and rightmost columns inside the border that hold anything but paper.
+    std::pair<int, int> DrawnColumns() const {
+        int first = w_, last = -1;
+        for (int y = 1; y + 1 < h_; ++y)
+            for (int x = 1; x + 1 < w_; ++x)
+                if (At(x, y) != RGB(255, 255, 255)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return {first, last};
+    }
+    int Count(COLORREF c) const {
+        int n = 0;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) n += At(x, y) == c;
+        return n;
+    }
+    bool operator==(const PanePixels& o) const { return px_ == o.px_; }
+
+  private:
+    int w_ = 0;
+    int h_ = 0;
+    std::vector<uint32_t> px_;
+};
 
 }  // namespace window_test

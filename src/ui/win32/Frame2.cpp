@@ -39,12 +39,14 @@ bool NumberBoxOf(const TFrame2& f, HWND control, ui::NumberBox& box, HWND& holde
     return false;
 }
 
-// Edit boxes: the warning background while their text is no number.
+// Edit boxes: the warning background while their text is no number or a number outside the
+// row's limits.
 LRESULT OnCtlColorEdit(const TFrame2& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     ui::NumberBox box{};
     HWND holder = nullptr;
     if (NumberBoxOf(f, reinterpret_cast<HWND>(lp), box, holder) &&
-        !ui::BoxHoldsNumber(box, ui_win32::GetText(holder))) {
+        (!ui::BoxHoldsNumber(box, ui_win32::GetText(holder)) ||
+         ui::BoxOutOfRange(box, ui_win32::GetText(holder)))) {
         ::SetBkColor(reinterpret_cast<HDC>(wp), ui::kWrongBoxColour);
         return reinterpret_cast<LRESULT>(WrongBoxBrush());
     }

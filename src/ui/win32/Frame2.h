@@ -1,7 +1,8 @@
 // The row editor TFrame2: a child window of class "TFrame2" holding the eight controls of one
 // table row. It keeps no values of its own; the settings window reads and writes its controls.
 // Whenever the user changes one of them it tells its parent (kMsgRowEdited), and a number box
-// whose text is no number is shown on a warning background.
+// whose text is no number, or a number outside the row's limits, is shown on a warning
+// background.
 #pragma once
 
 #include <windows.h>

@@ -20,6 +20,8 @@ const wchar_t kPaneClass[] = L"TPreviewPane";
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 constexpr COLORREF kBorder = RGB(128, 128, 128);
 constexpr COLORREF kNoteColour = RGB(96, 96, 96);
+constexpr COLORREF kMarkColour = RGB(255, 170, 170);
+constexpr COLORREF kBarColour = RGB(70, 70, 70);  // apart from every display colour
 
 // The bitmap and what the picture is drawn with; owned by the window.
 struct TPaneState {
@@ -101,6 +103,16 @@ void Render(TPaneState& s, const ui::TPanePicture& picture) {
     TPens pens;
     HGDIOBJ oldPen = ::GetCurrentObject(s.dc, OBJ_PEN);
     std::vector<POINT> pts;
+    // The rows that store other values than their boxes say: a light red edge under their lines.
+    for (const ui::TPaneStroke& st : picture.strokes) {
+        if (!st.marked) continue;
+        pts.clear();
+        for (size_t i = st.first; i < st.first + st.count && i < picture.points.size(); ++i)
+            pts.push_back({Px(picture.points[i].x), Px(picture.points[i].y)});
+        if (pts.size() < 2) continue;
+        ::SelectObject(s.dc, pens.Get(kMarkColour, st.width + 6));
+        ::Polyline(s.dc, pts.data(), static_cast<int>(pts.size()));
+    }
     for (const ui::TPaneStroke& st : picture.strokes) {
         pts.clear();
         for (size_t i = st.first; i < st.first + st.count && i < picture.points.size(); ++i)
@@ -111,15 +123,29 @@ void Render(TPaneState& s, const ui::TPanePicture& picture) {
         // A one-pixel pen leaves out a polyline's last pixel; the end of a dash is drawn too.
         if (st.width <= 1) ::SetPixel(s.dc, pts.back().x, pts.back().y, st.colour);
     }
+    const ui::TScaleBar& bar = picture.scaleBar;
+    if (bar.shown) {
+        const int x1 = Px(bar.from.x), x2 = Px(bar.to.x), y = Px(bar.from.y);
+        ::SelectObject(s.dc, pens.Get(kBarColour, 1));
+        const POINT line[] = {{x1, y - 4}, {x1, y}, {x2, y}, {x2, y - 5}};
+        ::Polyline(s.dc, line, 4);
+    }
     ::SelectObject(s.dc, oldPen);
 
+    HGDIOBJ oldFont = s.font != nullptr ? ::SelectObject(s.dc, s.font) : nullptr;
+    ::SetBkMode(s.dc, TRANSPARENT);
     if (!picture.note.empty()) {
-        HGDIOBJ oldFont = s.font != nullptr ? ::SelectObject(s.dc, s.font) : nullptr;
-        ::SetBkMode(s.dc, TRANSPARENT);
         ::SetTextColor(s.dc, kNoteColour);
         ::TextOutW(s.dc, 6, 4, W(picture.note), static_cast<int>(picture.note.size()));
-        if (oldFont != nullptr) ::SelectObject(s.dc, oldFont);
     }
+    if (bar.shown) {
+        ::SetTextColor(s.dc, kBarColour);
+        ::SetTextAlign(s.dc, TA_LEFT | TA_BOTTOM);
+        ::TextOutW(s.dc, Px(bar.to.x) + 6, Px(bar.from.y) + 3, W(bar.text),
+                   static_cast<int>(bar.text.size()));
+        ::SetTextAlign(s.dc, TA_LEFT | TA_TOP);
+    }
+    if (oldFont != nullptr) ::SelectObject(s.dc, oldFont);
 
     HBRUSH border = ::CreateSolidBrush(kBorder);
     ::FrameRect(s.dc, &all, border);
@@ -172,6 +198,7 @@ void SetPanePicture(HWND pane, const ui::TPanePicture& picture) {
     TPaneState* s = StateOf(pane);
     if (s == nullptr || !EnsureBitmap(pane, *s)) return;
     Render(*s, picture);
+    ::SetWindowTextW(pane, W(picture.scaleBar.text));
     ::InvalidateRect(pane, nullptr, FALSE);
 }
 

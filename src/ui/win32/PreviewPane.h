@@ -12,7 +12,8 @@ namespace ui_win32 {
 // Registers the window class "TPreviewPane" (once per process).
 bool RegisterPreviewPane(HINSTANCE instance);
 
-// Draws the picture into the pane's bitmap and has the window show it.
+// Draws the picture into the pane's bitmap and has the window show it; the window's text is
+// the scale bar's.
 void SetPanePicture(HWND pane, const ui::TPanePicture& picture);
 
 // The pane's area for pictures: its client rectangle in its own pixels.

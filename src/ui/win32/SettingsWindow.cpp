@@ -3,13 +3,17 @@
 #include "ui/win32/SettingsWindow.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "settings/TableFile.h"
 #include "ui/CapLists.h"
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"
@@ -26,6 +30,9 @@ namespace {
 using ui_win32::W;
 
 const wchar_t kFormClass[] = L"TForm1";
+// The window property that names the settings file a window edits, as a tag of its path.
+const wchar_t kSettingsFileProp[] = L"MultilineSettingsFile";
+
 const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 const DWORD kFormExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 
@@ -50,6 +57,26 @@ struct TSettingsWindow {
     HWND LastPath = nullptr;
     HWND StartCap = nullptr;
     HWND EndCap = nullptr;
+    HWND TableList = nullptr;
+    HWND CornerMode = nullptr;
+    HWND CentreR = nullptr;
+    HWND SampleTurn = nullptr;
+    HWND Fill = nullptr;
+    HWND PasteTable = nullptr;
+    // The colours behind the fill list: the line colour and the RGB colour of the shown table,
+    // kept while another entry is chosen; fillPosition is the entry chosen before the colour
+    // dialog, to go back to when it is cancelled.
+    int32_t fillColour = 1;
+    int32_t fillRgb = 0;
+    int fillPosition = 0;
+    COLORREF customColours[16] = {};
+    // The table the copy button took, for the paste button.
+    std::optional<TLineTable> copied;
+    // No settings file was there when the window opened: the status line says where the
+    // example tables are.
+    bool freshInstall = false;
+    // OK was refused for a box that holds no number: the status line says so until none is.
+    bool okRefused = false;
     HWND focus = nullptr;  // the control that had the focus when the window was deactivated
     bool refreshPosted = false;
     // The indicated points of the repeat snapshot (slots 0..99), read once when the window
@@ -58,6 +85,7 @@ struct TSettingsWindow {
     HFONT font = nullptr;
     HBRUSH formBrush = nullptr;
     HBRUSH memoBrush = nullptr;
+    HBRUSH wrongBrush = nullptr;
     HBRUSH pageBrush = nullptr;  // the tab control's page without visual styles (not owned)
 
     TSettingsWindow(HWND window, const CREATESTRUCTW& create)
@@ -68,6 +96,7 @@ struct TSettingsWindow {
         if (font != nullptr) ::DeleteObject(font);
         if (formBrush != nullptr) ::DeleteObject(formBrush);
         if (memoBrush != nullptr) ::DeleteObject(memoBrush);
+        if (wrongBrush != nullptr) ::DeleteObject(wrongBrush);
     }
 };
 
@@ -154,6 +183,31 @@ void CreateControls(TSettingsWindow& s) {
                 s.EndCap = h;
                 ui_win32::FillList(h, ui::CapList());
                 break;
+            case ui::kIdTableList:
+                s.TableList = h;
+                ::SendMessageW(h, CB_SETDROPPEDWIDTH, 320, 0);
+                break;
+            case ui::kIdCornerMode:
+                s.CornerMode = h;
+                ui_win32::FillList(h, ui::CornerModeList());
+                break;
+            case ui::kIdCentreR:
+                s.CentreR = h;
+                ui_win32::SwitchImeOff(h);
+                break;
+            case ui::kIdSampleTurn:
+                s.SampleTurn = h;
+                ui_win32::FillList(h, ui::SampleTurnList());
+                ui_win32::SetSelection(h, 0);
+                break;
+            case ui::kIdFill:
+                s.Fill = h;
+                ui_win32::FillList(h, ui::FillList());
+                break;
+            case ui::kIdPasteTable:
+                s.PasteTable = h;
+                ::EnableWindow(h, FALSE);  // until a table is copied
+                break;
             default:
                 break;
         }
@@ -192,7 +246,73 @@ ui::TTableValues ShownValues(const TSettingsWindow& s) {
         v.rows[i] = s.rows[i] != nullptr ? s.rows[i]->Values() : ui::DataInitValues();
     v.StartCap = ui_win32::GetSelection(s.StartCap);
     v.EndCap = ui_win32::GetSelection(s.EndCap);
+    v.CornerMode = ui_win32::GetSelection(s.CornerMode);
+    v.CentreR = ui_win32::GetText(s.CentreR);
+    v.Fill = ui_win32::GetSelection(s.Fill);
+    v.FillColour = s.fillColour;
+    v.FillRgb = s.fillRgb;
     return v;
+}
+
+int SelectedTable(const TSettingsWindow& s) {
+    return static_cast<int>(::SendMessageW(s.TabControl1, TCM_GETCURSEL, 0, 0)) + 1;
+}
+
+// The table stored for the selected tab (what a box that holds no number keeps).
+const TLineTable& StoredTable(const TSettingsWindow& s) {
+    static const TLineTable none;
+    const int n = SelectedTable(s);
+    return n >= 1 && n <= kTableCount ? s.form.LinTbl[static_cast<size_t>(n)] : none;
+}
+
+// While the table is concentric the rows' radius boxes are greyed (their values stay) and the
+// centre-line radius box is open; otherwise the other way round.
+void UpdateCornerBoxes(TSettingsWindow& s) {
+    const bool concentric = ui_win32::GetSelection(s.CornerMode) == 1;
+    for (TFrame2* f : s.rows) {
+        if (f == nullptr) continue;
+        ::EnableWindow(f->Edit2, !concentric);
+        ::EnableWindow(f->Edit3, !concentric);
+    }
+    ::EnableWindow(s.CentreR, concentric);
+}
+
+// The controls show these values (a table shown, pasted or imported).
+void ShowValues(TSettingsWindow& s, const ui::TTableValues& v) {
+    ui_win32::SetText(s.EditC, v.EditC);
+    for (size_t i = 0; i < s.rows.size(); ++i)
+        if (s.rows[i] != nullptr) s.rows[i]->SetValues(v.rows[i]);
+    ui_win32::SetSelection(s.StartCap, v.StartCap);
+    ui_win32::SetSelection(s.EndCap, v.EndCap);
+    ui_win32::SetSelection(s.CornerMode, v.CornerMode);
+    ui_win32::SetText(s.CentreR, v.CentreR);
+    ui_win32::SetSelection(s.Fill, v.Fill);
+    s.fillColour = v.FillColour;
+    s.fillRgb = v.FillRgb;
+    s.fillPosition = v.Fill;
+    UpdateCornerBoxes(s);
+}
+
+// The entries of the table list: each table's number and comment, the shown one's as typed.
+void FillTableList(TSettingsWindow& s) {
+    std::vector<std::u16string> items;
+    const int shown = SelectedTable(s);
+    for (int n = 1; n <= kTableCount; ++n)
+        items.push_back(ui::TableListText(n, n == shown
+                                                 ? ui_win32::GetText(s.EditC)
+                                                 : s.form.LinTbl[static_cast<size_t>(n)].Comment));
+    ui_win32::FillList(s.TableList, items);
+    ui_win32::SetSelection(s.TableList, shown - 1);
+}
+
+// What LabelM says for the values shown: a refused OK while a box still holds no number, the
+// wrong and out-of-range boxes, an unreadable settings file, or where the example tables are.
+std::u16string StatusText(TSettingsWindow& s, const ui::TTableValues& values) {
+    if (s.okRefused && ui::FirstWrongBox(values).row >= 0) return ui::RefusedOkMessage(values);
+    s.okRefused = false;
+    std::u16string message = ui::StatusMessage(values, s.form, s.form.DatFile);
+    if (message.empty() && s.freshInstall) message = ui::kFreshInstallMessage;
+    return message;
 }
 
 // The pane and LabelM from the controls as they stand: the shown table's drawn rows (without
@@ -200,16 +320,19 @@ ui::TTableValues ShownValues(const TSettingsWindow& s) {
 void RefreshPane(TSettingsWindow& s) {
     const ui::TTableValues values = ShownValues(s);
     ui::TPaneInput in;
-    in.table = ui::PictureTable(values);
+    in.table = ui::PictureTable(values, StoredTable(s));
+    for (size_t i = 0; i < values.rows.size(); ++i)
+        in.markedRows[i + 1] = ui::RowMarked(values.rows[i]);
     in.scale = PaneScale(s);
     in.host = s.form.JG.get();
+    in.rightFirst = ui_win32::GetSelection(s.SampleTurn) == 1;
     if (ui_win32::GetCheck(s.LastPath)) in.lastPoints = s.lastPoints;
     ui_win32::SetPanePicture(s.PanePicture,
                              ui::BuildPanePicture(in, ui_win32::PaneArea(s.PanePicture)));
     // Texts are set only when they change, so that the labels do not repaint on every key.
     const std::u16string scale = ui::PaneScaleText(in.scale);
     if (ui_win32::GetText(s.PaneScale) != scale) ui_win32::SetText(s.PaneScale, scale);
-    const std::u16string message = ui::StatusMessage(values, s.form, s.form.DatFile);
+    const std::u16string message = StatusText(s, values);
     if (ui_win32::GetText(s.LabelM) != message) ui_win32::SetText(s.LabelM, message);
 }
 
@@ -225,15 +348,12 @@ void PrepareWindow(TSettingsWindow& s) {
         if (f != nullptr) f->DataInit();
     ::SendMessageW(s.TabControl1, TCM_SETCURSEL, static_cast<WPARAM>(s.form.LinN - 1), 0);
     ShowLinTbl(s.hwnd, s.form.LinN);
+    s.freshInstall = !s.form.DatFile.empty() && !ExistsFile(s.form.DatFile);
     ReadLastPoints(s);
     RefreshPane(s);
 }
 
 // ---- Events ----
-
-int SelectedTable(const TSettingsWindow& s) {
-    return static_cast<int>(::SendMessageW(s.TabControl1, TCM_GETCURSEL, 0, 0)) + 1;
-}
 
 void TabControl1Changing(TSettingsWindow& s) { ReadLinTbl(s.hwnd, SelectedTable(s)); }
 
@@ -242,7 +362,140 @@ void TabControl1Change(TSettingsWindow& s) {
     ScheduleRefresh(s);
 }
 
+// A table chosen in the table list: as a click on its tab.
+void TableListChange(TSettingsWindow& s) {
+    const int k = ui_win32::GetSelection(s.TableList);
+    if (k < 0 || k >= kTableCount || k == SelectedTable(s) - 1) return;
+    TabControl1Changing(s);
+    ::SendMessageW(s.TabControl1, TCM_SETCURSEL, static_cast<WPARAM>(k), 0);
+    TabControl1Change(s);
+}
+
+// The fill list: a line colour is taken at once; "任意色…" asks the colour dialog, and its
+// Cancel goes back to the entry chosen before.
+void FillChange(TSettingsWindow& s) {
+    const int pos = ui_win32::GetSelection(s.Fill);
+    if (pos == ui::kFillRgbPosition) {
+        CHOOSECOLORW cc{};
+        cc.lStructSize = sizeof cc;
+        cc.hwndOwner = s.hwnd;
+        cc.rgbResult = static_cast<COLORREF>(s.fillRgb);
+        cc.lpCustColors = s.customColours;
+        cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+        if (::ChooseColorW(&cc)) {
+            s.fillRgb = static_cast<int32_t>(cc.rgbResult & 0xFFFFFF);
+        } else {
+            ui_win32::SetSelection(s.Fill, s.fillPosition);
+            return;
+        }
+    } else if (pos >= 1) {
+        s.fillColour = pos;
+    }
+    s.fillPosition = ui_win32::GetSelection(s.Fill);
+    ScheduleRefresh(s);
+}
+
+void CopyTable(TSettingsWindow& s) {
+    s.copied = ui::ValuesToTable(ShownValues(s), StoredTable(s));
+    ::EnableWindow(s.PasteTable, TRUE);
+}
+
+// The copied table over the shown one: a change like typing, stored by OK, undone by Cancel.
+void PasteTable(TSettingsWindow& s) {
+    if (!s.copied) return;
+    ShowValues(s, ui::TableToValues(*s.copied));
+    ScheduleRefresh(s);
+}
+
+const wchar_t kTableFilter[] = L"線の表 (*.mltable)\0*.mltable\0すべてのファイル (*.*)\0*.*\0";
+
+// The standard file dialog for a table file; the chosen path, or empty when cancelled.
+std::u16string AskTableFile(TSettingsWindow& s, bool save) {
+    std::u16string name(32768, u'\0');
+    if (save) {
+        const std::u16string suggested = u"テーブル" + IntToText(SelectedTable(s)) + u".mltable";
+        suggested.copy(name.data(), suggested.size());
+    }
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = s.hwnd;
+    ofn.lpstrFilter = kTableFilter;
+    ofn.lpstrFile = reinterpret_cast<wchar_t*>(name.data());
+    ofn.nMaxFile = static_cast<DWORD>(name.size());
+    ofn.lpstrDefExt = L"mltable";
+    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    const BOOL chosen = save ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn);
+    if (!chosen) return std::u16string();
+    name.resize(name.find(u'\0'));
+    return name;
+}
+
+void Warn(TSettingsWindow& s, const std::u16string& text) {
+    const std::u16string caption = ui::kFormCaption;
+    ::MessageBoxW(s.hwnd, W(text), W(caption), MB_OK | MB_ICONWARNING);
+}
+
+void ExportTable(TSettingsWindow& s) {
+    const std::u16string path = AskTableFile(s, true);
+    if (path.empty()) return;
+    if (!WriteTableFile(path, ui::ValuesToTable(ShownValues(s), StoredTable(s))))
+        Warn(s, u"線の表を書き出せませんでした。\r\n" + path);
+}
+
+// A table file over the shown table, as a paste; a file that is no table file, or is damaged,
+// is refused with what is wrong, and the shown table stays as it was.
+void ImportTable(TSettingsWindow& s) {
+    const std::u16string path = AskTableFile(s, false);
+    if (path.empty()) return;
+    const TTableFileResult read = ReadTableFile(path);
+    if (!read.ok) {
+        Warn(s, u"この線の表は読み込めません：" + read.error + u"\r\n" + path);
+        return;
+    }
+    ShowValues(s, ui::TableToValues(read.table));
+    ScheduleRefresh(s);
+}
+
+// The control of a box that holds no number, to put the focus on.
+HWND WrongBoxControl(const TSettingsWindow& s, const ui::TWrongBox& wrong) {
+    if (wrong.row == 0) return s.CentreR;
+    const TFrame2* f = s.rows[static_cast<size_t>(wrong.row - 1)];
+    if (f == nullptr) return nullptr;
+    switch (wrong.box) {
+        case ui::NumberBox::Interval:
+            return f->Edit1;
+        case ui::NumberBox::Radius:
+            return f->Edit2;
+        case ui::NumberBox::ReverseRadius:
+            return f->Edit3;
+        case ui::NumberBox::Width:
+            break;
+    }
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetComboBoxInfo(f->CB3, &info) && info.hwndItem != nullptr ? info.hwndItem : f->CB3;
+}
+
+// OK with a box that holds no number stores nothing: a beep, the focus on the first such box,
+// and the status line says so; the window stays open.
+bool RefuseOk(TSettingsWindow& s) {
+    const ui::TTableValues values = ShownValues(s);
+    const ui::TWrongBox wrong = ui::FirstWrongBox(values);
+    if (wrong.row < 0) return false;
+    ::MessageBeep(MB_ICONWARNING);
+    HWND box = WrongBoxControl(s, wrong);
+    if (box != nullptr && ::IsWindowEnabled(box)) {
+        ::SetFocus(box);
+        ::SendMessageW(box, EM_SETSEL, 0, -1);
+    }
+    s.okRefused = true;
+    ui_win32::SetText(s.LabelM, ui::RefusedOkMessage(values));
+    return true;
+}
+
 void Button1Click(TSettingsWindow& s) {
+    if (RefuseOk(s)) return;
     const int n = SelectedTable(s);
     if (n >= 1 && n <= kTableCount) s.form.LinN = n;
     ReadLinTbl(s.hwnd, s.form.LinN);
@@ -270,15 +523,58 @@ void FormClose(TSettingsWindow& s) {
 // ---- Message handlers ----
 
 LRESULT OnCommand(TSettingsWindow& s, WPARAM wp) {
-    // A cap chosen: the pane shows it at once.
-    if (HIWORD(wp) == CBN_SELCHANGE &&
-        (LOWORD(wp) == ui::kIdStartCap || LOWORD(wp) == ui::kIdEndCap))
+    const int id = LOWORD(wp);
+    if (HIWORD(wp) == CBN_SELCHANGE) {
+        // A cap, corner mode or sample turn chosen: the pane shows it at once.
+        if (id == ui::kIdCornerMode) UpdateCornerBoxes(s);
+        if (id == ui::kIdStartCap || id == ui::kIdEndCap || id == ui::kIdCornerMode ||
+            id == ui::kIdSampleTurn)
+            ScheduleRefresh(s);
+        if (id == ui::kIdFill) FillChange(s);
+        if (id == ui::kIdTableList) TableListChange(s);
+        return 0;
+    }
+    if (HIWORD(wp) == CBN_DROPDOWN && id == ui::kIdTableList) FillTableList(s);
+    if (HIWORD(wp) == EN_CHANGE && id == ui::kIdCentreR) {
+        ::InvalidateRect(s.CentreR, nullptr, TRUE);
         ScheduleRefresh(s);
+    }
     if (HIWORD(wp) != BN_CLICKED) return 0;
-    if (LOWORD(wp) == ui::kIdButton1) Button1Click(s);
-    if (LOWORD(wp) == ui::kIdButton2) Button2Click(s);
-    if (LOWORD(wp) == ui::kIdLastPath) ScheduleRefresh(s);
+    switch (id) {
+        case ui::kIdButton1:
+            Button1Click(s);
+            break;
+        case ui::kIdButton2:
+            Button2Click(s);
+            break;
+        case ui::kIdLastPath:
+            ScheduleRefresh(s);
+            break;
+        case ui::kIdCopyTable:
+            CopyTable(s);
+            break;
+        case ui::kIdPasteTable:
+            PasteTable(s);
+            break;
+        case ui::kIdExportTable:
+            ExportTable(s);
+            break;
+        case ui::kIdImportTable:
+            ImportTable(s);
+            break;
+        default:
+            break;
+    }
     return 0;
+}
+
+// The centre-line radius box: the warning background while its text is no number.
+LRESULT OnCtlColorEdit(TSettingsWindow& s, HWND hwnd, WPARAM wp, LPARAM lp) {
+    if (reinterpret_cast<HWND>(lp) == s.CentreR && !ui::CentreRHoldsNumber(ShownValues(s))) {
+        ::SetBkColor(reinterpret_cast<HDC>(wp), ui::kWrongBoxColour);
+        return reinterpret_cast<LRESULT>(s.wrongBrush);
+    }
+    return ::DefWindowProcW(hwnd, WM_CTLCOLOREDIT, wp, lp);
 }
 
 LRESULT OnNotify(TSettingsWindow& s, const NMHDR& nm) {
@@ -303,7 +599,8 @@ LRESULT OnCtlColorStatic(TSettingsWindow& s, HDC dc, HWND control) {
         return reinterpret_cast<LRESULT>(s.formBrush);
     }
     if (id == ui::kIdPaneScale || id == ui::kIdLastPath || id == ui::kIdLabelStartCap ||
-        id == ui::kIdLabelEndCap) {
+        id == ui::kIdLabelEndCap || id == ui::kIdLabelCornerMode || id == ui::kIdLabelCentreR ||
+        id == ui::kIdLabelSampleTurn || id == ui::kIdLabelFill || id == ui::kIdCentreR) {
         ::SetBkColor(dc, ui::kFormColour);
         return reinterpret_cast<LRESULT>(s.formBrush);
     }
@@ -361,6 +658,8 @@ LRESULT FormMessage(TSettingsWindow& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
             return OnNotify(s, *reinterpret_cast<const NMHDR*>(lp));
         case WM_CTLCOLORSTATIC:
             return OnCtlColorStatic(s, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
+        case WM_CTLCOLOREDIT:
+            return OnCtlColorEdit(s, hwnd, wp, lp);
         case DM_GETDEFID:
             return MAKELRESULT(ui::kIdButton1, DC_HASDEFID);
         case WM_NEXTDLGCTL:
@@ -376,6 +675,7 @@ LRESULT FormMessage(TSettingsWindow& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
             if (s.form.JG) RefreshPane(s);
             return 0;
         case WM_DESTROY:
+            ::RemovePropW(hwnd, kSettingsFileProp);
             FormClose(s);
             return 0;
         case WM_NCDESTROY:
@@ -385,6 +685,39 @@ LRESULT FormMessage(TSettingsWindow& s, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
             break;
     }
     return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+HANDLE SettingsFileTag(const std::u16string& datFile) {
+    uint32_t h = 2166136261u;  // FNV-1a over the path, letters in upper case
+    for (char16_t c : datFile) {
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+        h = (h ^ c) * 16777619u;
+    }
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h | 1u));
+}
+
+// The settings window of another start that edits the same settings file, restored and brought
+// to the front; false when there is none.
+bool BringOpenWindowForward(const std::u16string& datFile) {
+    struct Search {
+        HANDLE tag;
+        HWND found;
+    } search{SettingsFileTag(datFile), nullptr};
+    ::EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* find = reinterpret_cast<Search*>(lp);
+            wchar_t cls[16] = {};
+            ::GetClassNameW(h, cls, 16);
+            if (std::wstring_view(cls) == kFormClass &&
+                ::GetPropW(h, kSettingsFileProp) == find->tag)
+                find->found = h;
+            return find->found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) return false;
+    if (::IsIconic(search.found)) ::ShowWindow(search.found, SW_RESTORE);
+    ::SetForegroundWindow(search.found);
+    return true;
 }
 
 }  // namespace
@@ -427,11 +760,13 @@ HWND CreateSettingsWindow(HINSTANCE instance, TForm1& form, int show) {
     s->font = CreateFormFont();
     s->formBrush = ::CreateSolidBrush(ui::kFormColour);
     s->memoBrush = ::CreateSolidBrush(ui::kMemoColour);
+    s->wrongBrush = ::CreateSolidBrush(ui::kWrongBoxColour);
     CreateControls(*s);
     PrepareWindow(*s);
-    // The status line names the boxes that hold no number while the user types, or what became
-    // of a settings file that could not be read.
-    ui_win32::SetText(s->LabelM, ui::StatusMessage(ShownValues(*s), form, form.DatFile));
+    // The status line names the boxes that hold no number while the user types, what became of
+    // a settings file that could not be read, or where the example tables are.
+    ui_win32::SetText(s->LabelM, StatusText(*s, ShownValues(*s)));
+    ::SetPropW(hwnd, kSettingsFileProp, SettingsFileTag(form.DatFile));
     ::ShowWindow(hwnd, show);
     ::UpdateWindow(hwnd);
     if (::GetForegroundWindow() != hwnd || ::GetFocus() == nullptr) ::SetFocus(s->EditC);
@@ -445,6 +780,12 @@ void DispatchSettingsMessage(HWND window, MSG& msg) {
 }
 
 int RunSettingsWindow(HINSTANCE instance, int show, TForm1& form) {
+    // One window per settings file: a second start brings the open one to the front.
+    if (BringOpenWindowForward(form.DatFile)) {
+        form.OKflag = false;
+        form.FormClose(form.Fmx, form.Fmy);
+        return 0;
+    }
     HWND window = CreateSettingsWindow(instance, form, show);
     if (window == nullptr) {
         form.FormClose(form.Fmx, form.Fmy);
@@ -464,12 +805,8 @@ TFrame2* FindRowEditor(HWND window, int i) {
 void ShowLinTbl(HWND window, int n) {
     TSettingsWindow* s = StateOf(window);
     if (s == nullptr || n < 1 || n > kTableCount) return;
-    const ui::TTableValues v = ui::ShowLinTbl(s->form, n);
-    ui_win32::SetText(s->EditC, v.EditC);
-    for (size_t i = 0; i < s->rows.size(); ++i)
-        if (s->rows[i] != nullptr) s->rows[i]->SetValues(v.rows[i]);
-    ui_win32::SetSelection(s->StartCap, v.StartCap);
-    ui_win32::SetSelection(s->EndCap, v.EndCap);
+    ShowValues(*s, ui::ShowLinTbl(s->form, n));
+    if (s->TableList != nullptr) FillTableList(*s);
 }
 
 void ReadLinTbl(HWND window, int n) {
