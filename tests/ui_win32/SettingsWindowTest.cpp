@@ -746,6 +746,6 @@ TEST(ProgramSave, FileHeldOpenByAnotherProcessStaysAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ProgramStart,
-                         ::testing::Values(nullptr, "01", " 1", "1 ", "3"));
+                         ::testing::Values(nullptr, "01", " 1", "1 ", "3R", "5"));
 
 }  // namespace

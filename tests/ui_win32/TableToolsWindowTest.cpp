@@ -501,6 +501,12 @@ TEST_F(TableToolsTest, FillColoursAreTakenWithTheTable) {
     EXPECT_EQ(ListText(fill, 3), u"線色3");
     EXPECT_EQ(ListText(fill, 10), u"任意色…");
     EXPECT_EQ(::SendMessageW(fill, CB_GETCURSEL, 0, 0), 0);
+    const PanePixels unfilled(Pane());
+    Choose(fill, 3);
+    // The pane fills the band between the wall's two lines at once.
+    EXPECT_FALSE(PanePixels(Pane()) == unfilled);
+    Choose(fill, 0);
+    EXPECT_TRUE(PanePixels(Pane()) == unfilled);
     Choose(fill, 3);
     ClickTab(2);
     EXPECT_EQ(::SendMessageW(fill, CB_GETCURSEL, 0, 0), 0);  // table 3 has none
@@ -536,6 +542,8 @@ TEST_F(TableToolsTest, AnyColourThroughTheColourDialog) {
         EXPECT_EQ(answers.Answered(), 1u);
     }
     EXPECT_EQ(::SendMessageW(fill, CB_GETCURSEL, 0, 0), ui::kFillRgbPosition);
+    // The band between the lines is painted in exactly that colour.
+    EXPECT_GT(PanePixels(Pane()).Count(RGB(18, 52, 86)), 100);
     Click(Item(ui::kIdButton1));
     EXPECT_TRUE(quitPosted);
     EXPECT_EQ(form.LinTbl[1].Fill, TFillKind::Rgb);

@@ -103,6 +103,23 @@ void Render(TPaneState& s, const ui::TPanePicture& picture) {
     TPens pens;
     HGDIOBJ oldPen = ::GetCurrentObject(s.dc, OBJ_PEN);
     std::vector<POINT> pts;
+    // The fill under everything else: each solid a polygon in its colour, without an outline.
+    if (!picture.fills.empty()) {
+        HGDIOBJ oldBrush = ::GetCurrentObject(s.dc, OBJ_BRUSH);
+        ::SelectObject(s.dc, ::GetStockObject(NULL_PEN));
+        for (const ui::TPaneFill& f : picture.fills) {
+            pts.clear();
+            for (size_t i = f.first; i < f.first + f.count && i < picture.fillPoints.size(); ++i)
+                pts.push_back({Px(picture.fillPoints[i].x), Px(picture.fillPoints[i].y)});
+            if (pts.size() < 3) continue;
+            HBRUSH brush = ::CreateSolidBrush(static_cast<COLORREF>(f.colour));
+            ::SelectObject(s.dc, brush);
+            ::Polygon(s.dc, pts.data(), static_cast<int>(pts.size()));
+            ::SelectObject(s.dc, oldBrush);
+            ::DeleteObject(brush);
+        }
+        ::SelectObject(s.dc, oldPen);
+    }
     // The rows that store other values than their boxes say: a light red edge under their lines.
     for (const ui::TPaneStroke& st : picture.strokes) {
         if (!st.marked) continue;
