@@ -7,6 +7,7 @@
 
 #include "codec/TextCodec.h"
 #include "platform/platform.h"
+#include "settings/SettingsBlock.h"
 #include "util/HostLimits.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr std::u16string_view kMarkerStart = u"[multiline table ";
 constexpr int32_t kLastColourPosition = 265;   // the colour list's last entry
 constexpr int32_t kLastLineTypePosition = 50;  // the line-type list's last entry
-constexpr int32_t kLastFillColour = 9;
-constexpr int32_t kMaxRgb = 0xFFFFFF;
 
 // Field groups of the 81-line block, as the settings file orders them.
 enum BlockField : int { kFlg, kKankaku, kMaruR, kGyakuR, kZusun, kCol, kLtp, kWid };
@@ -41,44 +40,6 @@ const char16_t* FieldName(int field) {
         default:
             return u"線幅";
     }
-}
-
-std::u16string HexByte(int32_t v) {
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    return {kDigits[(v >> 4) & 15], kDigits[v & 15]};
-}
-
-std::u16string FillText(const TLineTable& table) {
-    switch (table.Fill) {
-        case TFillKind::Colour:
-            return IntToText(table.FillColour);
-        case TFillKind::Rgb: {
-            const int32_t c = table.FillRgb;
-            return u"rgb:" + HexByte(c & 0xFF) + HexByte((c >> 8) & 0xFF) +
-                   HexByte((c >> 16) & 0xFF);
-        }
-        case TFillKind::None:
-            break;
-    }
-    return u"0";
-}
-
-std::optional<int32_t> HexValue(std::u16string_view s) {
-    int32_t v = 0;
-    for (char16_t c : s) {
-        int d = 0;
-        if (c >= u'0' && c <= u'9') {
-            d = c - u'0';
-        } else if (c >= u'A' && c <= u'F') {
-            d = c - u'A' + 10;
-        } else if (c >= u'a' && c <= u'f') {
-            d = c - u'a' + 10;
-        } else {
-            return std::nullopt;
-        }
-        v = v * 16 + d;
-    }
-    return v;
 }
 
 // The whole number of a line, exactly in the file's form (decimal, optional minus).
@@ -176,28 +137,17 @@ bool ReadCap(TReader& in, int n, std::u16string_view what, TCapKind& cap) {
 bool ReadFill(TReader& in, int n, TLineTable& table) {
     const std::u16string* line = in.Line(n, u"塗り");
     if (line == nullptr) return false;
-    if (*line == u"0") {
-        table.Fill = TFillKind::None;
-        return true;
+    // The settings file's form; anything it reads as no fill but "0" is damaged here.
+    TLineTable read = table;
+    TextToFill(*line, read);
+    if (read.Fill == TFillKind::None && *line != u"0") {
+        in.Wrong(n, u"塗り");
+        return false;
     }
-    const std::optional<int32_t> colour = StrictInt(*line);
-    if (colour && *colour >= 1 && *colour <= kLastFillColour && line->size() == 1) {
-        table.Fill = TFillKind::Colour;
-        table.FillColour = *colour;
-        return true;
-    }
-    if (line->size() == 10 && line->starts_with(u"rgb:")) {
-        const std::optional<int32_t> r = HexValue(std::u16string_view(*line).substr(4, 2));
-        const std::optional<int32_t> g = HexValue(std::u16string_view(*line).substr(6, 2));
-        const std::optional<int32_t> b = HexValue(std::u16string_view(*line).substr(8, 2));
-        if (r && g && b) {
-            table.Fill = TFillKind::Rgb;
-            table.FillRgb = (*r | (*g << 8) | (*b << 16)) & kMaxRgb;
-            return true;
-        }
-    }
-    in.Wrong(n, u"塗り");
-    return false;
+    table.Fill = read.Fill;
+    table.FillColour = read.FillColour;
+    table.FillRgb = read.FillRgb;
+    return true;
 }
 
 // The version a marker names, 0 when the line is no marker.
@@ -226,11 +176,11 @@ std::vector<std::u16string> TableFileLines(const TLineTable& table) {
     lines.reserve(static_cast<size_t>(kTableFileLines));
     lines.push_back(TableFileMarker());
     AppendTableBlock(lines, table);
-    lines.push_back(IntToText(static_cast<int32_t>(table.StartCap)));
-    lines.push_back(IntToText(static_cast<int32_t>(table.EndCap)));
-    lines.push_back(IntToText(static_cast<int32_t>(table.CornerMode)));
+    lines.push_back(CapToText(table.StartCap));
+    lines.push_back(CapToText(table.EndCap));
+    lines.push_back(CornerModeToText(table.CornerMode));
     lines.push_back(FloatToText(table.CentreR));
-    lines.push_back(FillText(table));
+    lines.push_back(FillToText(table));
     return lines;
 }
 
