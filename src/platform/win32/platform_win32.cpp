@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -43,7 +45,31 @@ struct Stamp {
     DWORD writeHigh = 0, writeLow = 0;
     bool operator==(const Stamp&) const = default;
 };
-std::map<std::u16string, Stamp> g_readStamps;
+// The stamp of each file read, by path. Any thread may read a file, so the map is guarded; it is
+// never destroyed, so that a thread still running while the process ends (a common dialog's
+// helper under Wine) never meets it half torn down.
+class TReadStamps {
+  public:
+    void Keep(const std::u16string& path, const Stamp& stamp) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stamps_[path] = stamp;
+    }
+    std::optional<Stamp> Find(const std::u16string& path) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = stamps_.find(path);
+        if (it == stamps_.end()) return std::nullopt;
+        return it->second;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::u16string, Stamp> stamps_;
+};
+
+TReadStamps& ReadStamps() {
+    static TReadStamps* const stamps = new TReadStamps;
+    return *stamps;
+}
 
 bool StampOf(HANDLE h, Stamp& stamp) {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -290,7 +316,7 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path) {
     Handle h(OpenForReading(path));
     if (!h.Valid()) return std::nullopt;
     Stamp stamp;
-    if (StampOf(h.Get(), stamp)) g_readStamps[path] = stamp;
+    if (StampOf(h.Get(), stamp)) ReadStamps().Keep(path, stamp);
     // Read straight into a string of the file's size, so that the bytes are held once; a file
     // that grows meanwhile is read on to its end.
     LARGE_INTEGER size{};
@@ -321,7 +347,7 @@ bool ReadFilePieces(const std::u16string& path, size_t pieceSize,
     Handle h(OpenForReading(path));
     if (!h.Valid()) return false;
     Stamp stamp;
-    if (StampOf(h.Get(), stamp)) g_readStamps[path] = stamp;
+    if (StampOf(h.Get(), stamp)) ReadStamps().Keep(path, stamp);
     std::string piece(pieceSize, '\0');
     bool ok = true;
     bool more = true;
@@ -403,8 +429,8 @@ bool RemoveFilePath(const std::u16string& path) {
 
 bool RemoveFileUnlessChanged(const std::u16string& path) {
     if (path.empty()) return false;
-    const auto read = g_readStamps.find(path);
-    if (read == g_readStamps.end()) return RemoveFilePath(path);
+    const std::optional<Stamp> read = ReadStamps().Find(path);
+    if (!read) return RemoveFilePath(path);
     // The file is checked and deleted through one handle, so that the file deleted is the one
     // found unchanged: a reply another run renames into the name after the check stays. A run
     // reading the file or replacing it holds it for a moment and is waited for.
@@ -413,7 +439,7 @@ bool RemoveFileUnlessChanged(const std::u16string& path) {
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
                          &busy));
     Stamp now;
-    if (!h.Valid() || !StampOf(h.Get(), now) || !(now == read->second)) return false;
+    if (!h.Valid() || !StampOf(h.Get(), now) || !(now == *read)) return false;
     return DeleteOnClose(h.Get()) && h.Close();
 }
 
