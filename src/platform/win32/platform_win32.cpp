@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "codec/TextCodec.h"
+#include "platform/NoticeLine.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -515,19 +516,6 @@ namespace {
 bool NoticesToStandardError() {
     wchar_t value[2] = {};
     return ::GetEnvironmentVariableW(L"MULTILINE_NOTICE_TO_STDERR", value, 2) > 0;
-}
-
-// The notice as one line of UTF-8: "title: text", the text's line breaks as blanks.
-std::string NoticeLine(std::u16string_view title, std::u16string_view text) {
-    std::u16string flat;
-    for (const char16_t c : text) {
-        const bool brk = c == u'\n' || c == u'\r';
-        if (!brk)
-            flat += c;
-        else if (!flat.empty() && flat.back() != u' ')
-            flat += u' ';
-    }
-    return EncodeUtf8(title) + ": " + EncodeUtf8(flat) + "\n";
 }
 
 }  // namespace
