@@ -2,6 +2,7 @@
 // large selection written back whole before the drawn rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,26 @@ TEST(Mode3, LargeSelectionComesBackWholeBeforeTheRows) {
     // bevels), one path per zigzag and one for the polyline.
     const size_t drawn = reply.size() - at - block.size();
     EXPECT_GE(drawn, lines.size() + 2);
+}
+
+// With drawing-size coordinates the reply says so once, first; a real-size row is divided by the
+// layer group's scale (1/50 here), a drawing-size one stands as it is.
+TEST(Mode3, DrawingSizeSelectionRepliesWithOneBzFirst) {
+    TJGdata g;
+    for (const char16_t* l :
+         {u"hk 0", u"hs 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", u"bz", u"lg0", u"ly1", u"0 0 100 0"}) {
+        g.ReadTempLine(l);
+    }
+    g.S_Init();
+    TLineSettings s = OneRowTable(500);  // 500 mm at 1/50: 10 mm on the paper
+    s.LinTbl[1].pa[2] = {true, -2, 0, 0, true, 2, 1, -1};
+    RunMode3(s, g, false);
+    const std::vector<std::u16string> reply = ReplyLines(g);
+    ASSERT_FALSE(reply.empty());
+    EXPECT_EQ(reply.front(), u"bz");
+    EXPECT_EQ(std::count(reply.begin(), reply.end(), u"bz"), 1);
+    EXPECT_NE(std::find(reply.begin(), reply.end(), u"0 10 100 10"), reply.end());
+    EXPECT_NE(std::find(reply.begin(), reply.end(), u"0 -2 100 -2"), reply.end());
 }
 
 }  // namespace
