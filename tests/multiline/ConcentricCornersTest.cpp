@@ -8,25 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "common/PathPoints.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineGeometry.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-using Path = std::vector<std::pair<double, double>>;
+using testing_support::Path;
+using testing_support::Points;
 
 constexpr double kEps = 1e-9;
-
-std::vector<TJwwIndPoint> Points(const Path& path) {
-    std::vector<TJwwIndPoint> pts(100);
-    for (size_t i = 0; i < path.size(); ++i) {
-        pts[i + 1].flg = true;
-        pts[i + 1].x = path[i].first;
-        pts[i + 1].y = path[i].second;
-    }
-    return pts;
-}
 
 // A concentric table; each row's interval, and whether it is in drawing-size millimetres. The
 // rows' own radii are set to values that must not be used.

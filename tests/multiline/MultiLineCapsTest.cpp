@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Form.h"
+#include "common/PathPoints.h"
 #include "common/TestSupport.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
@@ -21,22 +22,13 @@ using testing_support::U8;
 
 namespace {
 
-using Path = std::vector<std::pair<double, double>>;
+using testing_support::Path;
+using testing_support::Points;
 
 constexpr double kEps = 1e-9;
 constexpr TCapKind kNone = TCapKind::None;
 constexpr TCapKind kLine = TCapKind::Line;
 constexpr TCapKind kArc = TCapKind::Arc;
-
-std::vector<TJwwIndPoint> Points(const Path& path) {
-    std::vector<TJwwIndPoint> pts(100);
-    for (size_t i = 0; i < path.size(); ++i) {
-        pts[i + 1].flg = true;
-        pts[i + 1].x = path[i].first;
-        pts[i + 1].y = path[i].second;
-    }
-    return pts;
-}
 
 // A drawn row: its number, interval, rounding radius, drawing size, colour.
 struct RowSpec {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Form.h"
+#include "common/PathPoints.h"
 #include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineFill.h"
@@ -19,17 +20,8 @@
 
 namespace {
 
-using Path = std::vector<std::pair<double, double>>;
-
-std::vector<TJwwIndPoint> Points(const Path& path) {
-    std::vector<TJwwIndPoint> pts(100);
-    for (size_t i = 0; i < path.size(); ++i) {
-        pts[i + 1].flg = true;
-        pts[i + 1].x = path[i].first;
-        pts[i + 1].y = path[i].second;
-    }
-    return pts;
-}
+using testing_support::Path;
+using testing_support::Points;
 
 // A filled table: rows 10 to the left and 5 to the right of the path (and one between them),
 // each with radius r.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Form.h"
+#include "common/PathPoints.h"
 #include "common/TestSupport.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
@@ -18,19 +19,10 @@ using testing_support::U8;
 
 namespace {
 
-using Path = std::vector<std::pair<double, double>>;
+using testing_support::Path;
+using testing_support::Points;
 
 constexpr double kEps = 1e-9;
-
-std::vector<TJwwIndPoint> Points(const Path& path) {
-    std::vector<TJwwIndPoint> pts(100);
-    for (size_t i = 0; i < path.size(); ++i) {
-        pts[i + 1].flg = true;
-        pts[i + 1].x = path[i].first;
-        pts[i + 1].y = path[i].second;
-    }
-    return pts;
-}
 
 TLineTable OneRow(double k, double r1, double r2 = 0) {
     TLineTable t;
