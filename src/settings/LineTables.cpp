@@ -2,9 +2,13 @@
 // current table) followed by the 81-line block of each of the 40 tables.
 #include "settings/LineTables.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "platform/platform.h"
+#include "settings/OwnFileLines.h"
 #include "settings/SettingsBlock.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
@@ -99,12 +103,13 @@ void ApplyTableBlockLine(TLineTable& table, int pos, const std::u16string& line)
     }
 }
 
-void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings& settings) {
-    // Lines are numbered from 1 here, as in the layout of the file.
-    const size_t count = lines.size() < static_cast<size_t>(kDatFileLines)
-                             ? lines.size()
-                             : static_cast<size_t>(kDatFileLines);
+namespace {
+
+// Applies lines 1 to count (lines[0] is line 1) of the fixed lines.
+void ApplyFixedLines(const std::vector<std::u16string>& lines, size_t count,
+                     TLineSettings& settings) {
     for (size_t i = 0; i < count; ++i) {
+        // Lines are numbered from 1 here, as in the layout of the file.
         const int n = static_cast<int>(i) + 1;
         const std::u16string& line = lines[i];
         if (n == 1) {
@@ -122,27 +127,70 @@ void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings&
     }
 }
 
+// The block's marker is looked for from the line after the last table's comment on: every line
+// before may be a comment, which may read like a marker; the lines from here to the end of the
+// fixed lines are numbers, which never do.
+constexpr size_t kMarkerSearchFrom = 3 + (kTableCount - 1) * kTableBlockLines + 1;
+
+// The position of the first marker line at or after kMarkerSearchFrom; lines.size() when none.
+size_t FindAddedBlock(const std::vector<std::u16string>& lines) {
+    for (size_t i = kMarkerSearchFrom; i < lines.size(); ++i)
+        if (AddedBlockVersion(lines[i]) >= 1) return i;
+    return lines.size();
+}
+
+// The lines the block of a version holds at least, its marker included.
+size_t AddedBlockLines(int version) {
+    return static_cast<size_t>(version == 1 ? kDatVersion1BlockLines : kDatAddedBlockLines);
+}
+
+int32_t Count(size_t n) { return static_cast<int32_t>(n); }
+
+}  // namespace
+
+void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings& settings) {
+    ApplyFixedLines(lines, std::min(lines.size(), static_cast<size_t>(kDatFileLines)), settings);
+}
+
 void OpenDatFile(const std::u16string& path, TLineSettings& settings) {
     settings = TLineSettings{};
     if (!ExistsFile(path)) return;
-    // Room for a whole file at once: the vector does not grow (and copy) a dozen times while
-    // the lines are read.
-    std::vector<std::u16string> lines;
-    lines.reserve(static_cast<size_t>(kDatFileLines + kDatAddedBlockLines));
-    if (!LoadLines(path, lines, nullptr, InvalidUtf8::Replaced)) {
+    const TOwnFileLines file = ReadOwnFileLines(path, kDatReadLines, kDatReadBytes);
+    if (!file.Read || !file.Decodable) {
         settings.Kept.Unreadable = true;
         return;
     }
-    ApplyDatFixedLines(lines, settings);
-    ApplyDatAddedBlock(lines, settings);
+    const std::vector<std::u16string>& lines = file.Lines;
+    const size_t fixed = static_cast<size_t>(kDatFileLines);
+    const size_t marker = FindAddedBlock(lines);
+    // The fixed lines end at the marker, wherever it stands.
+    const size_t fixedRead = std::min(marker, fixed);
+    ApplyFixedLines(lines, fixedRead, settings);
+    TDatDamage& damage = settings.Kept.Damage;
+    damage.Mark = file.DamagedMark;
+    damage.Bytes = file.InvalidBytes;
+    damage.Missing = Count(fixed - fixedRead);
+    if (marker < lines.size()) {
+        ApplyDatAddedBlock(lines, settings, marker);
+        if (marker > fixed) damage.Extra += Count(marker - fixed);
+        const int version = AddedBlockVersion(lines[marker]);
+        const size_t need = AddedBlockLines(version);
+        const size_t have = lines.size() - marker;
+        if (have < need && !file.More) damage.Missing += Count(need - have);
+        // A later version's lines after the ones this build knows are its own, kept on save.
+        if (version <= kAddedBlockVersion && have > need) damage.Extra += Count(have - need);
+    } else if (lines.size() > fixed) {
+        damage.Extra += Count(lines.size() - fixed);
+    }
+    if (file.More && damage.Extra == 0) damage.Extra = 1;
 }
 
 std::u16string DatBackupPath(const std::u16string& path) { return path + u".bak"; }
 
 namespace {
 
-// Keeps the bytes of a settings file that could not be read beside it, before it is saved
-// over. False when it is there but could not be kept.
+// Keeps the bytes of a settings file that could not be read, or was damaged, beside it before
+// it is saved over. False when it is there but could not be kept.
 bool KeepUnreadableDatFile(const std::u16string& path) {
     if (!ExistsFile(path)) return true;
     const std::optional<std::string> bytes = platform::ReadFileBytes(path);
@@ -151,9 +199,9 @@ bool KeepUnreadableDatFile(const std::u16string& path) {
 
 }  // namespace
 
-bool SaveDatFile(const std::u16string& path, const TLineSettings& settings) {
-    // What this build could not read is never overwritten without a copy of it.
-    if (settings.Kept.Unreadable && !KeepUnreadableDatFile(path)) return false;
+TDatSave WriteDatFile(const std::u16string& path, const TLineSettings& settings) {
+    // What this build could not read, or read damaged, is never overwritten without a copy.
+    if (settings.Kept.KeepsBackup() && !KeepUnreadableDatFile(path)) return TDatSave::BackupFailed;
     std::vector<std::u16string> lines;
     lines.reserve(static_cast<size_t>(kDatFileLines + kDatAddedBlockLines) +
                   settings.Kept.LaterLines.size());
@@ -168,5 +216,10 @@ bool SaveDatFile(const std::u16string& path, const TLineSettings& settings) {
     if (DatNeedsAddedBlock(settings)) AppendDatAddedBlock(lines, settings);
     // SaveLines replaces the file atomically: on failure the previous settings stay on disk, and
     // the user's tables are flushed to disk before they replace them.
-    return SaveLines(path, lines, true, platform::kLasting);
+    return SaveLines(path, lines, true, platform::kLasting) ? TDatSave::Saved
+                                                            : TDatSave::WriteFailed;
+}
+
+bool SaveDatFile(const std::u16string& path, const TLineSettings& settings) {
+    return WriteDatFile(path, settings) == TDatSave::Saved;
 }

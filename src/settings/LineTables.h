@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,17 +62,40 @@ struct TLineTable {
 inline constexpr int kTableBlockLines = 81;
 inline constexpr int kDatFileLines = 3 + kTableCount * kTableBlockLines;  // 3243
 
+// What was wrong with a settings file that could be read: each is something saving over it
+// would lose (or has read differently from what was written).
+struct TDatDamage {
+    // It began with a mark that is not a clean UTF-8 mark (read as UTF-8 after it).
+    bool Mark = false;
+    // It held bytes that are no text (invalid UTF-8, NUL), each part read as U+FFFD.
+    bool Bytes = false;
+    // Lines missing: the fixed lines, or the block of added settings, end before their last line
+    // (a file cut short, or a line lost before the block's marker).
+    int32_t Missing = 0;
+    // Lines that belong nowhere: between the fixed lines and the block's marker, after the
+    // block's last line, or after the fixed lines without a marker; at least one when the file
+    // holds more than is read.
+    int32_t Extra = 0;
+
+    bool Any() const { return Mark || Bytes || Missing != 0 || Extra != 0; }
+    bool operator==(const TDatDamage&) const = default;
+};
+
 // What opening the settings file found that saving over it must not lose.
 struct TDatFileKeep {
     // A file was there that could not be read (not opened, or UTF-16 of odd length): before it
     // is saved over, its bytes are kept in the file of the same name with ".bak" added.
     bool Unreadable = false;
+    // A file was read that was damaged: kept the same way before it is saved over.
+    TDatDamage Damage;
     // The version of a block of added settings later than this build's (0: none), and the
     // block's lines after the values this build knows: saved back unchanged after them, under
     // that version's marker.
     int LaterVersion = 0;
     std::vector<std::u16string> LaterLines;
 
+    // Saving over the file keeps its bytes as a ".bak" file first.
+    bool KeepsBackup() const { return Unreadable || Damage.Any(); }
     bool operator==(const TDatFileKeep&) const = default;
 };
 
@@ -99,18 +123,38 @@ void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings&
 
 // Sets the defaults, then loads the settings file at path (missing, unreadable or short files
 // leave defaults; values are taken without range tests): the 3243 fixed lines, then the block
-// of added settings after them (caps, corner modes and fills; the defaults where the block does
-// not give them). A line that
-// is not valid UTF-8 is read with U+FFFD for its invalid bytes, so that it costs at most its
-// own field. settings.Kept says what saving must keep.
+// of added settings (caps, corner modes and fills; the defaults where the block does not give
+// them), whose marker is looked for after the last table's comment, so that a line lost or added
+// in the fixed lines does not lose the block. The fixed lines end at the marker. Only the lines
+// that can be used are read (kDatReadLines lines, kDatReadBytes bytes). A line that is not valid
+// text is read with U+FFFD for its invalid bytes, so that it costs at most its own field.
+// settings.Kept says what saving must keep, and its Damage what was wrong.
 void OpenDatFile(const std::u16string& path, TLineSettings& settings);
+
+// What reading the settings file reads at most: the fixed lines, the block, a later version's
+// lines and stray lines many times over, and comments of any length that can be typed.
+inline constexpr size_t kDatReadLines = 16384;
+inline constexpr size_t kDatReadBytes = 8u << 20;
+
+// How saving the settings file ended.
+enum class TDatSave {
+    Saved,
+    // The damaged or unreadable file could not be kept as DatBackupPath(path): nothing saved.
+    BackupFailed,
+    // The file could not be written (a read-only file, a full disk, a folder without the right
+    // to write): the previous file stays as it was.
+    WriteFailed,
+};
 
 // Writes the 3243 fixed lines in UTF-8 with mark, followed by the block of added settings when
 // any table has a cap, concentric corners or a fill, or the file held a later version of it,
-// replacing the file atomically. A file that could not be read when it was opened is first kept as
-// DatBackupPath(path) (and not saved over when that fails). On failure the previous file stays as
-// it was and the result is false.
+// replacing the file atomically. A file that could not be read or was damaged when it was opened
+// (settings.Kept.KeepsBackup()) is first kept as DatBackupPath(path), and not saved over when
+// that fails. On failure the previous file stays as it was.
+[[nodiscard]] TDatSave WriteDatFile(const std::u16string& path, const TLineSettings& settings);
+// The same: true when saved.
 [[nodiscard]] bool SaveDatFile(const std::u16string& path, const TLineSettings& settings);
 
-// Where SaveDatFile keeps a settings file it could not read: its path with ".bak" added.
+// Where SaveDatFile keeps a settings file it could not read or found damaged: its path with
+// ".bak" added.
 std::u16string DatBackupPath(const std::u16string& path);

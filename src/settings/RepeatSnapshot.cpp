@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "settings/OwnFileLines.h"
 #include "settings/SettingsBlock.h"
 #include "util/LineFile.h"
 #include "util/MyFunc.h"
@@ -82,8 +83,9 @@ bool WriteRepeatSnapshot(const std::u16string& path, const TRepeatSnapshot& snap
 bool ReadRepeatSnapshot(const std::u16string& path, const TLineSettings& settings,
                         TRepeatSnapshot& snapshot) {
     if (!ExistsFile(path)) return false;
-    std::vector<std::u16string> lines;
-    if (!LoadLines(path, lines, nullptr, InvalidUtf8::Replaced)) return false;
-    ApplyRepeatSnapshotLines(lines, settings, snapshot);
-    return !lines.empty();
+    // Only the lines used are read: a snapshot grown to any size costs what a whole one costs.
+    const TOwnFileLines file = ReadOwnFileLines(path, kSnapshotReadLines, kSnapshotReadBytes);
+    if (!file.Read || !file.Decodable) return false;
+    ApplyRepeatSnapshotLines(file.Lines, settings, snapshot);
+    return !file.Lines.empty();
 }

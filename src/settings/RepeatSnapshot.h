@@ -11,11 +11,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "settings/LineTables.h"
+#include "settings/SettingsBlock.h"
 #include "util/HostLimits.h"
 
 inline constexpr int kSnapshotFirstPointLine = 1 + kTableBlockLines;              // 82
@@ -56,7 +58,14 @@ void ApplyRepeatSnapshotLines(const std::vector<std::u16string>& lines,
 // means nothing to repeat). A failed write leaves no file at the path: false.
 bool WriteRepeatSnapshot(const std::u16string& path, const TRepeatSnapshot& snapshot);
 
-// Reads the snapshot at path over snapshot (ApplyRepeatSnapshotLines). A missing, unreadable or
-// empty file changes nothing: false.
+// What reading a snapshot reads at most: its fixed lines and the block of this version, and a
+// comment of any length that can be typed (the lines beyond are never used).
+inline constexpr size_t kSnapshotReadLines =
+    static_cast<size_t>(kSnapshotLines + 1 + kCapValuesPerTable + kCornerFillValuesPerTable);
+inline constexpr size_t kSnapshotReadBytes = 1u << 20;
+
+// Reads the snapshot at path over snapshot (ApplyRepeatSnapshotLines), only the lines it uses
+// (kSnapshotReadLines lines, kSnapshotReadBytes bytes), each decoded on its own: a byte that is
+// no text costs the field it is in. A missing, unreadable or empty file changes nothing: false.
 bool ReadRepeatSnapshot(const std::u16string& path, const TLineSettings& settings,
                         TRepeatSnapshot& snapshot);

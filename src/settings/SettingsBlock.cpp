@@ -183,8 +183,8 @@ void AppendDatAddedBlock(std::vector<std::u16string>& lines, const TLineSettings
     }
 }
 
-void ApplyDatAddedBlock(const std::vector<std::u16string>& lines, TLineSettings& settings) {
-    const size_t first = static_cast<size_t>(kDatFileLines);
+void ApplyDatAddedBlock(const std::vector<std::u16string>& lines, TLineSettings& settings,
+                        size_t first) {
     ApplyTablesBlock(lines, first, &settings.LinTbl[1], static_cast<size_t>(kTableCount));
     TDatFileKeep& kept = settings.Kept;
     kept.LaterVersion = 0;

@@ -86,4 +86,6 @@ void ApplyTablesBlock(const std::vector<std::u16string>& lines, size_t first, TL
 // lines are written back as they were read; reading sets settings.Kept from them.
 bool DatNeedsAddedBlock(const TLineSettings& settings);
 void AppendDatAddedBlock(std::vector<std::u16string>& lines, const TLineSettings& settings);
-void ApplyDatAddedBlock(const std::vector<std::u16string>& lines, TLineSettings& settings);
+// The block is read from lines[first] on, where the reader found its marker.
+void ApplyDatAddedBlock(const std::vector<std::u16string>& lines, TLineSettings& settings,
+                        size_t first = static_cast<size_t>(kDatFileLines));

@@ -348,7 +348,7 @@ TEST(OpenDatFile, FileWithoutMarkIsReadInTheAnsiCodePage) {
     EXPECT_EQ(s.LinTbl[1].Comment, U16("図面 テスト"));
 }
 
-TEST(OpenDatFile, LinesAfterTheLastTableAreIgnored) {
+TEST(OpenDatFile, LinesAfterTheLastTableAreIgnoredAndReported) {
     TLineSettings filled = FilledSettings();
     TempDir dir("dat");
     ASSERT_TRUE(SaveDatFile(dir.File(u"m.dat"), filled));
@@ -358,6 +358,9 @@ TEST(OpenDatFile, LinesAfterTheLastTableAreIgnored) {
     WriteBytes(dir.path() / "m.dat", bytes);
     TLineSettings s;
     OpenDatFile(dir.File(u"m.dat"), s);
+    // Saving would drop them: the file is damaged.
+    EXPECT_EQ(s.Kept.Damage.Extra, 4000 - kDatFileLines);
+    s.Kept.Damage = {};
     EXPECT_EQ(s, filled);
 }
 
@@ -389,7 +392,7 @@ TEST(OpenDatFile, GarbageNeverCrashes) {
         ExpectAllDefaults(s);
         EXPECT_TRUE(s.Kept.Unreadable);
     }
-    // A NUL ends the text.
+    // A NUL ends nothing: it reads as U+FFFD, which costs its own line's number.
     WriteBytes(dir.path() / "m.dat", std::string("7\r\n8\0"
                                                  "\r\n9\r\n",
                                                  9));
@@ -397,8 +400,9 @@ TEST(OpenDatFile, GarbageNeverCrashes) {
         TLineSettings s;
         OpenDatFile(path, s);
         EXPECT_EQ(s.Fmx, 7);
-        EXPECT_EQ(s.Fmy, 8);
-        EXPECT_EQ(s.LinN, 1);
+        EXPECT_EQ(s.Fmy, 0);
+        EXPECT_EQ(s.LinN, 9);
+        EXPECT_TRUE(s.Kept.Damage.Bytes);
     }
     // Random bytes of many lengths, with and without marks: any outcome but a crash, and the
     // table number always stays in range.
@@ -459,11 +463,13 @@ TEST(OpenDatFile, ABadByteCostsAtMostTheFieldItIsIn) {
         TLineSettings want = filled;
         c.expect(want);
         ASSERT_NE(want, filled);
+        want.Kept.Damage.Bytes = true;  // and the damage is reported
         TLineSettings s;
         OpenDatFile(dir.File(u"d.dat"), s);
         EXPECT_EQ(s, want);
     }
-    // After the block: a line of its own, and random bytes with no line break at all.
+    // After the block: a line of its own, and random bytes with no line break at all: the tables
+    // as written, the lines reported as extra.
     std::mt19937 rng(30);
     std::string randomBytes;
     for (int i = 0; i < 5000; ++i) randomBytes += static_cast<char>(rng() & 0xFF);
@@ -471,6 +477,8 @@ TEST(OpenDatFile, ABadByteCostsAtMostTheFieldItIsIn) {
         WriteBytes(dir.path() / "d.dat", Utf8File(lines) + tail);
         TLineSettings s;
         OpenDatFile(dir.File(u"d.dat"), s);
+        EXPECT_GE(s.Kept.Damage.Extra, 1);
+        s.Kept.Damage = {};
         EXPECT_EQ(s, filled);
     }
 }
@@ -569,7 +577,7 @@ TEST(SaveDatFile, FailedWriteWithoutEarlierFileLeavesNone) {
 
 // ---- A settings file that could not be read is never saved over without a copy ----
 
-TEST(SaveDatFile, AFileThatCouldNotBeReadIsKeptAsBakFirst) {
+TEST(SaveDatFile, AFileThatCouldNotBeReadOrWasDamagedIsKeptAsBakFirst) {
     TempDir dir("dat");
     const std::u16string path = dir.File(u"m.dat");
     EXPECT_EQ(DatBackupPath(path), dir.File(u"m.dat.bak"));
@@ -583,6 +591,7 @@ TEST(SaveDatFile, AFileThatCouldNotBeReadIsKeptAsBakFirst) {
         "\xFE\xFF\0"
         "7\0",
         5);
+    // Damaged: a mark cut short (read as UTF-8 after it), and a file of three lines.
     const std::string cutMark =
         "\xEF\xBB"
         "50\r\n50\r\n3\r\n";
@@ -590,7 +599,8 @@ TEST(SaveDatFile, AFileThatCouldNotBeReadIsKeptAsBakFirst) {
         WriteBytes(dir.path() / "m.dat", unreadable);
         TLineSettings s;
         OpenDatFile(path, s);
-        ASSERT_TRUE(s.Kept.Unreadable);
+        ASSERT_TRUE(s.Kept.KeepsBackup());
+        EXPECT_EQ(s.Kept.Unreadable, unreadable != cutMark);
         s.LinTbl[1].Comment = u"new";
         ASSERT_TRUE(SaveDatFile(path, s));
         // The old bytes are kept (the copy of an earlier save replaced), the new ones saved.
@@ -598,21 +608,24 @@ TEST(SaveDatFile, AFileThatCouldNotBeReadIsKeptAsBakFirst) {
         TLineSettings back;
         OpenDatFile(path, back);
         EXPECT_EQ(back.LinTbl[1].Comment, u"new");
-        EXPECT_FALSE(back.Kept.Unreadable);
+        EXPECT_FALSE(back.Kept.KeepsBackup());
     }
 }
 
-TEST(SaveDatFile, ReadableOrMissingFilesGetNoBak) {
+TEST(SaveDatFile, WholeOrMissingFilesGetNoBak) {
     TempDir dir("dat");
     const std::u16string path = dir.File(u"m.dat");
-    // Damaged, but readable line by line.
-    WriteBytes(dir.path() / "m.dat",
-               "\xEF\xBB\xBF"
-               "10\r\n\x82\x50\r\n");
+    // A whole file, with its mark and without (valid UTF-8 throughout).
+    ASSERT_TRUE(SaveDatFile(path, FilledSettings()));
+    const std::string whole = ReadBytes(dir.path() / "m.dat");
     TLineSettings s;
-    OpenDatFile(path, s);
-    EXPECT_FALSE(s.Kept.Unreadable);
-    ASSERT_TRUE(SaveDatFile(path, s));
+    for (const std::string& bytes : {whole, whole.substr(3)}) {
+        WriteBytes(dir.path() / "m.dat", bytes);
+        OpenDatFile(path, s);
+        EXPECT_FALSE(s.Kept.KeepsBackup());
+        EXPECT_EQ(s, FilledSettings());
+        ASSERT_TRUE(SaveDatFile(path, s));
+    }
     // No file at all.
     OpenDatFile(dir.File(u"none.dat"), s);
     EXPECT_FALSE(s.Kept.Unreadable);

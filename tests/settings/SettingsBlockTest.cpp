@@ -183,7 +183,7 @@ TEST(SettingsBlock, CutBlockGivesCapsUpToTheCut) {
     for (const size_t values : {size_t{0}, size_t{25}, size_t{79}}) {
         std::vector<std::string> lines(
             full.begin(), full.begin() + kDatFileLines + 1 + static_cast<std::ptrdiff_t>(values));
-        const TLineSettings s = Load(dir, lines);
+        TLineSettings s = Load(dir, lines);
         TLineSettings want = Settings(true);
         for (int t = 1; t <= kTableCount; ++t) {
             TLineTable& w = want.LinTbl[static_cast<size_t>(t)];
@@ -191,6 +191,9 @@ TEST(SettingsBlock, CutBlockGivesCapsUpToTheCut) {
             if (static_cast<size_t>(2 * t) > values) w.EndCap = TCapKind::None;
         }
         SCOPED_TRACE(values);
+        // The lines cut off are reported.
+        EXPECT_EQ(s.Kept.Damage.Missing, kDatAddedBlockLines - 1 - static_cast<int>(values));
+        s.Kept.Damage = {};
         ExpectSameTablesWithoutCaps(s, Settings(true));
         ExpectCaps(s, want);
     }
@@ -200,17 +203,23 @@ TEST(SettingsBlock, DamagedBlock) {
     TempDir dir("blk");
     const std::vector<std::string> full = LinesWithCaps(dir);
     const size_t marker = static_cast<size_t>(kDatFileLines);
-    // A damaged marker, or a block that does not follow the fixed lines at once: no caps.
+    // A damaged marker: no caps, and the block's lines belong nowhere.
     for (const std::string bad :
          {"[multiline extension 0]", "[multiline extension x]", "multiline extension 1", "", "2"}) {
         std::vector<std::string> lines = full;
         lines[marker] = bad;
-        ExpectCaps(Load(dir, lines), TLineSettings{});
+        const TLineSettings s = Load(dir, lines);
+        ExpectCaps(s, TLineSettings{});
+        EXPECT_EQ(s.Kept.Damage.Extra, kDatAddedBlockLines);
     }
+    // A block that does not follow the fixed lines at once (a line added before it) is found
+    // where it is: the caps as written, the added line reported.
     {
         std::vector<std::string> lines = full;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(marker), "");
-        ExpectCaps(Load(dir, lines), TLineSettings{});
+        const TLineSettings s = Load(dir, lines);
+        ExpectCaps(s, Settings(true));
+        EXPECT_EQ(s.Kept.Damage, (TDatDamage{.Extra = 1}));
     }
     // Damaged values: those caps none, every other as written. Table 2's start and table 5's end.
     {
@@ -312,6 +321,8 @@ TEST(SettingsBlock, ALaterVersionKeepsItsMarkerWithoutCapsOrLinesOfItsOwn) {
     OpenDatFile(dir.File(u"m.dat"), s);
     EXPECT_EQ(s.Kept.LaterVersion, 5);
     EXPECT_TRUE(s.Kept.LaterLines.empty());
+    // A later block holds at least the lines of this build's: these are missing.
+    EXPECT_EQ(s.Kept.Damage.Missing, kDatAddedBlockLines - 1);
     ASSERT_TRUE(SaveDatFile(dir.File(u"m.dat"), s));
     const std::vector<std::string> out = FileLines(ReadBytes(dir.path() / "m.dat"));
     ASSERT_EQ(out.size(), static_cast<size_t>(kDatFileLines + kDatAddedBlockLines));
@@ -322,7 +333,8 @@ TEST(SettingsBlock, ALaterVersionKeepsItsMarkerWithoutCapsOrLinesOfItsOwn) {
     lines.push_back("stray");
     WriteBytes(dir.path() / "m.dat", Utf8File(lines));
     OpenDatFile(dir.File(u"m.dat"), s);
-    EXPECT_EQ(s.Kept, TDatFileKeep{});
+    EXPECT_EQ(s.Kept.Damage, (TDatDamage{.Extra = 1}));
+    EXPECT_EQ(s.Kept.LaterVersion, 0);
 }
 
 namespace {
@@ -470,7 +482,8 @@ TEST(SettingsBlock, FilesOfVersion1AndWithoutBlockGiveDefaultCornersAndFills) {
     const TLineSettings s1 = Load(dir, v1);
     ExpectCaps(s1, SettingsV2());
     ExpectCornersAndFills(s1, TLineSettings{});
-    EXPECT_EQ(s1.Kept, TDatFileKeep{});
+    EXPECT_EQ(s1.Kept.Damage, (TDatDamage{.Extra = 3 * kTableCount}));
+    EXPECT_EQ(s1.Kept.LaterVersion, 0);
     v1.resize(static_cast<size_t>(kDatFileLines + kDatVersion1BlockLines));
     const TLineSettings s1cut = Load(dir, v1);
     ExpectCaps(s1cut, SettingsV2());
