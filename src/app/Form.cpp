@@ -34,22 +34,30 @@ void TForm1::RunGaibuProc(int pa) {
     if (JG) RunMode(pa, *this, *JG, ToolPaths(ExeFile));
 }
 
+TDatSave TForm1::SaveOk(int left, int top) {
+    Fmx = left;
+    Fmy = top;
+    const TDatSave result = SaveDatFile();
+    if (result == TDatSave::Saved) {
+        OKflag = true;
+        savedByOk_ = true;
+    }
+    return result;
+}
+
 void TForm1::FormClose(int left, int top) {
-    if (OKflag) {
+    if (OKflag && !savedByOk_) {
         Fmx = left;
         Fmy = top;
-        SaveDatFile();
+        // Not looked at: the window is closing, and a failed save keeps the previous file whole.
+        (void)SaveDatFile();
     }
     JG.reset();
 }
 
 void TForm1::OpenDatFile() { ::OpenDatFile(DatFile, *this); }
 
-void TForm1::SaveDatFile() {
-    // Not looked at: a failed save keeps the previous settings file whole, and the window is
-    // closing.
-    (void)::SaveDatFile(DatFile, *this);
-}
+TDatSave TForm1::SaveDatFile() { return ::WriteDatFile(DatFile, *this); }
 
 void TForm1::DrawMultiLine(int MaxSeg) {
     if (JG) WriteMultiLine(*JG, LinTbl[static_cast<size_t>(CurrentTableNo(*this))], MaxSeg);

@@ -20,15 +20,24 @@ class TForm1 : public TLineSettings {
     bool OKflag = false;
     std::unique_ptr<TJGdata> JG;
 
+  private:
+    bool savedByOk_ = false;
+
+  public:
     // Start sequence: paths, settings file, store, exchange file, S_Init. Returns the mode.
     int FormShow(const std::u16string& exeFullPath, const std::vector<std::u16string>& args);
     // One run without user interaction in mode pa, ending with the reply file (RunMode).
     void RunGaibuProc(int pa);
-    // Close event: saves the settings when OKflag is set, then frees the store.
+    // OK of the settings window: the window's position stored and the settings saved at once,
+    // so that a save that fails can keep the window open. On success OKflag is set and closing
+    // saves nothing more; on failure the previous file stays as it was.
+    TDatSave SaveOk(int left, int top);
+    // Close event: saves the settings when OKflag is set (and SaveOk has not saved them), then
+    // frees the store.
     void FormClose(int left, int top);
 
     void OpenDatFile();
-    void SaveDatFile();
+    TDatSave SaveDatFile();
 
     // Draws the parallel lines of the current table along the store's indicated points
     // (WriteMultiLine).

@@ -183,18 +183,58 @@ std::u16string OutOfRangeMessage(const TTableValues& values) {
     return std::u16string();
 }
 
+namespace {
+
+// The name of the file at path, without its folder.
+std::u16string FileName(const std::u16string& path) {
+    const size_t cut = path.find_last_of(u"\\/");
+    return cut == std::u16string::npos ? path : path.substr(cut + 1);
+}
+
+// What was wrong with a damaged settings file, each kind once.
+std::u16string DamageText(const TDatDamage& damage) {
+    std::u16string text;
+    auto add = [&text](const std::u16string& what) {
+        if (!text.empty()) text += u"、";
+        text += what;
+    };
+    if (damage.Mark) add(u"先頭のUTF-8の印が壊れています");
+    if (damage.Bytes) add(u"文字として読めないバイトがあります");
+    if (damage.Missing != 0) add(IntToText(damage.Missing) + u"行足りません");
+    if (damage.Extra != 0) add(u"余分な行が" + IntToText(damage.Extra) + u"行あります");
+    return text;
+}
+
+}  // namespace
+
 std::u16string StatusMessage(const TTableValues& values, const TLineSettings& settings,
                              const std::u16string& datFile) {
     std::u16string wrong = WrongBoxMessage(values);
     if (wrong.empty() && !CentreRHoldsNumber(values))
         wrong = u"同心のRが数値ではありません（前の値のまま残ります）";
     if (wrong.empty()) wrong = OutOfRangeMessage(values);
-    if (!wrong.empty() || !settings.Kept.Unreadable) return wrong;
-    const std::u16string backup = DatBackupPath(datFile);
-    const size_t cut = backup.find_last_of(u"\\/");
-    const std::u16string name = cut == std::u16string::npos ? backup : backup.substr(cut + 1);
-    return u"設定ファイルを読めませんでした。OKで保存する前に元のファイルを" + name +
-           u"として残します";
+    if (!wrong.empty() || !settings.Kept.KeepsBackup()) return wrong;
+    const std::u16string keep =
+        u"OKで保存する前に元のファイルを" + FileName(DatBackupPath(datFile)) + u"として残します";
+    if (settings.Kept.Unreadable) return u"設定ファイルを読めませんでした。" + keep;
+    return u"設定ファイルが壊れています（" + DamageText(settings.Kept.Damage) + u"）。" + keep;
+}
+
+std::u16string SaveFailedMessage(TDatSave why, bool readOnly, const std::u16string& datFile) {
+    const std::u16string kept = u"表の変更はそのまま残っています";
+    if (why == TDatSave::BackupFailed)
+        return u"元の設定ファイルを" + FileName(DatBackupPath(datFile)) +
+               u"として残せなかったため、保存しませんでした（ディスクの空きとフォルダーへの書き込み"
+               u"を確かめてください）。" +
+               kept;
+    if (readOnly)
+        return u"設定ファイル" + FileName(datFile) +
+               u"が読み取り専用のため保存できませんでした。読み取り専用を外してからもう一度OKを押"
+               u"してください（" +
+               kept + u"）";
+    return u"設定ファイル" + FileName(datFile) +
+           u"を保存できませんでした（ディスクの空きが足りないか、フォルダーに書き込めません）。" +
+           kept;
 }
 
 TLineItem ValuesToRow(const TRowValues& values, const TLineItem& previous) {

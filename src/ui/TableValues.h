@@ -102,10 +102,14 @@ std::u16string RefusedOkMessage(const TTableValues& values);
 std::u16string OutOfRangeMessage(const TTableValues& values);
 
 // What LabelM says: the wrong boxes while there are any, then the boxes out of range; otherwise,
-// when the settings file at datFile could not be read (settings.Kept), that OK keeps it under its
-// ".bak" name before it saves over it; empty when neither.
+// when the settings file at datFile could not be read or was damaged (settings.Kept), what was
+// wrong and that OK keeps it under its ".bak" name before it saves over it; empty when neither.
 std::u16string StatusMessage(const TTableValues& values, const TLineSettings& settings,
                              const std::u16string& datFile);
+
+// What LabelM and a message box say when OK could not save the settings file at datFile (why is
+// not Saved; readOnly: the file is marked read-only): why, and that every edit is still there.
+std::u16string SaveFailedMessage(TDatSave why, bool readOnly, const std::u16string& datFile);
 
 // ReadLinTbl: a row read from the controls' values, limits applied (radii not above 0 become 0,
 // widths outside -1..30000 become -1). A box whose text is no number keeps the field's value in

@@ -139,6 +139,57 @@ TEST(Run, OkOverASettingsFileThatCouldNotBeReadKeepsItAsBak) {
     EXPECT_FALSE(fs::exists(dir.path() / "multiline.dat.bak"));
 }
 
+// OK saves at once (SaveOk), so that a save that fails leaves the window open: the previous
+// file stays, nothing is marked as saved, and closing afterwards saves nothing. A save that
+// works is not repeated when the window closes, so the .bak of a damaged file stays the
+// damaged file.
+TEST(Run, OkSavesAtOnceAndAFailedSaveChangesNothing) {
+    TempDir dir("run");
+    TLineSettings s;
+    s.LinTbl[1].Comment = u"before";
+    ASSERT_TRUE(::SaveDatFile(dir.File(u"multiline.dat"), s));
+    // Damaged: one bit flipped in the mark.
+    std::string damaged = ReadBytes(dir.path() / "multiline.dat");
+    damaged[2] = static_cast<char>(damaged[2] ^ 0x01);
+    WriteBytes(dir.path() / "multiline.dat", damaged);
+
+    TForm1 form;
+    ASSERT_EQ(form.FormShow(dir.File(u"multiline.exe"), {}), 0);
+    ASSERT_TRUE(form.Kept.Damage.Mark);
+    form.LinTbl[1].Comment = u"edited";
+    platform::SetWriteFailureForTests(true);
+    const TDatSave failed = form.SaveOk(120, 80);
+    platform::SetWriteFailureForTests(false);
+    EXPECT_EQ(failed, TDatSave::BackupFailed);  // the .bak is written first, and could not be
+    EXPECT_FALSE(form.OKflag);
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat"), damaged);
+    EXPECT_EQ(form.LinTbl[1].Comment, u"edited");
+
+    // Written, then saved: the damaged bytes kept, the edit saved.
+    ASSERT_EQ(form.SaveOk(130, 90), TDatSave::Saved);
+    EXPECT_TRUE(form.OKflag);
+    const unsigned flushes = platform::FlushCountForTests();
+    form.FormClose(1, 1);
+    EXPECT_EQ(platform::FlushCountForTests(), flushes) << "saved again";
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat.bak"), damaged);
+    TLineSettings saved;
+    ::OpenDatFile(dir.File(u"multiline.dat"), saved);
+    EXPECT_EQ(saved.Fmx, 130);
+    EXPECT_EQ(saved.LinTbl[1].Comment, u"edited");
+    EXPECT_FALSE(saved.Kept.KeepsBackup());
+
+    // A whole file whose save fails: the file as it was, and closing without OK saves nothing.
+    TForm1 again;
+    ASSERT_EQ(again.FormShow(dir.File(u"multiline.exe"), {}), 0);
+    const std::string whole = ReadBytes(dir.path() / "multiline.dat");
+    again.LinTbl[2].Comment = u"lost on purpose";
+    platform::SetWriteFailureForTests(true);
+    EXPECT_EQ(again.SaveOk(0, 0), TDatSave::WriteFailed);
+    platform::SetWriteFailureForTests(false);
+    again.FormClose(0, 0);
+    EXPECT_EQ(ReadBytes(dir.path() / "multiline.dat"), whole);
+}
+
 TEST(Run, OkKeepsTheLinesOfALaterBuildByteForByte) {
     TempDir dir("run");
     TLineSettings s;

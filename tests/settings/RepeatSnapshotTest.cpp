@@ -232,6 +232,31 @@ TEST(RepeatSnapshot, LinesAfterTheLastPointAreIgnored) {
     EXPECT_FALSE(f.snapshot.Points[0].Set);
 }
 
+TEST(RepeatSnapshot, AJunkTailOfAnySizeReadsAsTheWholeSnapshot) {
+    // A snapshot with its block, then 24 MB of junk lines, or of junk without a line break: only
+    // the lines used are read, and they read as written.
+    TempDir dir("pre");
+    TRepeatSnapshot snap;
+    snap.TableNo = 4;
+    FillTable(snap.Table, U16("外壁"), 4);
+    snap.Table.StartCap = TCapKind::Arc;
+    snap.Table.Fill = TFillKind::Colour;
+    snap.Table.FillColour = 3;
+    SetPoint(snap, 1, 10, 20);
+    SetPoint(snap, 99, -5, 7.5);
+    ASSERT_TRUE(WriteRepeatSnapshot(dir.File(u"m.pre"), snap));
+    const std::string whole = ReadBytes(dir.path() / "m.pre");
+    std::string lines;
+    while (lines.size() < (24u << 20)) lines += "0\r\n";
+    for (const std::string& junk : {lines, std::string(24u << 20, 'x')}) {
+        WriteBytes(dir.path() / "m.pre", whole + junk);
+        TReading f;
+        f.Current(1);
+        ASSERT_TRUE(f.Read(dir.File(u"m.pre")));
+        EXPECT_EQ(f.snapshot, snap);
+    }
+}
+
 TEST(RepeatSnapshot, MissingUndecodableOrEmptyFileChangesNothing) {
     TempDir dir("pre");
     // UTF-16 with an odd number of bytes after its mark.

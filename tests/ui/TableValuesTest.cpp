@@ -517,6 +517,44 @@ TEST(TableValues, StatusMessageSaysWhenTheSettingsFileCouldNotBeRead) {
     EXPECT_EQ(ui::StatusMessage(v, s, u"multiline.dat"), ui::WrongBoxMessage(v));
 }
 
+TEST(TableValues, StatusMessageSaysWhatWasWrongWithADamagedSettingsFile) {
+    const ui::TTableValues v = ui::TableToValues(TLineTable{});
+    const std::string keep = "。OKで保存する前に元のファイルをmultiline.dat.bakとして残します";
+    struct Case {
+        TDatDamage damage;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{.Mark = true}, "先頭のUTF-8の印が壊れています"},
+        {{.Bytes = true}, "文字として読めないバイトがあります"},
+        {{.Missing = 12}, "12行足りません"},
+        {{.Extra = 1}, "余分な行が1行あります"},
+        {{.Mark = true, .Bytes = true, .Missing = 2, .Extra = 3},
+         "先頭のUTF-8の印が壊れています、文字として読めないバイトがあります、2行足りません、"
+         "余分な行が3行あります"},
+    };
+    for (const Case& c : cases) {
+        TLineSettings s;
+        s.Kept.Damage = c.damage;
+        EXPECT_EQ(U8(ui::StatusMessage(v, s, u"C:\\jww\\multiline.dat")),
+                  "設定ファイルが壊れています（" + c.says + "）" + keep);
+    }
+}
+
+TEST(TableValues, SaveFailedMessageSaysWhyAndThatTheEditsAreKept) {
+    const std::u16string path = u"C:\\jww\\multiline.dat";
+    EXPECT_EQ(U8(ui::SaveFailedMessage(TDatSave::WriteFailed, true, path)),
+              "設定ファイルmultiline.datが読み取り専用のため保存できませんでした。読み取り専用を"
+              "外してからもう一度OKを押してください（表の変更はそのまま残っています）");
+    EXPECT_EQ(U8(ui::SaveFailedMessage(TDatSave::WriteFailed, false, path)),
+              "設定ファイルmultiline.datを保存できませんでした（ディスクの空きが足りないか、"
+              "フォルダーに書き込めません）。表の変更はそのまま残っています");
+    EXPECT_EQ(U8(ui::SaveFailedMessage(TDatSave::BackupFailed, false, path)),
+              "元の設定ファイルをmultiline.dat.bakとして残せなかったため、保存しませんでした"
+              "（ディスクの空きとフォルダーへの書き込みを確かめてください）。表の変更はそのまま"
+              "残っています");
+}
+
 TEST(TableValues, PictureTableDrawsEveryRowAtTheValueItWouldStore) {
     TLineTable stored;
     stored.pa[1] = {true, 10, 0, 0, false, 1, 1, -1};
