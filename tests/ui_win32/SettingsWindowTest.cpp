@@ -11,14 +11,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Form.h"
 #include "common/TestSupport.h"
+#include "platform/platform.h"
 #include "settings/LineTables.h"
 #include "ui/Layout.h"
 #include "ui/ListTexts.h"
+#include "ui/TableValues.h"
 #include "ui/win32/Controls.h"
 #include "ui/win32/Frame2.h"
 #include "ui/win32/SettingsWindow.h"
@@ -513,6 +517,133 @@ TEST_F(SettingsWindowTest, OkOverASettingsFileThatCouldNotBeReadKeepsItAsBak) {
     ::OpenDatFile(DatPath(), saved);
     EXPECT_EQ(saved.LinTbl[1].Comment, u"new");
     EXPECT_FALSE(saved.Kept.Unreadable);
+}
+
+// Damage the reader reports: the status line names it, and OK keeps the damaged bytes as .bak
+// before it saves what was read (the tables as written where the damage allows).
+TEST_F(SettingsWindowTest, OkOverADamagedSettingsFileKeepsItAsBak) {
+    TLineSettings s;
+    s.LinTbl[1].Comment = U16("外壁");
+    s.LinTbl[2].StartCap = TCapKind::Arc;
+    s.LinTbl[40].Fill = TFillKind::Colour;
+    s.LinTbl[40].FillColour = 4;
+    WriteSettings(s);
+    const std::string whole = ReadBytes(dir.path() / "multiline.dat");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    };
+    std::string flipped = whole;
+    flipped[2] = static_cast<char>(flipped[2] ^ 0x01);
+    // A byte between the CR and the LF of table 5's first line: every later line one late.
+    std::string shifted = whole;
+    size_t at = 3;
+    for (int line = 1; line < 3 + 4 * kTableBlockLines + 1; ++line)
+        at = shifted.find("\r\n", at) + 2;
+    shifted.insert(shifted.find("\r\n", at) + 1, "x");
+    const std::vector<Case> cases = {
+        {"one bit flipped in the mark", flipped, "先頭のUTF-8の印が壊れています"},
+        {"a byte between CR and LF", shifted, "余分な行が1行あります"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.path() / "multiline.dat.bak");
+        WriteBytes(dir.path() / "multiline.dat", c.bytes);
+        form = TForm1{};
+        Open();
+        EXPECT_EQ(U8(Text(Item(ui::kIdLabelM))),
+                  std::string("設定ファイルが壊れています（") + c.says +
+                      "）。OKで保存する前に元のファイルをmultiline.dat.bakとして残します");
+        // Read as UTF-8 (not in the code page), the block found where it is.
+        EXPECT_EQ(U8(Text(Item(ui::kIdEditC))), "外壁");
+        Click(Item(ui::kIdButton1));
+        EXPECT_FALSE(::IsWindow(window));
+        EXPECT_TRUE(ReadBytes(dir.path() / "multiline.dat.bak") == c.bytes) << "not kept";
+        TLineSettings saved;
+        ::OpenDatFile(DatPath(), saved);
+        EXPECT_FALSE(saved.Kept.KeepsBackup());
+        EXPECT_EQ(U8(saved.LinTbl[1].Comment), "外壁");
+        EXPECT_EQ(saved.LinTbl[2].StartCap, TCapKind::Arc);
+        EXPECT_EQ(saved.LinTbl[40].Fill, TFillKind::Colour);
+        EXPECT_EQ(saved.LinTbl[40].FillColour, 4);
+        Pump();
+    }
+}
+
+std::vector<std::u16string> g_notices;
+void CatchNotice(std::u16string_view, std::u16string_view text) { g_notices.emplace_back(text); }
+
+// OK that cannot save: the window stays open with every edit, the status line and a message box
+// say why; OK once the cause is gone saves; Cancel after a failed OK still closes.
+TEST_F(SettingsWindowTest, OkThatCannotSaveStaysOpenAndKeepsEveryEdit) {
+    TLineSettings s;
+    s.LinTbl[1].Comment = u"before";
+    WriteSettings(s);
+    const std::string before = ReadBytes(dir.path() / "multiline.dat");
+    g_notices.clear();
+    platform::SetNoticeHookForTests(&CatchNotice);
+    // A read-only settings file.
+    ASSERT_TRUE(::SetFileAttributesW(W(DatPath()), FILE_ATTRIBUTE_READONLY));
+    Open();
+    Type(Item(ui::kIdEditC), u"edited");
+    ClickTab(3);
+    Type(Row(2).Edit1, u"12.5");
+    Click(Item(ui::kIdButton1));
+    ASSERT_TRUE(::IsWindow(window)) << "closed";
+    const std::u16string readOnly = ui::SaveFailedMessage(TDatSave::WriteFailed, true, DatPath());
+    EXPECT_EQ(Text(Item(ui::kIdLabelM)), readOnly);
+    EXPECT_EQ(g_notices, std::vector<std::u16string>{readOnly});
+    EXPECT_EQ(SelectedTab(), 3);
+    EXPECT_EQ(Text(Row(2).Edit1), u"12.5");
+    ClickTab(0);
+    EXPECT_EQ(Text(Item(ui::kIdEditC)), u"edited");
+    ::SetFileAttributesW(W(DatPath()), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(ReadBytes(dir.path() / "multiline.dat") == before) << "settings file changed";
+
+    // A full disk: another reason, said again.
+    platform::SetWriteFailureForTests(true);
+    Click(Item(ui::kIdButton1));
+    platform::SetWriteFailureForTests(false);
+    ASSERT_TRUE(::IsWindow(window)) << "closed";
+    const std::u16string full = ui::SaveFailedMessage(TDatSave::WriteFailed, false, DatPath());
+    EXPECT_EQ(Text(Item(ui::kIdLabelM)), full);
+    EXPECT_EQ(g_notices.size(), 2u);
+    EXPECT_EQ(g_notices.back(), full);
+    // The status line keeps saying it while the user goes on editing.
+    Type(Row(1).Edit1, u"3");
+    EXPECT_EQ(Text(Item(ui::kIdLabelM)), full);
+
+    // The cause gone: OK saves every edit and closes.
+    Click(Item(ui::kIdButton1));
+    platform::SetNoticeHookForTests(nullptr);
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(g_notices.size(), 2u);
+    TLineSettings saved;
+    ::OpenDatFile(DatPath(), saved);
+    EXPECT_EQ(saved.LinTbl[1].Comment, u"edited");
+    EXPECT_EQ(saved.LinTbl[4].pa[2].Kankaku, 12.5);
+    EXPECT_EQ(saved.LinTbl[1].pa[1].Kankaku, 3);
+}
+
+TEST_F(SettingsWindowTest, CancelAfterAnOkThatCannotSaveClosesWithoutSaving) {
+    TLineSettings s;
+    WriteSettings(s);
+    const std::string before = ReadBytes(dir.path() / "multiline.dat");
+    g_notices.clear();
+    platform::SetNoticeHookForTests(&CatchNotice);
+    Open();
+    Type(Item(ui::kIdEditC), u"edited");
+    platform::SetWriteFailureForTests(true);
+    Click(Item(ui::kIdButton1));
+    platform::SetWriteFailureForTests(false);
+    ASSERT_TRUE(::IsWindow(window));
+    Click(Item(ui::kIdButton2));
+    platform::SetNoticeHookForTests(nullptr);
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_FALSE(form.OKflag);
+    EXPECT_EQ(g_notices.size(), 1u);
+    EXPECT_TRUE(ReadBytes(dir.path() / "multiline.dat") == before) << "settings file changed";
 }
 
 // The ways to leave without saving: the settings file stays byte for byte.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "settings/TableFile.h"
 #include "ui/CapLists.h"
 #include "ui/Layout.h"
@@ -77,6 +78,9 @@ struct TSettingsWindow {
     bool freshInstall = false;
     // OK was refused for a box that holds no number: the status line says so until none is.
     bool okRefused = false;
+    // OK could not save the settings file: why, said by the status line until OK is pressed
+    // again (but for a box that holds no number, which is what the user is typing).
+    std::u16string saveFailure;
     HWND focus = nullptr;  // the control that had the focus when the window was deactivated
     bool refreshPosted = false;
     // The indicated points of the repeat snapshot (slots 0..99), read once when the window
@@ -310,6 +314,7 @@ void FillTableList(TSettingsWindow& s) {
 std::u16string StatusText(TSettingsWindow& s, const ui::TTableValues& values) {
     if (s.okRefused && ui::FirstWrongBox(values).row >= 0) return ui::RefusedOkMessage(values);
     s.okRefused = false;
+    if (!s.saveFailure.empty() && ui::FirstWrongBox(values).row < 0) return s.saveFailure;
     std::u16string message = ui::StatusMessage(values, s.form, s.form.DatFile);
     if (message.empty() && s.freshInstall) message = ui::kFreshInstallMessage;
     return message;
@@ -494,12 +499,44 @@ bool RefuseOk(TSettingsWindow& s) {
     return true;
 }
 
+// The window's outer rectangle where it stands, or where it is restored to when minimised.
+RECT NormalWindowRect(const TSettingsWindow& s) {
+    RECT r{};
+    ::GetWindowRect(s.hwnd, &r);
+    if (::IsIconic(s.hwnd)) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        if (::GetWindowPlacement(s.hwnd, &wp)) r = wp.rcNormalPosition;
+    }
+    return r;
+}
+
+// OK could not save: the window stays open with every edit, and the status line and a message
+// box say why.
+void SaveFailed(TSettingsWindow& s, TDatSave why) {
+    const std::u16string& path = s.form.DatFile;
+    const DWORD attributes = ::GetFileAttributesW(W(path));
+    const bool readOnly =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    s.saveFailure = ui::SaveFailedMessage(why, readOnly, path);
+    ui_win32::SetText(s.LabelM, s.saveFailure);
+    platform::ShowNotice(u"multiline", s.saveFailure);
+}
+
+// OK: the shown table read, and the settings saved at once; the window closes only when they
+// were saved.
 void Button1Click(TSettingsWindow& s) {
     if (RefuseOk(s)) return;
+    s.saveFailure.clear();
     const int n = SelectedTable(s);
     if (n >= 1 && n <= kTableCount) s.form.LinN = n;
     ReadLinTbl(s.hwnd, s.form.LinN);
-    s.form.OKflag = true;
+    const RECT r = NormalWindowRect(s);
+    const TDatSave saved = s.form.SaveOk(r.left, r.top);
+    if (saved != TDatSave::Saved) {
+        SaveFailed(s, saved);
+        return;
+    }
     ::SendMessageW(s.hwnd, WM_CLOSE, 0, 0);
 }
 
@@ -508,15 +545,10 @@ void Button2Click(TSettingsWindow& s) {
     ::SendMessageW(s.hwnd, WM_CLOSE, 0, 0);
 }
 
-// The window closes, by any means: the form stores its position and settings if OK was pressed.
+// The window closes, by any means: the form frees its store (OK has saved the settings already,
+// and only then closes the window).
 void FormClose(TSettingsWindow& s) {
-    RECT r{};
-    ::GetWindowRect(s.hwnd, &r);
-    if (::IsIconic(s.hwnd)) {
-        WINDOWPLACEMENT wp{};
-        wp.length = sizeof wp;
-        if (::GetWindowPlacement(s.hwnd, &wp)) r = wp.rcNormalPosition;
-    }
+    const RECT r = NormalWindowRect(s);
     s.form.FormClose(r.left, r.top);
 }
 

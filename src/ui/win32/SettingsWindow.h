@@ -17,7 +17,9 @@ bool RegisterSettingsWindowClasses(HINSTANCE instance);
 // its outer left and top edges at Fmx, Fmy, the ten row editors initialised (DataInit), the tab
 // of table LinN selected and table LinN shown; then shown with the given show command. When the
 // window closes, by OK, Cancel, the close box or Alt+F4, the form's FormClose runs and WM_QUIT
-// is posted. nullptr when the window cannot be created.
+// is posted. OK saves the settings first and closes the window only when they were saved;
+// otherwise the window stays open with every edit, and its status line and a message box
+// (platform::ShowNotice) say why. nullptr when the window cannot be created.
 HWND CreateSettingsWindow(HINSTANCE instance, TForm1& form, int show);
 
 // One message of the loop: the dialog keys (Tab, Enter, Escape, mnemonics) of the settings
