@@ -8,6 +8,7 @@
 #include "app/RunModes.h"
 #include "codec/TextCodec.h"
 #include "platform/platform.h"
+#include "settings/SettingsBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::u16string path =
@@ -18,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TLineSettings settings;
     OpenDatFile(path, settings);
     if (settings.LinN < 1 || settings.LinN > 40) __builtin_trap();
+    const TDatDamage& damage = settings.Kept.Damage;
+    if (damage.Missing < 0 || damage.Missing > kDatFileLines + kDatAddedBlockLines ||
+        damage.Extra < 0 || (settings.Kept.Unreadable && damage.Any()))
+        __builtin_trap();
 
     // The same bytes as a snapshot, read and drawn as a mode-4 run does.
     TJGdata store;
