@@ -734,18 +734,21 @@ INSTANTIATE_TEST_SUITE_P(Keys, ConfirmByKey,
                          ::testing::Values(Confirm::EnterInComment, Confirm::EnterInRowEdit,
                                            Confirm::EnterInWidthBox, Confirm::AltY));
 
-// A settings file that cannot be replaced keeps what it held; the window still closes.
+// A settings file that cannot be replaced keeps what it held; the window stays open with the
+// edit, says why, and Cancel then closes it without saving.
 enum class Blocked { ReadOnly, HeldOpen };
 
 class SaveFails : public SettingsWindowTest, public ::testing::WithParamInterface<Blocked> {};
 
-TEST_P(SaveFails, PreviousFileStaysAndTheWindowCloses) {
+TEST_P(SaveFails, PreviousFileStaysAndTheWindowStaysOpen) {
     TLineSettings s;
     s.LinTbl[1].Comment = u"kept";
     WriteSettings(s);
     const std::string before = ReadBytes(dir.path() / "multiline.dat");
+    g_notices.clear();
+    platform::SetNoticeHookForTests(&CatchNotice);
     Open();
-    Type(Item(ui::kIdEditC), u"lost");
+    Type(Item(ui::kIdEditC), u"not saved");
     HANDLE held = INVALID_HANDLE_VALUE;
     if (GetParam() == Blocked::ReadOnly) {
         ASSERT_TRUE(::SetFileAttributesW(W(DatPath()), FILE_ATTRIBUTE_READONLY));
@@ -755,6 +758,15 @@ TEST_P(SaveFails, PreviousFileStaysAndTheWindowCloses) {
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
     }
     Click(Item(ui::kIdButton1));
+    ASSERT_TRUE(::IsWindow(window)) << "closed";
+    EXPECT_FALSE(quitPosted);
+    const std::u16string why =
+        ui::SaveFailedMessage(TDatSave::WriteFailed, GetParam() == Blocked::ReadOnly, DatPath());
+    EXPECT_EQ(Text(Item(ui::kIdLabelM)), why);
+    EXPECT_EQ(g_notices, std::vector<std::u16string>{why});
+    EXPECT_EQ(Text(Item(ui::kIdEditC)), u"not saved");
+    Click(Item(ui::kIdButton2));
+    platform::SetNoticeHookForTests(nullptr);
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_TRUE(quitPosted);
     if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
@@ -849,9 +861,13 @@ TEST_P(ProgramStart, OpensTheSettingsWindowAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(p.dir.path() / "multiline.pre"));
 }
 
-// Another process (this test) holds the settings file open without sharing: OK closes the
-// program's window without a message and the file keeps what it held.
+// Another process (this test) holds the settings file open without sharing, from before the
+// program starts: the program cannot read it, and OK, which must keep it as .bak first, leaves
+// the window open, its status line saying why, and the file keeps what it held. Once the file is
+// free, OK keeps it as .bak, saves and the program ends.
 TEST(ProgramSave, FileHeldOpenByAnotherProcessStaysAsItWas) {
+    // The program's notice goes to its standard error, not to a message box no one would close.
+    ::SetEnvironmentVariableW(L"MULTILINE_NOTICE_TO_STDERR", L"1");
     RunningProgram p;
     TLineSettings s;
     s.LinTbl[2].Comment = u"kept";
@@ -865,15 +881,21 @@ TEST(ProgramSave, FileHeldOpenByAnotherProcessStaysAsItWas) {
     HWND ok = ::GetDlgItem(p.window, ui::kIdButton1);
     ASSERT_NE(ok, nullptr);
     ::SendMessageW(ok, BM_CLICK, 0, 0);
-    EXPECT_EQ(p.Finish(), 0u);
+    EXPECT_EQ(::WaitForSingleObject(p.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "ended";
+    EXPECT_TRUE(::IsWindow(p.window));
+    EXPECT_EQ(Text(::GetDlgItem(p.window, ui::kIdLabelM)),
+              ui::SaveFailedMessage(TDatSave::BackupFailed, false, dat));
     ::CloseHandle(held);
     EXPECT_TRUE(ReadBytes(p.dir.path() / "multiline.dat") == before) << "settings file changed";
+    ::SendMessageW(ok, BM_CLICK, 0, 0);
+    EXPECT_EQ(p.Finish(), 0u);
+    EXPECT_TRUE(ReadBytes(p.dir.path() / "multiline.dat.bak") == before) << "not kept";
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(p.dir.path())) {
         (void)e;
         ++files;
     }
-    EXPECT_EQ(files, 2);  // the program and its settings file, no temporary file
+    EXPECT_EQ(files, 3);  // the program, its settings file and the .bak, no temporary file
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ProgramStart,
