@@ -59,7 +59,8 @@ void ApplyRepeatSnapshotLines(const std::vector<std::u16string>& lines,
 bool WriteRepeatSnapshot(const std::u16string& path, const TRepeatSnapshot& snapshot);
 
 // What reading a snapshot reads at most: its fixed lines and the block of this version, and a
-// comment of any length that can be typed (the lines beyond are never used).
+// comment of any length that can be typed (an edit box takes at most 32767 characters, under
+// 96 KB in UTF-8) ten times over; the lines beyond are never used.
 inline constexpr size_t kSnapshotReadLines =
     static_cast<size_t>(kSnapshotLines + 1 + kCapValuesPerTable + kCornerFillValuesPerTable);
 inline constexpr size_t kSnapshotReadBytes = 1u << 20;
