@@ -330,41 +330,50 @@ std::vector<OpenEnd> OpenEnds(const std::vector<Work>& works) {
 std::vector<bool> JoinNearEnds(std::vector<Work>& works, const std::vector<OpenEnd>& ends,
                                double gap, double tol) {
     const double reach = std::max(gap, tol);
-    std::vector<std::pair<uint64_t, uint32_t>> cells;
-    std::vector<TPoint> at;
+    struct Cell {
+        int64_t i = 0, j = 0;
+        uint32_t end = 0;
+        auto operator<=>(const Cell&) const = default;
+    };
     const auto cellOf = [reach](double v) {
         return static_cast<int64_t>(std::clamp(std::floor(v / reach), -1e15, 1e15));
     };
-    const auto key = [](int64_t i, int64_t j) {
-        return (static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(j);
-    };
+    std::vector<Cell> cells;
+    std::vector<TPoint> at;
+    cells.reserve(ends.size());
+    at.reserve(ends.size());
     for (uint32_t k = 0; k < ends.size(); ++k) {
         at.push_back(EndOf(works[ends[k].work], ends[k].finish));
-        cells.emplace_back(key(cellOf(at.back().x), cellOf(at.back().y)), k);
+        cells.push_back({cellOf(at.back().x), cellOf(at.back().y), k});
     }
     std::sort(cells.begin(), cells.end());
     UnionFind groups(ends.size());
     std::vector<bool> met(ends.size(), false);
     for (uint32_t k = 0; k < ends.size(); ++k) {
         const int64_t ci = cellOf(at[k].x), cj = cellOf(at[k].y);
-        for (int64_t di = -1; di <= 1; ++di)
-            for (int64_t dj = -1; dj <= 1; ++dj) {
-                const uint64_t c = key(ci + di, cj + dj);
-                auto it = std::lower_bound(cells.begin(), cells.end(), std::make_pair(c, 0u));
-                for (; it != cells.end() && it->first == c; ++it) {
-                    const uint32_t o = it->second;
-                    if (o <= k || ends[o].work == ends[k].work) continue;
-                    if (Norm(at[o] - at[k]) > reach) continue;
-                    groups.Join(k, o);
-                    met[k] = met[o] = true;
-                }
+        // The cells (ci + di, cj - 1 .. cj + 1) follow each other in the sorted list.
+        for (int64_t di = -1; di <= 1; ++di) {
+            auto it = std::lower_bound(cells.begin(), cells.end(), Cell{ci + di, cj - 1, 0});
+            for (; it != cells.end() && it->i == ci + di && it->j <= cj + 1; ++it) {
+                const uint32_t o = it->end;
+                if (o <= k || ends[o].work == ends[k].work) continue;
+                if (Norm(at[o] - at[k]) > reach) continue;
+                groups.Join(k, o);
+                met[k] = met[o] = true;
             }
+        }
     }
-    std::vector<std::vector<OpenEnd>> members(ends.size());
+    std::vector<std::pair<size_t, uint32_t>> byGroup;
     for (uint32_t k = 0; k < ends.size(); ++k)
-        if (met[k]) members[groups.Find(k)].push_back(ends[k]);
-    for (const std::vector<OpenEnd>& group : members) {
-        if (group.size() < 2) continue;
+        if (met[k]) byGroup.emplace_back(groups.Find(k), k);
+    std::sort(byGroup.begin(), byGroup.end());
+    std::vector<OpenEnd> group;
+    for (size_t s = 0; s < byGroup.size();) {
+        group.clear();
+        size_t e = s;
+        for (; e < byGroup.size() && byGroup[e].first == byGroup[s].first; ++e)
+            group.push_back(ends[byGroup[e].second]);
+        s = e;
         // Ends that already coincide (an ordinary joint) stay exactly where they are.
         const TPoint first = EndOf(works[group.front().work], group.front().finish);
         const bool together = std::all_of(group.begin(), group.end(), [&](const OpenEnd& o) {
