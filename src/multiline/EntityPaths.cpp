@@ -612,3 +612,16 @@ TEntityPaths ChainEntityPaths(std::span<const TPathElement> elements, bool rever
     }
     return out;
 }
+
+double PathTolerance(std::span<const TPathElement> elements) {
+    double extent = -1;
+    for (const TPathElement& e : elements)
+        if (IsFinite(e)) extent = std::max(extent, Extent(e));
+    if (extent < 0) return 0;
+    if (!std::isfinite(extent)) extent = 1.7e308;
+    return 1e-8 * (1 + extent);
+}
+
+bool IsPathElementDrawn(const TPathElement& e, double tol) {
+    return IsFinite(e) && !IsDegenerate(e, tol);
+}

@@ -95,3 +95,8 @@ TPoint PathStepStart(const TPathElement& e, bool reversed);
 TPoint PathStepEnd(const TPathElement& e, bool reversed);
 TPoint PathStepStartDir(const TPathElement& e, bool reversed);
 TPoint PathStepEndDir(const TPathElement& e, bool reversed);
+
+// Rule 2's tolerance for these elements (0 when none is finite), and whether an element takes
+// part in paths: finite and not left out by rule 3 at that tolerance.
+double PathTolerance(std::span<const TPathElement> elements);
+bool IsPathElementDrawn(const TPathElement& e, double tol);

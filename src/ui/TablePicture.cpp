@@ -163,7 +163,7 @@ std::vector<TPoint> SolidOutline(const TMlSolid& solid, double stepDeg) {
 
 std::u16string RowLegendText(int row, const TLineItem& item) {
     std::u16string s = IntToText(row) + u"  間隔 " + FloatToText(item.Kankaku) + u"  丸めＲ " +
-                       FloatToText(item.MaruR) + u"  逆方向R " + FloatToText(item.GyakuR);
+                       FloatToText(item.MaruR) + u"  逆方向Ｒ " + FloatToText(item.GyakuR);
     if (item.Zusun) s += u"  図寸";
     s += u"  " + ColourListText(item.Col) + u"  " + LineTypeListText(item.Ltp) + u"  線幅 " +
          WidthText(item.Wid);

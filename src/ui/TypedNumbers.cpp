@@ -23,9 +23,34 @@ char16_t AsciiForm(char16_t c) {
             return u'E';
         case u'\uFF45':  // ｅ
             return u'e';
+        case u'\uFF0C':  // ，
+            return u',';
         default:
             return c;
     }
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Drops the thousands separators of a number written as drafters write it: an optional sign,
+// one to three digits, then groups of a comma and exactly three digits, then the rest of the
+// number without a comma ("1,500", "-12,000.5", "1,000e3"). Any other comma ("1,5", "1,50",
+// ",500", "1,,000") is left where it is, so that the text stays no number.
+void DropThousandsSeparators(std::u16string& text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const size_t digits = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == digits || i - digits > 3 || i >= text.size() || text[i] != u',') return;
+    while (i < text.size() && text[i] == u',') {
+        if (i + 3 >= text.size()) return;
+        for (size_t d = 1; d <= 3; ++d)
+            if (!IsDigit(text[i + d])) return;
+        i += 4;
+        if (i < text.size() && IsDigit(text[i])) return;
+    }
+    if (text.find(u',', i) != std::u16string::npos) return;
+    std::erase(text, u',');
 }
 
 }  // namespace
@@ -37,6 +62,7 @@ std::u16string NormaliseTypedNumber(std::u16string_view text) {
     while (last > first && IsBlank(text[last - 1])) --last;
     std::u16string out(text.substr(first, last - first));
     for (char16_t& c : out) c = AsciiForm(c);
+    DropThousandsSeparators(out);
     return out;
 }
 

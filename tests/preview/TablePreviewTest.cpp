@@ -270,8 +270,8 @@ TEST_F(TablePreviewTest, LegendNamesEveryDrawnRowAsTheSettingsWindowDoes) {
     }
     EXPECT_EQ(title, "テーブル 7  外壁 &lt;A&amp;B&gt;  （縮尺 1/1）");
     ASSERT_EQ(legend.size(), 2u);
-    EXPECT_EQ(legend[0], "2  間隔 75  丸めＲ 10  逆方向R 0  SXF/赤色  SXF/破線  線幅 35");
-    EXPECT_EQ(legend[1], "4  間隔 -75  丸めＲ 0  逆方向R 10  図寸  現在線色  現在線種  線幅 -1");
+    EXPECT_EQ(legend[0], "2  間隔 75  丸めＲ 10  逆方向Ｒ 0  SXF/赤色  SXF/破線  線幅 35");
+    EXPECT_EQ(legend[1], "4  間隔 -75  丸めＲ 0  逆方向Ｒ 10  図寸  現在線色  現在線種  線幅 -1");
     // The red dashed row is drawn red and dashed.
     const Drawn d = Of(svg, 2, "open");
     ASSERT_FALSE(d.lines.empty());

@@ -81,7 +81,7 @@ TEST(TablePicture, RowsInRowOrderAlongBothSamplePathsThenTheCaps) {
     EXPECT_EQ(U8(pic.title), "テーブル 3  歩道  （縮尺 1/1）");
     ASSERT_EQ(pic.legend.size(), 3u);
     EXPECT_EQ(pic.legend[0].kind, ui::TLegendKind::Row);
-    EXPECT_EQ(U8(pic.legend[0].text), "2  間隔 1  丸めＲ 0.5  逆方向R 0  線色2  実線  線幅 35");
+    EXPECT_EQ(U8(pic.legend[0].text), "2  間隔 1  丸めＲ 0.5  逆方向Ｒ 0  線色2  実線  線幅 35");
     EXPECT_EQ(pic.legend[0].style.row, 2);
     EXPECT_EQ(pic.legend[1].style.row, 5);
     EXPECT_EQ(pic.legend[2].kind, ui::TLegendKind::Caps);
