@@ -1,16 +1,17 @@
 // libFuzzer target for the exchange file reader.
 //
 // The input bytes are taken as the contents of JWC_TEMP.TXT: read line by line with LineReader
-// and applied with ReadTempLine, exactly as OpenTempFile does after loading the file (without the
-// round trip through the file system). The streamed lines must equal those of the whole decoded
-// text (DecodeTextFile and SplitLines), and a file must be undecodable for both or for neither.
-// Afterwards the store's invariants are checked: the order list matches the kind counts and no
-// count exceeds its array; then every stored entity is re-emitted (S_EntAllp).
+// as the exchange file is read (InvalidUtf8::EveryLine: damage costs no more than its line) and
+// applied with ReadTempLine, exactly as OpenTempFile does after loading the file (without the
+// round trip through the file system). The strict reading (InvalidUtf8::NoLines) must agree with
+// the whole decoded text (DecodeTextFile and SplitLines): undecodable for both or for neither,
+// the same lines otherwise. Afterwards the store's invariants are checked: the order list matches
+// the kind counts and no count exceeds its array; then every stored entity is re-emitted
+// (S_EntAllp, and as read with S_EntAllpAsRead).
 //
 // The same bytes are also written to a file and read by OpenTempFile, which applies lines of
-// UTF-8 and of ASCII from their bytes without decoding them first: it must accept the file exactly
-// when the decoded reading does, and leave a store that re-emits the same reply and holds the
-// same names, points and counts.
+// UTF-8 and of ASCII from their bytes without decoding them first: it must read every file, and
+// leave a store that re-emits the same reply and holds the same names, points and counts.
 //
 // Seeds: tests/fixtures/reader/*.txt; dictionary: fuzz/reader.dict.
 #include <unistd.h>
@@ -114,12 +115,26 @@ void CheckSameStore(TJGdata& a, TJGdata& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::u16string text;
-    TextEncoding encoding = TextEncoding::Ansi;
-    const bool decoded = DecodeTextFile(bytes, text, encoding);
-    LineReader reader(bytes);
-    Check(reader.Encoding() == encoding);
-    Check(reader.Decodable() == decoded);
+
+    // The strict reading against the whole decoded text.
+    {
+        std::u16string text;
+        TextEncoding encoding = TextEncoding::Ansi;
+        const bool decoded = DecodeTextFile(bytes, text, encoding);
+        LineReader strict(bytes);
+        Check(strict.Encoding() == encoding);
+        Check(strict.Decodable() == decoded);
+        if (decoded) {
+            const std::vector<std::u16string> whole = SplitLines(text);
+            std::u16string line;
+            size_t count = 0;
+            while (strict.Next(line)) {
+                Check(count < whole.size() && line == whole[count]);
+                ++count;
+            }
+            Check(count == whole.size());
+        }
+    }
 
     // The file read by OpenTempFile, from its bytes.
     {
@@ -127,28 +142,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     TJGdata fromFile;
-    const bool opened = fromFile.OpenTempFile(TempFile().u16string());
-    Check(opened == decoded);
+    Check(fromFile.OpenTempFile(TempFile().u16string()));
 
-    if (!decoded) return 0;  // nothing is applied
-
-    const std::vector<std::u16string> whole = SplitLines(text);
+    LineReader reader(bytes, InvalidUtf8::EveryLine);
+    Check(reader.Decodable());
     TJGdata g;
-    g.MojiCode = encoding == TextEncoding::Utf8;
+    g.MojiCode = reader.Encoding() == TextEncoding::Utf8;
     std::u16string line;
-    size_t count = 0;
-    while (reader.Next(line)) {
-        Check(count < whole.size() && line == whole[count]);
-        ++count;
-        g.ReadTempLine(line);
-    }
-    Check(count == whole.size());
+    while (reader.Next(line)) g.ReadTempLine(line);
     CheckStore(g);
     CheckStore(fromFile);
     {
         TJGdata decodedFirst;
         decodedFirst.MojiCode = g.MojiCode;
-        LineReader again(bytes);
+        LineReader again(bytes, InvalidUtf8::EveryLine);
         while (again.Next(line)) decodedFirst.ReadTempLine(line);
         CheckSameStore(decodedFirst, fromFile);
     }
@@ -157,5 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g.S_Init();
     g.S_EntAllp(16, 16, -1, -1, -1, -1, -1, 0);
     Check(g.t_MemN >= 2);  // at least the closing layer group and layer
+    const int32_t ruled = g.t_MemN;
+    g.S_Init();
+    g.S_EntAllpAsRead();
+    Check(g.t_MemN - ruled >= ruled);  // never fewer lines than with the writer's rules
     return 0;
 }

@@ -129,9 +129,11 @@ void RunMode4(const TRepeatSnapshot& snapshot, TJGdata& store) {
 }
 
 void RunMode3(const TLineSettings& settings, TJGdata& store, bool reversed) {
-    // The selection first, with its own layers and attributes and no override; it begins with
-    // "bz" when the host sent it and ends on the current layer group and layer.
-    store.S_EntAllp(kLayerGroups, kLayers, -1, -1, -1, -1, -1, 0);
+    // The selection first, with its own layers and attributes and no override, every entity as
+    // it was read, the degenerate ones too (the host erases the selection and draws the reply in
+    // its place); it begins with "bz" when the host sent it and ends on the current layer group
+    // and layer.
+    store.S_EntAllpAsRead();
     store.S_LGrp(store.CurLGrp);
     store.S_Lay(store.CurLay);
     WriteMultiLineAlong(store, settings.LinTbl[static_cast<size_t>(CurrentTableNo(settings))],

@@ -1,8 +1,9 @@
 // UTF-8 and UTF-16 conversions of the line-list files.
 //
 // Hand-written: the standard library's codecvt facets are deprecated and do not report the
-// exact failures we need (an invalid UTF-8 sequence must make the whole file unreadable, while
-// unpaired UTF-16 surrogates must survive reading and become U+FFFD when written as UTF-8).
+// exact failures we need (an invalid UTF-8 sequence must be found, and replaced by U+FFFD part
+// by part where a file is read line by line, while unpaired UTF-16 surrogates must survive
+// reading and become U+FFFD when written as UTF-8).
 #pragma once
 
 #include <optional>

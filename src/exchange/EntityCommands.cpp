@@ -1,5 +1,6 @@
 // The entity commands: line segments, polyline blocks, points, marks, circles, arcs, texts and
-// dimensions. Degenerate input writes nothing.
+// dimensions. Degenerate input writes nothing, except while S_EntAllpAsRead writes the stored
+// entities back as they were read (w_AsRead).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -19,7 +20,7 @@ using command_text::NoRadius;
 using command_text::OneLine;
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-    if (Coincide(x1, y1, x2, y2)) return;
+    if (!w_AsRead && Coincide(x1, y1, x2, y2)) return;
     SendMem(Floats({x1, y1, x2, y2}));
 }
 
@@ -62,7 +63,7 @@ void TJGdata::S_PLine() {
 void TJGdata::S_Ten(double x, double y) { SendMem(Command(u"pt", {x, y})); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-    writer_rules::MarkValues(bai, cod);
+    if (!w_AsRead) writer_rules::MarkValues(bai, cod);
     std::u16string line(Command(u"pt", {x, y, bai, ang}));
     line += u' ';
     line += IntToText(cod);
@@ -70,19 +71,21 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-    if (NoRadius(r)) return;
+    if (!w_AsRead && NoRadius(r)) return;
     SendMem(Command(u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-    if (NoRadius(r) || IsZero(h)) return;
+    if (!w_AsRead && (NoRadius(r) || IsZero(h))) return;
     SendMem(Command(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      const std::u16string& m) {
-    if (IsZero(x2) && IsZero(y2)) return;
-    if (RemoveSpaces(m).empty()) return;
+    if (!w_AsRead) {
+        if (IsZero(x2) && IsZero(y2)) return;
+        if (RemoveSpaces(m).empty()) return;
+    }
     std::u16string line(TextKeyword(no));
     AppendFloats(line, {x1, y1, x2, y2});
     line += u" \"";
@@ -92,10 +95,12 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const std::u16string& m) {
-    if (Coincide(lx1, ly1, lx2, ly2)) return;
-    if (IsZero(tx2) && IsZero(ty2)) return;
+    if (!w_AsRead) {
+        if (Coincide(lx1, ly1, lx2, ly2)) return;
+        if (IsZero(tx2) && IsZero(ty2)) return;
+    }
     std::u16string text = OneLine(m);
-    if (RemoveSpaces(m).empty()) text = command_text::LengthText(lx1, ly1, lx2, ly2);
+    if (!w_AsRead && RemoveSpaces(m).empty()) text = command_text::LengthText(lx1, ly1, lx2, ly2);
     SendMem(u"msg");
     SendMem(Floats({lx1, ly1, lx2, ly2}));
     std::u16string line = u"cs";

@@ -463,6 +463,14 @@ class TJGdata : public TJwwWriterState {
     // "pl" ... "#" block per curve number in ascending order.
     void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                    int32_t a7, int32_t a8);
+    // S_EntAllp without overrides, every stored entity written exactly as it is stored: the
+    // entity commands leave out their zero tests and value rules, so that a degenerate entity (a
+    // line shorter than 1e-10, a circle or arc of radius 1e-10 or less or of shape ratio 0, a
+    // text of direction (0, 0) or of blanks only, a dimension without text, a mark of size 0, a
+    // solid whose corners coincide or whose codes the writer does not take) comes back as it was
+    // read. The attribute commands keep their rules. The host erases what the user selected and
+    // draws the reply in its place: a selection written back this way loses nothing.
+    void S_EntAllpAsRead();
 
     // ---- In-memory appending (Append.cpp) ----
     // Setters of the working attributes: they also change what the writer regards as sent.
@@ -530,8 +538,12 @@ class TJGdata : public TJwwWriterState {
     template <class C>
     friend class TempLineSteps;  // the reader's steps (Reader.cpp) fill texts as the appenders do
 
-    // A file marked UTF-16, read whole and applied line by line.
+    // A file of UTF-16 (marked, or told by its NUL bytes), read whole and applied line by line.
     bool ReadWholeTempFile(const std::u16string& fn);
+
+    // True while S_EntAllpAsRead runs: the entity commands write what they are given, without
+    // their zero tests and value rules.
+    bool w_AsRead = false;
 
     // The re-emitters: one stored entity, with the overrides that apply to its kind.
     void S_EntOne(TJwwEntNo n, const TJwwEntAllArgs& a);

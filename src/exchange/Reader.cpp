@@ -236,7 +236,7 @@ std::u16string Text(std::string_view s) {
     // Decoded into a reused buffer first, so that the text gets exactly its own length of
     // storage, as a text copied from decoded UTF-16 does.
     g_textBuffer.clear();
-    AppendUtf8Decoded(s, g_textBuffer);
+    if (!AppendUtf8Decoded(s, g_textBuffer)) AppendUtf8Replacing(s, g_textBuffer);
     return g_textBuffer;
 }
 
@@ -1235,20 +1235,20 @@ bool IsUtf16Mark(std::string_view bytes) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!ExistsFile(fn)) return false;
-    // First pass: the encoding by the mark, whether the whole file decodes (a file that does not
-    // applies nothing), and at most how many records each kind gets. A file marked UTF-16 (which
-    // the host does not write) is read whole instead.
+    // First pass: the encoding by the mark, and at most how many records each kind gets. Damage
+    // costs no more than the line it is in: a line of invalid UTF-8 is read with U+FFFD for its
+    // invalid parts, a NUL is a control character of its line like any other. A file of UTF-16,
+    // with its mark or without (which the host does not write), is read whole instead.
     TextEncoding encoding = TextEncoding::Ansi;
     bool first = true;
     bool utf16 = false;
-    Utf8Checker utf8;
-    LineCutter cutter;
+    LineCutter cutter(true);
     RecordBounds bounds;
     auto count = [&bounds](std::string_view line) { bounds.Count(line); };
     const bool read = platform::ReadFilePieces(fn, kPieceSize, [&](std::string_view piece) {
         if (first) {
             first = false;
-            if (IsUtf16Mark(piece)) {
+            if (IsUtf16Mark(piece) || Utf16ByNuls(piece) != TextEncoding::Ansi) {
                 utf16 = true;
                 return false;
             }
@@ -1257,7 +1257,6 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
                 piece.remove_prefix(kUtf8Mark.size());
             }
         }
-        if (encoding == TextEncoding::Utf8) utf8.Feed(piece);
         cutter.Feed(piece, count);
         return true;
     });
@@ -1266,15 +1265,14 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     cutter.Finish(count);
     // The UTF-8 mark alone says that the host reads UTF-8, so the reply keeps to it.
     MojiCode = encoding == TextEncoding::Utf8;
-    if (MojiCode && !utf8.Finish()) return false;
     bounds.Reserve(*this);
 
     // Second pass: each line decoded into one reused buffer and applied.
     std::u16string line;
-    LineCutter lines;
+    LineCutter lines(true);
     first = true;
     auto apply = [&](std::string_view bytes) {
-        if (encoding == TextEncoding::Utf8 || IsAscii(bytes)) {
+        if (encoding == TextEncoding::Utf8 ? IsValidUtf8(bytes) : IsAscii(bytes)) {
             ApplyLineBytes(*this, bytes);
         } else {
             DecodeLineBytes(bytes, encoding, line);
@@ -1307,7 +1305,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 bool TJGdata::ReadWholeTempFile(const std::u16string& fn) {
     const std::optional<std::string> bytes = platform::ReadFileBytes(fn);
     if (!bytes) return false;
-    LineReader lines(*bytes);
+    LineReader lines(*bytes, InvalidUtf8::EveryLine);
     MojiCode = lines.Encoding() == TextEncoding::Utf8;
     if (!lines.Decodable()) return false;
     std::u16string line;

@@ -223,6 +223,12 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
     S_Lay(CurLay);
 }
 
+void TJGdata::S_EntAllpAsRead() {
+    w_AsRead = true;
+    S_EntAllp(kLayerGroups, kLayers, -1, -1, -1, -1, -1, 0);
+    w_AsRead = false;
+}
+
 namespace {
 
 // Curve numbers up to this bound for n segments are few enough to visit one by one (a counting

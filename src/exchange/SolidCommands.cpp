@@ -1,4 +1,6 @@
-// The solid fill commands: two-, three- and four-point solids and the curved solids.
+// The solid fill commands: two-, three- and four-point solids and the curved solids. Degenerate
+// input writes nothing, except while S_EntAllpAsRead writes the stored entities back as they were
+// read (w_AsRead).
 #include <string>
 
 #include "exchange/CommandText.h"
@@ -17,14 +19,14 @@ using writer_rules::SolidDCode;
 using writer_rules::TSolidShape;
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-    if (Coincide(x1, y1, x2, y2)) return;
+    if (!w_AsRead && Coincide(x1, y1, x2, y2)) return;
     std::u16string line = u"sl";
     AppendFloats(line, {x1, y1, x2, y2});
     SendMem(line);
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (FlatTriangle({x1, y1}, {x2, y2}, {x3, y3})) return;
+    if (!w_AsRead && FlatTriangle({x1, y1}, {x2, y2}, {x3, y3})) return;
     std::u16string line = u"sl";
     AppendFloats(line, {x1, y1, x2, y2, x3, y3});
     SendMem(line);
@@ -32,7 +34,8 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-    const TSolidShape s = ReduceSolid4({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4});
+    const TSolidShape s =
+        w_AsRead ? TSolidShape{4, {}} : ReduceSolid4({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4});
     if (s.count == 3) {
         S_Solid3(s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y, s.p[2].x, s.p[2].y);
     } else if (s.count == 4) {
@@ -44,8 +47,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-    if (BadCurve(r, h)) return;
-    if (!SolidCCode(cod)) return;
+    if (!w_AsRead && (BadCurve(r, h) || !SolidCCode(cod))) return;
     std::u16string line = u"sc";
     AppendFloats(line, {x, y, r, h, ka, sa, da});
     line += u' ';
@@ -55,8 +57,7 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
-    if (BadCurve(r, h)) return;
-    if (!SolidDCode(cod)) return;
+    if (!w_AsRead && (BadCurve(r, h) || !SolidDCode(cod))) return;
     std::u16string line = u"se";
     AppendFloats(line, {x, y, r, h, ka, sa, da});
     line += u' ';
@@ -66,7 +67,7 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (BadRing(r, h, ri)) return;
+    if (!w_AsRead && BadRing(r, h, ri)) return;
     std::u16string line = u"so";
     AppendFloats(line, {x, y, r, h, ka, sa, da, ri});
     SendMem(line);
@@ -74,7 +75,7 @@ void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-    if (BadRing(r, h, ri)) return;
+    if (!w_AsRead && BadRing(r, h, ri)) return;
     std::u16string line = u"sg";
     AppendFloats(line, {x, y, r, h, ka, sa, da, ri});
     SendMem(line);

@@ -70,6 +70,25 @@ bool DecodeTextFile(std::string_view bytes, std::u16string& text, TextEncoding& 
     return true;
 }
 
+TextEncoding Utf16ByNuls(std::string_view bytes) {
+    constexpr size_t kUnits = 128;
+    const size_t units = std::min(bytes.size() / 2, kUnits);
+    // Whether the byte at offset lo of each pair is an ASCII character and the other one zero.
+    auto ascii = [&bytes](size_t k, size_t lo) {
+        const unsigned char c = static_cast<unsigned char>(bytes[2 * k + lo]);
+        return c >= 0x01 && c < 0x80 && bytes[2 * k + (1 - lo)] == 0;
+    };
+    for (const size_t lo : {size_t{0}, size_t{1}}) {
+        if (units == 0 || !ascii(0, lo)) continue;
+        size_t count = 0;
+        for (size_t k = 0; k < units; ++k) count += ascii(k, lo) ? 1 : 0;
+        if (count >= 2 && 4 * count >= 3 * units) {
+            return lo == 0 ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+        }
+    }
+    return TextEncoding::Ansi;
+}
+
 LineReader::LineReader(std::string_view bytes, InvalidUtf8 invalid) {
     const TMark mark = MarkOf(bytes);
     encoding_ = mark.encoding;
@@ -78,10 +97,17 @@ LineReader::LineReader(std::string_view bytes, InvalidUtf8 invalid) {
         decodable_ = false;
         return;
     }
+    const bool everyLine = invalid == InvalidUtf8::EveryLine;
+    if (everyLine && encoding_ == TextEncoding::Ansi) encoding_ = Utf16ByNuls(bytes);
     if (encoding_ == TextEncoding::Utf8) {
         // The whole file, also what follows a NUL; lines decoded one by one always decode.
-        decodable_ = invalid == InvalidUtf8::Replaced || IsValidUtf8(text_);
+        decodable_ = invalid != InvalidUtf8::NoLines || IsValidUtf8(text_);
     } else if (encoding_ != TextEncoding::Ansi) {
+        if (everyLine) {
+            // Every whole code unit is read; a NUL among them ends nothing.
+            text_ = text_.substr(0, text_.size() / 2 * 2);
+            return;
+        }
         decodable_ = text_.size() % 2 == 0;
         // A NUL code unit ends the text.
         for (size_t i = 0; decodable_ && i < text_.size(); i += 2) {
@@ -92,6 +118,7 @@ LineReader::LineReader(std::string_view bytes, InvalidUtf8 invalid) {
         }
         return;
     }
+    if (everyLine) return;
     // In UTF-8 and in the ANSI code pages a zero byte is always the character NUL (it is never
     // part of a longer sequence), and so are the bytes of CR and LF: lines can be cut on the
     // bytes before they are decoded.

@@ -24,21 +24,34 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 
 // What reading makes of a file marked UTF-8 that holds an invalid sequence.
 enum class InvalidUtf8 {
-    // The whole file reads as no lines (the exchange file: the host wrote it whole or not at
-    // all).
+    // The whole file reads as no lines.
     NoLines,
     // Each line is decoded on its own, every invalid part of it as U+FFFD (the tool's own
     // settings file and snapshot: damage costs the field it is in, never the rest). A file that
     // begins with a cut UTF-8 mark (EF BB without BF), or holds one byte of a mark alone, cannot
     // be read: its text would be read in the wrong encoding throughout.
     Replaced,
+    // Every line is kept, whatever the damage (the exchange file, which in mode 3 is the only
+    // copy of what the user picked): each line decoded on its own as with Replaced; a NUL is kept
+    // in its line as U+0000 and ends nothing (the field splitting drops it as it drops every
+    // control character); a UTF-16 file of odd length is read without its last byte; a file
+    // without a mark whose start has NUL bytes in every other place is UTF-16 (Utf16ByNuls).
+    EveryLine,
 };
+
+// The encoding of a file without a byte order mark that is UTF-16 all the same: UTF-16LE when
+// its first unit is an ASCII character (01..7F, then 00) and at least three quarters of its first
+// 128 units (two at least) are such characters, UTF-16BE the same with each pair's bytes the other
+// way round; TextEncoding::Ansi otherwise. Text in the ANSI code page or in UTF-8 holds no NUL
+// byte, let alone one in every other place, while every line the host writes begins with an
+// ASCII keyword, so that neither is ever taken for the other.
+TextEncoding Utf16ByNuls(std::string_view bytes);
 
 // The lines of a file's bytes, one at a time, each decoded into a buffer the caller reuses: one
 // pass over the bytes, no copy of the whole text. The byte order mark chooses the encoding as
 // for DecodeTextFile. With InvalidUtf8::NoLines the whole of the bytes is checked first, so that
 // a file that does not decode gives no line at all. Lines end as for SplitLines; a NUL ends the
-// text.
+// text, except with InvalidUtf8::EveryLine.
 class LineReader {
   public:
     // bytes must outlive the reader.
@@ -55,7 +68,7 @@ class LineReader {
     bool NextBytes(std::u16string& line);
     bool NextUtf16(std::u16string& line);
 
-    std::string_view text_;  // the bytes after the mark, up to the first NUL
+    std::string_view text_;  // the bytes after the mark, up to the first NUL where it ends them
     size_t pos_ = 0;
     TextEncoding encoding_ = TextEncoding::Ansi;
     bool decodable_ = true;
@@ -70,10 +83,15 @@ size_t NextLineBreak(std::string_view text, size_t from);
 
 // The lines of bytes that arrive in pieces (a file in the ANSI code page or in UTF-8, after its
 // mark), cut as LineReader cuts them: CR LF, lone CR and lone LF end a line, a break at the very
-// end adds no line, a NUL ends the text. Each line's bytes go to take; a line that spans pieces
-// is joined in a buffer of its own, so no more than one line is ever copied.
+// end adds no line, a NUL ends the text unless the cutter keeps NULs. Each line's bytes go to
+// take; a line that spans pieces is joined in a buffer of its own, so no more than one line is
+// ever copied.
 class LineCutter {
   public:
+    LineCutter() = default;
+    // keepNul: a NUL byte is kept in its line and ends nothing (InvalidUtf8::EveryLine).
+    explicit LineCutter(bool keepNul) : keepNul_(keepNul) {}
+
     // take is called with each line's bytes, valid during the call.
     template <class Take>
     void Feed(std::string_view piece, Take&& take);
@@ -91,6 +109,7 @@ class LineCutter {
     bool pendingCr_ =
         false;  // the last piece ended in CR: an LF at the next one's start goes with it
     bool ended_ = false;
+    bool keepNul_ = false;
 };
 
 // Checks UTF-8 that arrives in pieces, which may cut a character apart.
@@ -113,8 +132,8 @@ void LineCutter::Feed(std::string_view piece, Take&& take) {
         pendingCr_ = false;
         if (piece[0] == '\n') pos = 1;
     }
-    // Only what stands before a NUL is text.
-    const void* nul = std::memchr(piece.data(), '\0', piece.size());
+    // Only what stands before a NUL is text, unless NULs are kept.
+    const void* nul = keepNul_ ? nullptr : std::memchr(piece.data(), '\0', piece.size());
     const size_t n = nul == nullptr
                          ? piece.size()
                          : static_cast<size_t>(static_cast<const char*>(nul) - piece.data());
@@ -149,8 +168,8 @@ void LineCutter::Feed(std::string_view piece, Take&& take) {
 }
 
 // Reads a whole line-list file. False when it cannot be opened, read or decoded (UTF-16 of odd
-// length; invalid UTF-8 as invalid says); lines is then empty. *encoding is set whenever the
-// file could be read, also when it could not be decoded.
+// length but with InvalidUtf8::EveryLine; invalid UTF-8 as invalid says); lines is then empty.
+// *encoding is set whenever the file could be read, also when it could not be decoded.
 [[nodiscard]] bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
                              TextEncoding* encoding = nullptr,
                              InvalidUtf8 invalid = InvalidUtf8::NoLines);

@@ -117,6 +117,31 @@ TEST(Mode3, LargeSelectionComesBackWholeBeforeTheRows) {
     EXPECT_GE(drawn, lines.size() + 2);
 }
 
+// The host erases what was selected and draws the reply in its place: every selected entity
+// comes back as it was read, the degenerate ones that the writer's zero tests would drop too,
+// and the rows are drawn along the path elements among them.
+TEST(Mode3, DegenerateEntitiesComeBackAsRead) {
+    TJGdata g;
+    for (const char16_t* l :
+         {u"lg0", u"ly1", u"0 0 100 0", u"5 5 5 5", u"ci 7 7 0", u"ci 0 0 0.0000000001 0 90 1 0",
+          u"ch 1 1 0 0 \"a", u"ci 3 3 nan", u"nan inf -inf nan"}) {
+        g.ReadTempLine(l);
+    }
+    g.S_Init();
+    RunMode3(OneRowTable(2), g, false);
+    const std::vector<std::u16string> reply = ReplyLines(g);
+    const std::vector<std::u16string> back = {
+        u"0 0 100 0",      u"5 5 5 5",  u"ci 7 7 0", u"ci 0 0 1E-10 0 90 1 0",
+        u"ch 1 1 0 0 \"a", u"ci 3 3 0", u"0 0 0 0"};
+    auto at = reply.begin();
+    for (const std::u16string& line : back) {
+        at = std::find(at, reply.end(), line);
+        ASSERT_NE(at, reply.end()) << std::string(line.begin(), line.end());
+    }
+    // Then the row along the one path element of length.
+    EXPECT_NE(std::find(at, reply.end(), u"0 2 100 2"), reply.end());
+}
+
 // With drawing-size coordinates the reply says so once, first; a real-size row is divided by the
 // layer group's scale (1/50 here), a drawing-size one stands as it is.
 TEST(Mode3, DrawingSizeSelectionRepliesWithOneBzFirst) {

@@ -751,6 +751,25 @@ def main():
     write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes(["lg0", "ly1"]))
     write(os.path.join(d, "absent"), b"multiline.pre\n")
 
+    # ---- mode 3 on a damaged file: the host marked it UTF-8, but one text holds a byte that is
+    # no UTF-8 (FF) and a line holds a NUL. The bad byte costs its own character (U+FFFD), the
+    # NUL itself alone; every selected entity comes back, a line of length 0 too, then the row
+    # along the two lines. ----
+    d = case("mode3_bad_byte")
+    write(os.path.join(d, "args"), b"3\n")
+    write(os.path.join(d, "multiline.dat"), settings(tables={1: ("", {
+        1: ("1", "2", "0", "0", "0", "3", "1", "-1"),
+    })}))
+    write(os.path.join(d, "JWC_TEMP.TXT"),
+          BOM + b"hk 0\nlg0\nly1\nly5\n0 0 10 0\n10 0 10 10\n"
+          b"ch 1 1 1 0 \"\xff\"\n5 5\x00 5 5\n")
+    write(os.path.join(d, "expect", "JWC_TEMP.TXT"), text_bytes([
+        "lg0", "ly5", "lc1", "lt1", "0 0 10 0", "10 0 10 10",
+        "cn1", "cc0", "cn\"$<ＭＳ ゴシック>", "ch 1 1 1 0 \"\ufffd\"", "5 5 5 5",
+        "ly1", "lc3", "0 2 8 2", "8 2 8 10",
+    ], mark=True))
+    write(os.path.join(d, "absent"), b"multiline.pre\n")
+
 
 if __name__ == "__main__":
     main()

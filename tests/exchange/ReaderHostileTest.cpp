@@ -138,22 +138,24 @@ TEST(ReaderHostile, FiveMegabyteLine) {
 }
 
 TEST(ReaderHostile, NulCharacters) {
-    // In a file a NUL ends the text: the rest of the file is not read.
+    // In a file a NUL ends nothing: it is dropped from its line and every later line is read.
     using namespace std::string_literals;
     const std::string files[] = {
-        "ci 0 0 1\r\nci 0 0 2\0ci 0 0 3\r\nci 0 0 4\r\n"s,
+        "ci 0 0 1\r\nci 0 0 2\0\r\nci 0 0 3\r\n"s,
         "\xEF\xBB\xBF"
-        "ci 0 0 1\r\nci 0 0 2\0\0\0\r\nci 0 0 4\r\n"s,
-        "\xFF\xFE"s + Utf16LE(u"ci 0 0 1\nci 0 0 2"s + u'\0' + u"ci 0 0 3"s),
+        "ci 0 0 1\r\nci 0 0 2\0\0\0\r\nci 0 0 3\r\n"s,
+        "\xFF\xFE"s + Utf16LE(u"ci 0 0 1\nci 0 0 2"s + u'\0' + u"\nci 0 0 3"s),
+        Utf16LE(u"ci 0 0 1\nci 0 0 2"s + u'\0' + u"\nci 0 0 3"s),  // no mark: told by its NULs
     };
     for (const auto& bytes : files) {
         TempDir dir("reader");
         WriteBytes(dir.path() / "JWC_TEMP.TXT", bytes);
         TJGdata g;
         ASSERT_TRUE(g.OpenTempFile(dir.File(u"JWC_TEMP.TXT")));
-        ASSERT_EQ(2, g.EntCircN) << testing::PrintToString(bytes);
+        ASSERT_EQ(3, g.EntCircN) << testing::PrintToString(bytes);
         EXPECT_EQ(1.0, g.EntCirc[0].cr);
         EXPECT_EQ(2.0, g.EntCirc[1].cr);
+        EXPECT_EQ(3.0, g.EntCirc[2].cr);
     }
 
     // A NUL handed to ReadTempLine is a control character like any other: dropped.

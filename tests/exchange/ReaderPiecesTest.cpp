@@ -24,13 +24,13 @@ using testing_support::WriteBytes;
 
 namespace {
 
-// The former OpenTempFile.
+// The former OpenTempFile, reading every line as the exchange file is read.
 bool ReferenceOpen(TJGdata& g, const std::u16string& fn) {
     g.MojiCode = false;
     if (!platform::FileExists(fn)) return false;
     const std::optional<std::string> bytes = platform::ReadFileBytes(fn);
     if (!bytes) return false;
-    LineReader lines(*bytes);
+    LineReader lines(*bytes, InvalidUtf8::EveryLine);
     g.MojiCode = lines.Encoding() == TextEncoding::Utf8;
     if (!lines.Decodable()) return false;
     std::u16string line;
@@ -168,8 +168,8 @@ TEST(ReaderPieces, SameStoreAsReadingTheWholeFile) {
         std::mt19937 rng(seed);
         const bool mark = seed % 3 != 0;
         std::string bytes = RandomFile(rng, 150'000 + rng() % 100'000, mark, seed % 2 == 0);
-        if (seed == 5) bytes[100'000] = '\0';                                 // the text ends there
-        if (seed == 7) bytes += std::string(1, '\0') + "\xFF after the end";  // invalid, after NUL
+        if (seed == 5) bytes[100'000] = '\0';                               // a NUL in its line
+        if (seed == 7) bytes += std::string(1, '\0') + "\xFF after a NUL";  // invalid, after NUL
         if (seed == 8) bytes.insert(90'000, "\xC3");  // invalid UTF-8 (or a lone ANSI byte)
         WriteBytes(dir.path() / "JWC_TEMP.TXT", bytes);
         TJGdata pieces;

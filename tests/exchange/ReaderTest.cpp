@@ -205,6 +205,11 @@ const FixtureCase kFixtures[] = {
     {"enc_cp932", "no mark: the ANSI code page (CP932) decodes Japanese text"},
     {"enc_utf16le", "UTF-16 little-endian with its mark"},
     {"enc_utf16be", "UTF-16 big-endian with its mark"},
+    {"damaged_utf8", "invalid UTF-8 after the mark costs only the bytes it is in (U+FFFD)"},
+    {"nul_bytes", "a NUL ends nothing: dropped from its line, every later line read"},
+    {"utf16le_odd", "UTF-16 of odd length: every whole line read, the last byte dropped"},
+    {"utf16le_nomark", "UTF-16LE without its mark, told by its NUL bytes"},
+    {"utf16be_nomark_odd", "UTF-16BE without its mark and of odd length"},
 };
 
 void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.name; }
@@ -230,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ReaderFixture, ::testing::ValuesIn(kFixtures),
                              return std::string(info.param.name);
                          });
 
-// ---- Files that are missing or cannot be decoded ----
+// ---- Files that are missing or damaged ----
 
 TEST(ReaderFile, MissingFileChangesNothing) {
     TempDir dir("reader");
@@ -248,14 +253,15 @@ TEST(ReaderFile, FolderInsteadOfFileChangesNothing) {
     EXPECT_TRUE(Describer(g).Describe().empty());
 }
 
-struct UndecodableCase {
+struct DamagedCase {
     const char* about;
     std::string bytes;
 };
 
-TEST(ReaderFile, UndecodableFileAppliesNothing) {
+// Damage costs no more than the line it is in: the circle before it is read in each case.
+TEST(ReaderFile, DamagedFileKeepsEveryLine) {
     using namespace std::string_literals;
-    const UndecodableCase cases[] = {
+    const DamagedCase cases[] = {
         {"invalid UTF-8 after the mark",
          "\xEF\xBB\xBF"
          "ci 0 0 5\r\nlc3\r\n\xC3\x28\r\n"},
@@ -282,12 +288,13 @@ TEST(ReaderFile, UndecodableFileAppliesNothing) {
         TempDir dir("reader");
         testing_support::WriteBytes(dir.path() / "JWC_TEMP.TXT", c.bytes);
         TJGdata g;
-        EXPECT_FALSE(g.OpenTempFile(dir.File(u"JWC_TEMP.TXT"))) << c.about;
-        // Nothing is applied; the UTF-8 mark alone still makes the reply UTF-8.
+        EXPECT_TRUE(g.OpenTempFile(dir.File(u"JWC_TEMP.TXT"))) << c.about;
+        // The UTF-8 mark makes the reply UTF-8 whatever follows it.
         const bool utf8Mark = c.bytes.rfind("\xEF\xBB\xBF", 0) == 0;
         EXPECT_EQ(g.MojiCode, utf8Mark) << c.about;
         g.MojiCode = false;
-        EXPECT_EQ("", Join(Describer(g).Describe())) << c.about;
+        ASSERT_EQ(g.EntCircN, 1) << c.about;
+        EXPECT_EQ(g.EntCirc[0].cr, 5.0) << c.about;
     }
 }
 

@@ -2,6 +2,7 @@
 // the polyline blocks of S_EntAllp and the Escape abort.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -429,4 +430,86 @@ TEST(Reemit, PolylinePassMatchesTheLiteralSearch) {
         Literal{ref}.Run(std::vector<int32_t>(curves.begin(), curves.end()));
         ASSERT_EQ(Sent(jg), Sent(ref));
     }
+}
+
+// Mode 3's write-back: every stored entity exactly as it was read, the degenerate ones that the
+// writer's zero tests and value rules drop or change included; S_EntAllp keeps those rules.
+TEST(Reemit, AsReadWritesEveryDegenerateEntityBack) {
+    const Lines file = {
+        "5 5 5 5",                       // a line of length 0
+        "0 0 0.00000000001 0",           // a line shorter than 1e-10
+        "ci 0 0 0",                      // a circle of radius 0
+        "ci 1 1 -2",                     // a circle of negative radius
+        "ci 0 0 0.0000000001 0 90 1 0",  // an arc of radius 1e-10
+        "ci 0 0 5 0 90 0 0",             // an arc of shape ratio 0
+        "ci 3 3 nan",                    // a radius that reads as 0
+        "nan inf -inf 1e999",            // a line whose numbers all read as 0
+        "ch 1 1 0 0 \"a",                // a text of direction (0, 0)
+        "ch 1 1 1 0 \"   ",              // a text of blanks only
+        "msg",
+        "5 5 5 5",
+        "cs 0 0 1 0 \"x",  // a dimension of length 0
+        "msg",
+        "0 0 10 0",
+        "cs 0 0 0 0 \"y",  // a dimension text of direction (0, 0)
+        "msg",
+        "0 0 10 0",
+        "cs 0 0 1 0 \"",                   // a dimension without text
+        "pt 1 1 0 0 99",                   // a mark of size 0 and of an unknown code
+        "sl 0 0 0 0",                      // a two-point solid of length 0
+        "sl 0 0 1 0 1 0.00000000001",      // a triangle whose corners coincide
+        "sl 0 0 1 0 1 1 1 1.00000000001",  // a quadrilateral whose corners coincide
+        "sc 0 0 5 1 0 0 90 7",             // a fill code "sc" does not take
+        "se 0 0 5 0 0 0 90 0",             // a shape ratio of 0
+        "so 0 0 5 1 0 0 90 6",             // an inner radius beyond the outer one
+        "sg 0 0 0 1 0 0 90 0",             // no radius at all
+        // a polyline with a segment of length 0, last as S_EntAllp writes it
+        "pl",
+        "0 0 10 0",
+        "10 0 10 0",
+        "#",
+    };
+    TJGdata read = StoreOf(file);
+    ASSERT_EQ(read.EntN, 23);
+    read.S_EntAllpAsRead();
+    const Lines reply = Sent(read);
+    // The numbers that read as 0 come back as 0; the texts as they were, blanks included.
+    for (const std::string line :
+         {"5 5 5 5", "ci 0 0 0", "ci 1 1 -2", "ci 0 0 5 0 90 0 0", "ci 3 3 0", "0 0 0 0",
+          "ch 1 1 0 0 \"a", "ch 1 1 1 0 \"   ", "cs 0 0 1 0 \"", "pt 1 1 0 0 99", "sl 0 0 0 0",
+          "sc 0 0 5 1 0 0 90 7", "so 0 0 5 1 0 0 90 6"}) {
+        EXPECT_NE(std::find(reply.begin(), reply.end(), line), reply.end()) << line;
+    }
+    // Read again, the write-back gives the same store: every entity, every value.
+    TJGdata again = StoreOf(reply);
+    EXPECT_EQ(again.EntN, read.EntN);
+    EXPECT_EQ(again.EntNo, read.EntNo);
+    ForEachEntKind(read, [&](auto kind, const auto& arr, int32_t count) {
+        const auto& other = again.*EntKind<kind()>::array;
+        ASSERT_EQ(count, again.*EntKind<kind()>::count) << "kind " << kind();
+        for (int32_t i = 0; i < count; ++i) {
+            EXPECT_EQ(arr[static_cast<size_t>(i)], other[static_cast<size_t>(i)])
+                << "kind " << kind() << " entity " << i;
+        }
+    });
+
+    // S_EntAllp keeps the writer's rules: of these only the mark (of size 1 and code -3), the
+    // polyline's segment of length, the dimension (with its length as text) and the
+    // quadrilateral (as a triangle) come back.
+    TJGdata ruled = StoreOf(file);
+    EntAllp(ruled, kOwn);
+    TJGdata ruledAgain = StoreOf(Sent(ruled));
+    EXPECT_EQ(ruledAgain.EntN, 4);
+    ASSERT_EQ(ruledAgain.EntMarkN, 1);
+    EXPECT_EQ(ruledAgain.EntMark[0].bai, 1.0);
+    EXPECT_EQ(ruledAgain.EntMark[0].cod, -3);
+    EXPECT_EQ(ruledAgain.EntLineN, 1);
+    ASSERT_EQ(ruledAgain.EntDimN, 1);
+    EXPECT_EQ(ruledAgain.EntDim[0].txt.st, u"10");
+    EXPECT_EQ(ruledAgain.EntSld3N, 1);
+    // And the rules are back after the write-back as read.
+    const int32_t sent = read.t_MemN;
+    read.S_Circle(0, 0, 0);
+    read.S_Line(5, 5, 5, 5);
+    EXPECT_EQ(read.t_MemN, sent);
 }

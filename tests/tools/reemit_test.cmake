@@ -75,7 +75,8 @@ run(ansi_overrides 0 "${FIXTURES}/ansi_cp932_overrides.reply" "-"
     ansi_cp932.txt 0 16 3 -1 -1 5 -1 0)
 run(empty_file 0 "${WORK_DIR}/empty.expected" "-" empty.txt)
 run(missing_file 1 "-" "no such file" missing.txt)
-run(undecodable_file 1 "-" "cannot read" bad_utf8.txt)
+# A bad byte in a file marked UTF-8 costs its own line's text only: the circle before it is read.
+run(bad_utf8_file 0 "${FIXTURES}/bad_utf8.reply" "-" bad_utf8.txt)
 run(no_arguments 2 "-" "usage")
 run(not_an_integer 2 "-" "not an integer" every_kind.txt 16 x)
 run(too_large 2 "-" "not an integer" every_kind.txt 99999999999)

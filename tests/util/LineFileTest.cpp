@@ -215,7 +215,7 @@ TEST(LoadLines, InvalidUtf8ReplacedCostsOnlyTheBytesItIsIn) {
         ASSERT_TRUE(LoadLines(dir.File(u"own.dat"), lines, &enc, InvalidUtf8::Replaced));
         EXPECT_EQ(enc, TextEncoding::Utf8);
         EXPECT_EQ(lines, (Lines{u"first", c.read, u"last"}));
-        // Read strictly (the exchange file) the same bytes are no lines at all.
+        // Read strictly the same bytes are no lines at all.
         EXPECT_FALSE(LoadLines(dir.File(u"own.dat"), lines));
         EXPECT_TRUE(lines.empty());
     }
@@ -398,6 +398,60 @@ TEST(LineReader, AnInvalidSequenceAfterANulStillMakesTheFileUndecodable) {
                                              10),
                                  encoding),
               Lines{u"a"});
+}
+
+// Read as the exchange file is read, damage costs no more than the line it is in.
+TEST(LineReader, EveryLineKeepsWhatTheDamageLeaves) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TextEncoding encoding;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"a bad byte in a UTF-8 file",
+         "\xEF\xBB\xBFok\r\n\xC3(\r\nnext"s,
+         TextEncoding::Utf8,
+         {u"ok", u"\uFFFD(", u"next"}},
+        {"a NUL in the ANSI code page",
+         "a\0b\r\n\0\r\nc"s,
+         TextEncoding::Ansi,
+         {u"a\0b"s, u"\0"s, u"c"}},
+        {"a NUL, then invalid UTF-8",
+         "\xEF\xBB\xBFx\0\xFF\ny"s,
+         TextEncoding::Utf8,
+         {u"x\0\uFFFD"s, u"y"}},
+        {"UTF-16LE of odd length, NUL unit kept",
+         "\xFF\xFE"
+         "a\0\0\0\r\0b\0c"s,
+         TextEncoding::Utf16LE,
+         {u"a\0"s, u"b"}},
+        {"UTF-16BE of odd length", "\xFE\xFF\0a\0\n\0"s, TextEncoding::Utf16BE, {u"a"}},
+        {"UTF-16LE without its mark", "h\0k\0\r\0\n\0x\0"s, TextEncoding::Utf16LE, {u"hk", u"x"}},
+        {"UTF-16BE without its mark, odd length", "\0c\0i\0\n\0"s, TextEncoding::Utf16BE, {u"ci"}},
+        {"UTF-16LE without its mark, Japanese in the first line",
+         "f\0i\0l\0e\0=\0\xF3\x56\x62\x97\n\0"s,
+         TextEncoding::Utf16LE,
+         {u"file=\u56F3\u9762"}},
+        // One NUL where text in the ANSI code page has none: still that code page.
+        {"a NUL after the first character",
+         "h\0k 0\r\nci 0 0 5\r\n"s,
+         TextEncoding::Ansi,
+         {u"h\0k 0"s, u"ci 0 0 5"}},
+        {"two bytes, one of them NUL", "a\0"s, TextEncoding::Ansi, {u"a\0"s}},
+        {"nothing", ""s, TextEncoding::Ansi, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineReader reader(c.bytes, InvalidUtf8::EveryLine);
+        EXPECT_TRUE(reader.Decodable());
+        EXPECT_EQ(reader.Encoding(), c.encoding);
+        Lines lines;
+        std::u16string line;
+        while (reader.Next(line)) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 // The word-at-a-time search for CR and LF, against a plain search: every position of the first
