@@ -53,7 +53,7 @@ void ApplyRepeatSnapshotLines(const std::vector<std::u16string>& lines,
                               const TLineSettings& settings, TRepeatSnapshot& snapshot);
 
 // Writes the snapshot in UTF-8 with mark, replacing the file (not flushed: a lost snapshot only
-// means nothing to repeat). A failed write leaves no file at the path: false.
+// means nothing to repeat). A failed write leaves the previous snapshot as it was: false.
 bool WriteRepeatSnapshot(const std::u16string& path, const TRepeatSnapshot& snapshot);
 
 // Reads the snapshot at path over snapshot (ApplyRepeatSnapshotLines). A missing, unreadable or
