@@ -109,29 +109,36 @@ TEST(FullDisk, ModeThreeWritesTheSelectionBackInItsPlaceWhenTheReplyDoesNotFit) 
         ASSERT_EQ(whole.rfind(writeBack, 0), 0u) << "the reply begins with the write-back";
         const size_t rooms[] = {
             0, 1, writeBack.size() / 2, writeBack.size(), whole.size() - 1, whole.size()};
-        for (const size_t room : rooms) {
-            SCOPED_TRACE(std::to_string(room) + (mode[1] ? " 3r" : " 3"));
-            TempDir dir("full");
-            WriteSettings(dir, 7);
-            WriteBytes(dir.path() / "JWC_TEMP.TXT", exchange);
-            Seams seams;
-            platform::SetDiskRoomForTests(room);
-            RunTool(dir.File(u"multiline"), {mode});
-            platform::SetDiskRoomForTests(std::nullopt);
-            const std::string left = ReadBytes(dir.path() / "JWC_TEMP.TXT");
-            EXPECT_EQ(Names(dir.path()),
-                      (std::vector<std::string>{"JWC_TEMP.TXT", "multiline.dat"}));
-            if (room >= whole.size()) {
-                EXPECT_EQ(left.rfind(writeBack, 0), 0u);
-                EXPECT_GT(left.size(), writeBack.size());
-                EXPECT_TRUE(g_notices.empty());
-                continue;
+        // In a folder where no file may be created the reply is held and written in place;
+        // its failed write puts the selection back before the write-back goes over it.
+        for (const bool readOnlyFolder : {false, true})
+            for (const size_t room : rooms) {
+                SCOPED_TRACE(std::to_string(room) + (mode[1] ? " 3r" : " 3") +
+                             (readOnlyFolder ? " read-only folder" : ""));
+                TempDir dir("full");
+                WriteSettings(dir, 7);
+                WriteBytes(dir.path() / "JWC_TEMP.TXT", exchange);
+                Seams seams;
+                platform::SetDiskRoomForTests(room);
+                platform::SetTemporaryFileFailureForTests(readOnlyFolder);
+                RunTool(dir.File(u"multiline"), {mode});
+                platform::SetTemporaryFileFailureForTests(false);
+                platform::SetDiskRoomForTests(std::nullopt);
+                const std::string left = ReadBytes(dir.path() / "JWC_TEMP.TXT");
+                EXPECT_EQ(Names(dir.path()),
+                          (std::vector<std::string>{"JWC_TEMP.TXT", "multiline.dat"}));
+                if (room >= whole.size()) {
+                    EXPECT_EQ(left.rfind(writeBack, 0), 0u);
+                    EXPECT_GT(left.size(), writeBack.size());
+                    EXPECT_TRUE(g_notices.empty());
+                    continue;
+                }
+                EXPECT_EQ(left, writeBack);
+                ASSERT_EQ(g_notices.size(), 1u);
+                EXPECT_TRUE(
+                    Mentions(g_notices.front(), u"選択した図形だけを元どおりに書き戻しました"))
+                    << testing_support::U8(g_notices.front());
             }
-            EXPECT_EQ(left, writeBack);
-            ASSERT_EQ(g_notices.size(), 1u);
-            EXPECT_TRUE(Mentions(g_notices.front(), u"選択した図形だけを元どおりに書き戻しました"))
-                << testing_support::U8(g_notices.front());
-        }
     }
 }
 
