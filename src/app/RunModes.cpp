@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "app/ReplyRows.h"
 #include "multiline/MultiLineGeometry.h"
@@ -40,6 +42,80 @@ void NoticeTableWithoutRows(const TLineSettings& settings) {
                              u"multiline-0.bat で設定画面を開き、行にチェックを入れるか、"
                              u"描く行のあるテーブルのタブを選んで ＯＫ を押してください。\n"
                              u"例のテーブルは examples\\multiline.dat にあります。");
+}
+
+// What a run tells the user when a file could not be written (a full disk, a folder or file
+// that may not be written). The exchange file is never deleted or emptied: where the reply
+// could not be written it is left as it was, or in mode 3 holds the selection written back.
+enum class TReplyOutcome { Written, LeftAsItWas, SelectionWrittenBack };
+
+void NoticeNotWritten(TReplyOutcome reply, bool snapshotKept, bool along) {
+    std::u16string text;
+    if (reply == TReplyOutcome::SelectionWrittenBack) {
+        text +=
+            u"JWC_TEMP.TXT に返信を書けなかった（ディスクの空きが足りないか、書き込みが"
+            u"許されていない）ので、線は描かず、選択した図形だけを元どおりに書き戻しました。";
+    } else if (reply == TReplyOutcome::LeftAsItWas) {
+        text +=
+            u"JWC_TEMP.TXT に返信を書けなかった（ディスクの空きが足りないか、書き込みが"
+            u"許されていない）ので、何も描きませんでした。JWC_TEMP.TXT は元のままです";
+        text += along ? u"（選択した図形もそのまま残っています）。" : u"。";
+    }
+    if (!snapshotKept) {
+        if (!text.empty()) text += u"\n\n";
+        text +=
+            u"繰り返し用の multiline.pre を書けなかったので、前のファイルを残しました。"
+            u"multiline-4.bat は前の描画を繰り返します。";
+    }
+    text += u"\n\nディスクの空きと、フォルダーとファイルに書き込めることを確かめてください。";
+    platform::ShowNotice(u"multiline", text);
+}
+
+// The whole selection, with its own layers and attributes and no override, every entity as it
+// was read, the degenerate ones too (the host erases the selection and draws the reply in its
+// place); it begins with "bz" when the host sent it and ends on the current layer group and
+// layer.
+void WriteBackSelection(TJGdata& store) {
+    store.S_EntAllpAsRead();
+    store.S_LGrp(store.CurLGrp);
+    store.S_Lay(store.CurLay);
+}
+
+// Writes the selection back over the exchange file's own bytes, which still hold the selection
+// as the host sent it, when those bytes leave room for it (bytes: its size in the reply): it
+// then needs no room the disk does not have. The key is not polled meanwhile: a write-back cut
+// short in place would lose what it had not yet written. False when nothing was written.
+bool WriteBackInPlace(TJGdata& store, const std::u16string& exchange, uint64_t bytes) {
+    const std::optional<uint64_t> size = platform::FileSize(exchange);
+    if (!size || bytes > *size) return false;
+    store.StopJwwGaibu();
+    store.S_Init();
+    if (!store.BeginReply(exchange, true)) return false;
+    platform::SetEscapeKeyOverride(false);
+    WriteBackSelection(store);
+    platform::SetEscapeKeyOverride(std::nullopt);
+    return store.SaveTempFile(exchange);
+}
+
+// Mode 3 as a run: the selection written back, then the drawing along it, into the reply.
+// Escape during the write-back leaves the exchange file as it was (the host reads back the
+// selection it sent, and nothing new); a reply that cannot be written whole leaves the
+// selection written back in its place where it fits, else the file as it was.
+void RunAlong(const TLineSettings& settings, TJGdata& store, const TToolPaths& paths,
+              bool reversed) {
+    const size_t discards = store.t_Mem.Discards();
+    WriteBackSelection(store);
+    if (store.t_Mem.Discards() != discards) {
+        store.AbandonReply();
+        return;
+    }
+    const uint64_t writeBack = store.t_Mem.FileBytes(store.MojiCode);
+    WriteMultiLineAlong(store, settings.LinTbl[static_cast<size_t>(CurrentTableNo(settings))],
+                        reversed);
+    if (store.SaveTempFile(paths.Exchange)) return;
+    const bool back = WriteBackInPlace(store, paths.Exchange, writeBack);
+    NoticeNotWritten(back ? TReplyOutcome::SelectionWrittenBack : TReplyOutcome::LeftAsItWas, true,
+                     true);
 }
 
 }  // namespace
@@ -129,22 +205,17 @@ void RunMode4(const TRepeatSnapshot& snapshot, TJGdata& store) {
 }
 
 void RunMode3(const TLineSettings& settings, TJGdata& store, bool reversed) {
-    // The selection first, with its own layers and attributes and no override, every entity as
-    // it was read, the degenerate ones too (the host erases the selection and draws the reply in
-    // its place); it begins with "bz" when the host sent it and ends on the current layer group
-    // and layer.
-    store.S_EntAllpAsRead();
-    store.S_LGrp(store.CurLGrp);
-    store.S_Lay(store.CurLay);
+    WriteBackSelection(store);
     WriteMultiLineAlong(store, settings.LinTbl[static_cast<size_t>(CurrentTableNo(settings))],
                         reversed);
 }
 
 void RunMode(int mode, const TLineSettings& settings, TJGdata& store, const TToolPaths& paths) {
+    // The reply goes to its file as it is produced; only where no temporary file can be had
+    // beside the exchange file is it held until the end (and then written in place).
+    (void)store.BeginReply(paths.Exchange);
     if (mode == kModeAlong || mode == kModeAlongReversed) {
-        RunMode3(settings, store, mode == kModeAlongReversed);
-        // Not looked at, as below.
-        (void)store.SaveTempFile(paths.Exchange);
+        RunAlong(settings, store, paths, mode == kModeAlongReversed);
         return;
     }
     // The host sent drawing-size coordinates ("bz"): the reply says that its coordinates are
@@ -154,11 +225,12 @@ void RunMode(int mode, const TLineSettings& settings, TJGdata& store, const TToo
     store.S_LGrp(store.CurLGrp);
     store.S_Lay(store.CurLay);
     if (mode == 1) RunMode1(settings, store);
+    bool snapshotKept = true;
     if (mode == 2) {
         // Written after the drawing, so that it holds exactly what this run drew from. A failed
-        // write leaves no snapshot and goes no further: the reply is still written.
+        // write keeps the previous snapshot: the reply is still written.
         if (const auto snapshot = RunMode2(settings, store))
-            (void)WriteRepeatSnapshot(paths.Snapshot, *snapshot);
+            snapshotKept = WriteRepeatSnapshot(paths.Snapshot, *snapshot);
     }
     if (mode == 4 && ExistsFile(paths.Snapshot)) {
         // A snapshot that cannot be read draws the current table along the store's points.
@@ -166,9 +238,10 @@ void RunMode(int mode, const TLineSettings& settings, TJGdata& store, const TToo
         (void)ReadRepeatSnapshot(paths.Snapshot, settings, snapshot);
         RunMode4(snapshot, store);
     }
-    // Not looked at: SaveTempFile removes a reply it could not write, so that the host never
-    // reads its own exchange file back as commands, and a run has no one to tell.
-    (void)store.SaveTempFile(paths.Exchange);
+    const bool written = store.SaveTempFile(paths.Exchange);
+    if (!written || !snapshotKept)
+        NoticeNotWritten(written ? TReplyOutcome::Written : TReplyOutcome::LeftAsItWas,
+                         snapshotKept, false);
     if (mode == 2) NoticeTableWithoutRows(settings);
 }
 

@@ -30,30 +30,44 @@ void TJGdata::StopJwwGaibu() {
     t_Mem.Clear();
 }
 
-bool TJGdata::SaveTempFile(const std::u16string& fn) {
+bool TJGdata::BeginReply(const std::u16string& fn, bool inPlace) {
     bool ok = false;
     try {
-        // The buffer holds the lines as the file's bytes: they are written as they are. The host
-        // reads the reply at once: it is not flushed to disk, and it replaces the host's scratch
-        // file even when that is read-only. A reply that cannot be written over the exchange
-        // file in place (a full disk) leaves the empty reply there, never the host's own file.
-        const std::string emptyReply = EncodeLines(std::vector<std::u16string>{u"hq"}, MojiCode);
-        platform::ReplaceMode mode = platform::kScratch;
-        mode.failedInPlace = emptyReply;
-        if (t_MemN <= 0) {
-            TReplyLines empty;
-            empty.Append(u"hq");
-            ok = empty.Save(fn, MojiCode, mode);
-        } else {
-            ok = t_Mem.Save(fn, MojiCode, mode);
-        }
+        ok = t_Mem.StreamTo(std::make_unique<platform::StreamedReplacement>(
+                                fn, platform::kScratch,
+                                inPlace ? platform::StreamedReplacement::Where::InPlace
+                                        : platform::StreamedReplacement::Where::Beside),
+                            MojiCode);
+        if (ok) t_ReplyPath = fn;
     } catch (...) {
         ok = false;
     }
-    if (!ok) {
-        // The host must never read its own exchange file back as commands; but a reply another
-        // run has written meanwhile stays.
-        if (ExistsFile(fn)) platform::RemoveFileUnlessChanged(fn);
+    return ok;
+}
+
+void TJGdata::AbandonReply() { t_Mem.AbandonStream(); }
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+    // The host reads the reply at once: it is not flushed to disk, and it replaces the host's
+    // scratch file even when that is read-only. Whatever fails, the file is left as it was:
+    // in mode 3 it holds the only copy of what the host erased.
+    bool ok = false;
+    try {
+        if (t_Mem.Streaming()) {
+            if (fn == t_ReplyPath) return t_Mem.FinishStream();
+            t_Mem.AbandonStream();
+            return false;
+        }
+        // The buffer holds the lines as the file's bytes: they are written as they are.
+        if (t_MemN <= 0) {
+            TReplyLines empty;
+            empty.Append(u"hq");
+            ok = empty.Save(fn, MojiCode, platform::kScratch);
+        } else {
+            ok = t_Mem.Save(fn, MojiCode, platform::kScratch);
+        }
+    } catch (...) {
+        ok = false;
     }
     return ok;
 }

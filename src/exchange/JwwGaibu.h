@@ -366,7 +366,8 @@ class TJGdata : public TJwwWriterState {
 
     // ---- Writer buffers ----
     int32_t t_MemN = 0;
-    TReplyLines t_Mem;  // the lines as the reply file's bytes; t_Mem[i] reads line i + 1
+    TReplyLines t_Mem;           // the lines as the reply file's bytes; t_Mem[i] reads line i + 1
+    std::u16string t_ReplyPath;  // the file a reply begun by BeginReply goes to
     int32_t t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
 
@@ -407,6 +408,12 @@ class TJGdata : public TJwwWriterState {
     void S_Area();
     void StopJwwGaibu();
     [[nodiscard]] bool SaveTempFile(const std::u16string& fn);
+    // The reply goes to fn's temporary file as it is produced (or, in place, over fn's own
+    // bytes, never past its size), so that it is never held whole; SaveTempFile(fn) then puts it
+    // in place. False (the reply is then held until SaveTempFile) when that file cannot be had.
+    bool BeginReply(const std::u16string& fn, bool inPlace = false);
+    // Drops a reply begun by BeginReply: fn is left as it was.
+    void AbandonReply();
 
     // ---- Attribute commands (AttrCommands.cpp) ----
     void S_LGrp(int32_t lgrp);

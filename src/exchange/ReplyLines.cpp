@@ -14,6 +14,8 @@ namespace {
 constexpr size_t kFirstBlock = size_t{64} << 10;
 constexpr size_t kLargestBlock = size_t{4} << 20;
 
+constexpr std::string_view kUtf8Mark("\xEF\xBB\xBF", 3);
+
 // Lines start at offsets held in 32 bits.
 constexpr size_t kMaxStart = UINT32_MAX;
 
@@ -57,6 +59,8 @@ void DecodeInto(std::string_view bytes, std::u16string& out) {
 TReplyLines::TReplyLines(const TReplyLines& other)
     : starts_(other.starts_),
       count_(other.count_),
+      firstHeld_(other.firstHeld_),
+      discards_(other.discards_),
       nonAscii_(other.nonAscii_),
       loneSurrogate_(other.loneSurrogate_) {
     blocks_.reserve(other.blocks_.size());
@@ -84,6 +88,13 @@ TReplyLines::Block& TReplyLines::Room(size_t most) {
     size_t size =
         blocks_.empty() ? kFirstBlock : std::min(kLargestBlock, blocks_.back().capacity * 2);
     size = std::max(size, most);
+    if (stream_ && !blocks_.empty()) {
+        // The full block goes to the file; its storage takes the next lines when it is as large
+        // as a new block would be.
+        WriteOut();
+        if (blocks_.back().capacity >= size) return blocks_.back();
+        blocks_.clear();
+    }
     Block b;
     b.bytes.reset(new char[size]);
     b.capacity = size;
@@ -133,8 +144,8 @@ void TReplyLines::Append(std::u16string_view line) {
     *o++ = '\r';
     *o++ = '\n';
     ++count_;
-    if (StartsGrowthStep(count_)) starts_.resize(GrownLength(count_));
-    starts_[count_ - 1] = static_cast<uint32_t>(b.used);
+    if (StartsGrowthStep(count_)) starts_.resize(GrownLength(count_) - firstHeld_);
+    starts_[count_ - 1 - firstHeld_] = static_cast<uint32_t>(b.used);
     b.used += static_cast<size_t>(o - start);
 }
 
@@ -149,14 +160,14 @@ std::string_view TReplyLines::Bytes(size_t line) const {
     const Block& b = blocks_[k];
     const bool nextHere =
         line + 1 < count_ && (k + 1 == blocks_.size() || line + 1 < blocks_[k + 1].firstLine);
-    const size_t begin = starts_[line];
-    const size_t end = nextHere ? starts_[line + 1] : b.used;
+    const size_t begin = starts_[line - firstHeld_];
+    const size_t end = nextHere ? starts_[line + 1 - firstHeld_] : b.used;
     return std::string_view(b.bytes.get() + begin, end - begin - 2);
 }
 
 std::u16string TReplyLines::Line(size_t i) const {
     std::u16string out;
-    if (i < count_) DecodeInto(Bytes(i), out);
+    if (i >= firstHeld_ && i < count_) DecodeInto(Bytes(i), out);
     return out;
 }
 
@@ -164,8 +175,11 @@ void TReplyLines::Clear() {
     std::vector<Block>().swap(blocks_);
     std::vector<uint32_t>().swap(starts_);
     count_ = 0;
+    firstHeld_ = 0;
     nonAscii_ = false;
     loneSurrogate_ = false;
+    ++discards_;
+    if (stream_ && stream_->Restart() && streamUtf8_) (void)stream_->Append(kUtf8Mark);
 }
 
 // The bytes of a block in the ANSI code page: ASCII lines as they are, others through the
@@ -191,29 +205,74 @@ std::string TReplyLines::AnsiBlock(size_t block) const {
     return out;
 }
 
-bool TReplyLines::Save(const std::u16string& path, bool utf8, platform::ReplaceMode mode) const {
-    // The blocks are written as they are whenever their bytes are the file's: always in UTF-8
-    // but for lone surrogates (which the file holds as U+FFFD, of the same length), and in the
-    // ANSI code page when every line is ASCII. Only blocks that differ are copied.
-    std::vector<std::string_view> pieces;
-    std::vector<std::string> copies;
-    copies.reserve(blocks_.size());
-    if (utf8) pieces.emplace_back("\xEF\xBB\xBF", 3);
-    for (size_t k = 0; k < blocks_.size(); ++k) {
-        const std::string_view bytes(blocks_[k].bytes.get(), blocks_[k].used);
-        if (utf8 && loneSurrogate_) {
-            std::string fixed(bytes);
-            for (size_t i = 0; i < fixed.size(); ++i) {
-                if (IsLoneSurrogateAt(fixed, i)) fixed.replace(i, 3, "\xEF\xBF\xBD");
-            }
-            copies.push_back(std::move(fixed));
-            pieces.emplace_back(copies.back());
-        } else if (!utf8 && nonAscii_) {
-            copies.push_back(AnsiBlock(k));
-            pieces.emplace_back(copies.back());
-        } else {
-            pieces.push_back(bytes);
+// The blocks are written as they are whenever their bytes are the file's: always in UTF-8 but
+// for lone surrogates (which the file holds as U+FFFD, of the same length), and in the ANSI code
+// page when every line is ASCII. Only blocks that differ are copied.
+std::string_view TReplyLines::FileBlock(size_t block, bool utf8, std::string& scratch) const {
+    const std::string_view bytes(blocks_[block].bytes.get(), blocks_[block].used);
+    if (utf8 && loneSurrogate_) {
+        scratch.assign(bytes);
+        for (size_t i = 0; i < scratch.size(); ++i) {
+            if (IsLoneSurrogateAt(scratch, i)) scratch.replace(i, 3, "\xEF\xBF\xBD");
         }
+        return scratch;
     }
+    if (!utf8 && nonAscii_) {
+        scratch = AnsiBlock(block);
+        return scratch;
+    }
+    return bytes;
+}
+
+bool TReplyLines::Save(const std::u16string& path, bool utf8, platform::ReplaceMode mode) const {
+    std::vector<std::string_view> pieces;
+    std::vector<std::string> copies(blocks_.size());
+    if (utf8) pieces.push_back(kUtf8Mark);
+    for (size_t k = 0; k < blocks_.size(); ++k) pieces.push_back(FileBlock(k, utf8, copies[k]));
     return platform::ReplaceFileBytes(path, std::span<const std::string_view>(pieces), mode);
+}
+
+void TReplyLines::WriteOut() {
+    std::string scratch;
+    for (size_t k = 0; k < blocks_.size(); ++k)
+        (void)stream_->Append(FileBlock(k, streamUtf8_, scratch));
+    if (blocks_.empty()) return;
+    Block keep = std::move(blocks_.back());
+    keep.used = 0;
+    keep.firstLine = count_;
+    blocks_.clear();
+    blocks_.push_back(std::move(keep));
+    starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                         count_ - firstHeld_, starts_.size())));
+    firstHeld_ = count_;
+}
+
+bool TReplyLines::StreamTo(std::unique_ptr<platform::StreamedReplacement> to, bool utf8) {
+    if (!to || !to->Open()) return false;
+    stream_ = std::move(to);
+    streamUtf8_ = utf8;
+    if (utf8) (void)stream_->Append(kUtf8Mark);
+    WriteOut();
+    return true;
+}
+
+bool TReplyLines::FinishStream() {
+    if (!stream_) return false;
+    if (count_ == 0) {
+        (void)stream_->Append("hq\r\n");
+    } else {
+        WriteOut();
+    }
+    const bool ok = stream_->Commit();
+    stream_.reset();
+    return ok;
+}
+
+void TReplyLines::AbandonStream() { stream_.reset(); }
+
+uint64_t TReplyLines::FileBytes(bool utf8) const {
+    uint64_t n = stream_ ? stream_->Appended() : (utf8 ? kUtf8Mark.size() : 0);
+    std::string scratch;
+    for (size_t k = 0; k < blocks_.size(); ++k) n += FileBlock(k, utf8, scratch).size();
+    return n;
 }

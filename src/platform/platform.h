@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,10 +49,6 @@ struct ReplaceMode {
     // first; otherwise such a target is not replaced. (Elsewhere a file's own permissions never
     // stop a rename over it, and its mode is kept.)
     bool overReadOnly = false;
-    // What a target written in place holds when that write fails: these bytes instead of its
-    // old ones (a reply that draws nothing, where the old bytes would be the host's own exchange
-    // file read back as commands). Empty: the old bytes are put back.
-    std::string_view failedInPlace{};
 };
 
 // A file the user keeps (the settings file): flushed to disk before it replaces the old one, and
@@ -74,8 +72,8 @@ inline constexpr ReplaceMode kScratch{false, true};
 // When the temporary file cannot be created (a folder in which files may be changed but not
 // created) and the target exists and is writable, the target is emptied and the bytes written
 // into it in place, so that a run killed meanwhile leaves a prefix of them; should that write
-// fail, the old bytes (or the mode's failedInPlace bytes) are written instead as far as
-// possible, and the result is false.
+// fail, the old bytes are written back (into the room the emptying gave back), and the result
+// is false.
 [[nodiscard]] bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes,
                                     ReplaceMode mode = kLasting);
 // The same for bytes given in pieces, which the file holds one after the other (a large text
@@ -84,12 +82,50 @@ inline constexpr ReplaceMode kScratch{false, true};
                                     std::span<const std::string_view> pieces,
                                     ReplaceMode mode = kLasting);
 
+// A replacement whose bytes are handed over as they are produced, so that a large file is never
+// held whole. Beside the target (the usual way) it is ReplaceFileBytes in steps: the same
+// temporary file, held the same way from the constructor to Commit, the same seams; Commit puts
+// it in the target's place, and a replacement that fails or is never committed removes it and
+// leaves the target as it was. In place, it writes over the target's own bytes from its start
+// and never past the target's size when opened (an append that would go past fails and writes
+// nothing), so that it needs no room the file does not already hold; Commit cuts the file to
+// what was written. What an uncommitted write in place has written stays.
+class StreamedReplacement {
+  public:
+    enum class Where { Beside, InPlace };
+    StreamedReplacement(const std::u16string& path, ReplaceMode mode, Where where = Where::Beside);
+    ~StreamedReplacement();
+    StreamedReplacement(const StreamedReplacement&) = delete;
+    StreamedReplacement& operator=(const StreamedReplacement&) = delete;
+
+    // False when the temporary file (or, in place, the target) could not be had: nothing else
+    // then does anything.
+    [[nodiscard]] bool Open() const;
+    // Appends the bytes. False, now and for every later call until Restart, once a write has
+    // failed (a full disk).
+    bool Append(std::string_view bytes);
+    // Drops what was appended: the next bytes go to the start again.
+    bool Restart();
+    // Bytes appended since the start (or the last Restart), those of a failed write included.
+    [[nodiscard]] uint64_t Appended() const;
+    // Ends the replacement as described above. False when anything failed.
+    [[nodiscard]] bool Commit();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The size of the file in bytes; std::nullopt when it does not exist or is no regular file.
+[[nodiscard]] std::optional<uint64_t> FileSize(const std::u16string& path);
+
 // Test seam: how many times this process has flushed a file to disk (ReplaceFileBytes).
 unsigned FlushCountForTests();
 
-// Test seam: while set, ReplaceFileBytes stops after writing that many bytes of the new content
-// (all of them when there are fewer) and returns false at once, cleaning nothing up and putting
-// nothing back: the files are left as a process killed at that point would leave them.
+// Test seam: while set, ReplaceFileBytes (and a StreamedReplacement, over all its appends)
+// stops after writing that many bytes of the new content (all of them when there are fewer) and
+// returns false at once, cleaning nothing up and putting nothing back: the files are left as a
+// process killed at that point would leave them.
 void SetInterruptionForTests(std::optional<size_t> afterBytes);
 
 // Test seam: how long ReplaceFileBytes waits for another run that holds the temporary file (or
@@ -141,17 +177,19 @@ void ShowNotice(std::u16string_view title, std::u16string_view text);
 void SetNoticeHookForTests(void (*hook)(std::u16string_view title, std::u16string_view text));
 
 // Test seam: while set, WriteFileBytes and ReplaceFileBytes fail as on a full disk, without
-// touching any file.
+// touching any file, and a StreamedReplacement is not open.
 void SetWriteFailureForTests(bool fail);
 
-// Test seam: while set, ReplaceFileBytes cannot create its temporary file, as in a folder
-// without the right to create files; the target itself can still be written.
+// Test seam: while set, ReplaceFileBytes (and a StreamedReplacement beside its target) cannot
+// create its temporary file, as in a folder without the right to create files; the target
+// itself can still be written.
 void SetTemporaryFileFailureForTests(bool fail);
 
 // Test seam: while set, the disk has room for that many bytes of a replacement's new content:
-// writing more fails there, as on a full disk, after the bytes that fitted. What a failed write
-// in place then writes instead (the old bytes or the mode's failedInPlace bytes) finds room, as
-// in the pages that emptying the target gave back. std::nullopt: room as the disk has it.
+// writing more fails there, as on a full disk, after the bytes that fitted (for a
+// StreamedReplacement beside its target: over all its appends). The old bytes that a failed
+// write in place writes back find room, as in the pages that emptying the target gave back, and
+// a StreamedReplacement in place needs none. std::nullopt: room as the disk has it.
 void SetDiskRoomForTests(std::optional<size_t> bytes);
 
 }  // namespace platform

@@ -74,10 +74,8 @@ void ApplyRepeatSnapshotLines(const std::vector<std::u16string>& lines,
 }
 
 bool WriteRepeatSnapshot(const std::u16string& path, const TRepeatSnapshot& snapshot) {
-    if (SaveLines(path, RepeatSnapshotLines(snapshot), true, platform::kTransient)) return true;
-    // No partial or stale snapshot may remain for a later mode-4 run.
-    if (ExistsFile(path)) RemoveFile(path);
-    return false;
+    // A failed write keeps the previous snapshot whole: a later mode-4 run repeats that one.
+    return SaveLines(path, RepeatSnapshotLines(snapshot), true, platform::kTransient);
 }
 
 bool ReadRepeatSnapshot(const std::u16string& path, const TLineSettings& settings,

@@ -55,7 +55,7 @@ void ApplyRepeatSnapshotLines(const std::vector<std::u16string>& lines,
                               const TLineSettings& settings, TRepeatSnapshot& snapshot);
 
 // Writes the snapshot in UTF-8 with mark, replacing the file (not flushed: a lost snapshot only
-// means nothing to repeat). A failed write leaves no file at the path: false.
+// means nothing to repeat). A failed write leaves the previous snapshot as it was: false.
 bool WriteRepeatSnapshot(const std::u16string& path, const TRepeatSnapshot& snapshot);
 
 // What reading a snapshot reads at most: its fixed lines and the block of this version, and a

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -288,18 +290,32 @@ TEST(RepeatSnapshot, UnsetPointsAreWrittenAndReadAsUnset) {
     EXPECT_EQ(b.snapshot, a);
 }
 
-TEST(RepeatSnapshot, FailedWriteLeavesNoSnapshot) {
-    TempDir dir("pre");
-    const std::u16string path = dir.File(u"m.pre");
-    TRepeatSnapshot f;
-    SetPoint(f, 1, 1, 1);
-    ASSERT_TRUE(WriteRepeatSnapshot(path, f));
-    ASSERT_TRUE(std::filesystem::exists(dir.path() / "m.pre"));
-    platform::SetWriteFailureForTests(true);
-    EXPECT_FALSE(WriteRepeatSnapshot(path, f));
-    platform::SetWriteFailureForTests(false);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "m.pre"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+TEST(RepeatSnapshot, FailedWriteKeepsThePreviousSnapshot) {
+    // A write that fails at once, or on a full disk half way: mode 4 still repeats the last
+    // snapshot written whole.
+    for (const bool halfWay : {false, true}) {
+        SCOPED_TRACE(halfWay ? "full disk half way" : "no write at all");
+        TempDir dir("pre");
+        const std::u16string path = dir.File(u"m.pre");
+        TRepeatSnapshot a;
+        SetPoint(a, 1, 1, 1);
+        ASSERT_TRUE(WriteRepeatSnapshot(path, a));
+        const std::string before = ReadBytes(dir.path() / "m.pre");
+        TRepeatSnapshot b;
+        SetPoint(b, 1, 7, 7);
+        if (halfWay) {
+            platform::SetDiskRoomForTests(before.size() / 2);
+        } else {
+            platform::SetWriteFailureForTests(true);
+        }
+        EXPECT_FALSE(WriteRepeatSnapshot(path, b));
+        platform::SetDiskRoomForTests(std::nullopt);
+        platform::SetWriteFailureForTests(false);
+        EXPECT_EQ(ReadBytes(dir.path() / "m.pre"), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
 }
 
 // ---- The caps in the block of added settings after the 379 fixed lines ----

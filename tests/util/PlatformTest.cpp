@@ -301,24 +301,20 @@ TEST(Platform, AWriteInPlaceKilledOnTheWayLeavesAPrefixOfTheNewBytes) {
     }
 }
 
-TEST(Platform, OnAFullDiskAWriteInPlaceLeavesTheFallbackOrTheOldBytes) {
+TEST(Platform, OnAFullDiskAWriteInPlaceLeavesTheOldBytes) {
     // The folder refuses new files and the disk has room for less than the reply: the write in
-    // place fails half way. The file then holds the mode's fallback (for the reply: the empty
-    // reply), or else its old bytes again.
+    // place fails half way. The file then holds its old bytes again (the exchange file is the
+    // only copy of what the host erased).
     const std::string exchange = "hp1 0 0\r\nhp2 100 0\r\n" + std::string(300, 'e');
     std::string reply;
     for (int i = 0; i < 200; ++i) reply += "0 5 95 5\r\n";
-    const std::string hq = "\xEF\xBB\xBFhq\r\n";
-    platform::ReplaceMode emptyReply = platform::kScratch;
-    emptyReply.failedInPlace = hq;
     struct Case {
         const char* what;
         platform::ReplaceMode mode;
         std::string left;
     };
     const std::vector<Case> cases = {
-        {"reply", emptyReply, hq},
-        {"scratch without fallback", platform::kScratch, exchange},
+        {"reply", platform::kScratch, exchange},
         {"settings", platform::kLasting, exchange},
         {"snapshot", platform::kTransient, exchange},
     };

@@ -211,13 +211,8 @@ bool RewriteInPlace(const std::string& target, Pieces pieces, ReplaceMode mode) 
     bool interrupted = false;
     if (ok) {
         ok = OverwriteAll(fd, pieces, mode, &interrupted);
-        if (!ok && !interrupted) {
-            // The new bytes did not all go in: the file gets the old ones back, or the bytes
-            // the mode wants there instead.
-            const std::string_view instead =
-                mode.failedInPlace.empty() ? std::string_view(old) : mode.failedInPlace;
-            Refill(fd, instead, mode);
-        }
+        // The new bytes did not all go in: the file gets the old ones back.
+        if (!ok && !interrupted) Refill(fd, old, mode);
     }
     if (::close(fd) != 0) ok = false;
     return ok;
@@ -434,6 +429,158 @@ bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode rep
     if (!ok) ::unlink(tmp.c_str());
     ::close(fd);
     return ok;
+}
+
+// ---- A replacement written as its bytes come ----
+
+struct StreamedReplacement::State {
+    std::string target;
+    std::string tmp;  // empty in place
+    ReplaceMode mode;
+    int fd = -1;
+    uint64_t appended = 0;        // bytes handed over since the start
+    uint64_t limit = UINT64_MAX;  // in place: the target's size when opened
+    bool failed = false;          // a write failed since the start
+    bool interrupted = false;     // the interruption seam stopped the writing
+};
+
+namespace {
+
+// Opens an existing regular file for writing in place, locked, as RewriteInPlace does; -1 when
+// it cannot be had.
+int OpenInPlace(const std::string& target, ReplaceMode mode, uint64_t* size) {
+    int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    struct stat before {};
+    if (fd < 0 && errno == EACCES && mode.overReadOnly && ::stat(target.c_str(), &before) == 0 &&
+        S_ISREG(before.st_mode) && ::chmod(target.c_str(), (before.st_mode & 07777) | S_IWUSR) == 0)
+        fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    bool busy = false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !LockWithin(fd, std::chrono::steady_clock::now() + g_lockWait, &busy)) {
+        ::close(fd);
+        return -1;
+    }
+    *size = static_cast<uint64_t>(st.st_size);
+    return fd;
+}
+
+}  // namespace
+
+StreamedReplacement::StreamedReplacement(const std::u16string& path, ReplaceMode mode, Where where)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.mode = mode;
+    if (path.empty() || g_failWrites) return;
+    s.target = ToNative(path);
+    if (where == Where::InPlace) {
+        s.fd = OpenInPlace(s.target, mode, &s.limit);
+        return;
+    }
+    s.tmp = s.target + ".tmp";
+    bool busy = false;
+    const int fd = TakeTemporary(s.tmp, &busy);
+    if (fd < 0) return;
+    // Keep the mode of the file being replaced; a new file gets the usual mode.
+    struct stat st {};
+    mode_t bits;
+    if (::stat(s.target.c_str(), &st) == 0) {
+        bits = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        bits = 0666 & ~mask;
+    }
+    if (::fchmod(fd, bits) != 0) {
+        ::unlink(s.tmp.c_str());
+        ::close(fd);
+        return;
+    }
+    s.fd = fd;
+}
+
+StreamedReplacement::~StreamedReplacement() {
+    State& s = *state_;
+    if (s.fd < 0) return;
+    // Never committed: the temporary file goes, unless a seam stopped the run's writing (a run
+    // killed there leaves it).
+    if (!s.tmp.empty() && !s.interrupted) ::unlink(s.tmp.c_str());
+    ::close(s.fd);
+}
+
+bool StreamedReplacement::Open() const { return state_->fd >= 0; }
+
+uint64_t StreamedReplacement::Appended() const { return state_->appended; }
+
+bool StreamedReplacement::Append(std::string_view bytes) {
+    State& s = *state_;
+    if (s.fd < 0 || s.interrupted) return false;
+    const uint64_t before = s.appended;
+    s.appended += bytes.size();
+    if (s.failed) return false;
+    if (s.appended > s.limit) {
+        s.failed = true;
+        return false;
+    }
+    // The seams count the bytes of all appends together.
+    std::optional<uint64_t> room;
+    if (g_interruptAfter) room = *g_interruptAfter;
+    if (!room && g_diskRoom && s.tmp.size() > 0) room = *g_diskRoom;
+    std::string_view part = bytes;
+    if (room)
+        part = bytes.substr(0, static_cast<size_t>(std::min<uint64_t>(
+                                   bytes.size(), *room > before ? *room - before : 0)));
+    if (!WriteAll(s.fd, part)) s.failed = true;
+    if (part.size() < bytes.size()) {
+        if (g_interruptAfter) s.interrupted = true;
+        s.failed = true;
+    }
+    return !s.failed;
+}
+
+bool StreamedReplacement::Restart() {
+    State& s = *state_;
+    if (s.fd < 0 || s.interrupted) return false;
+    // In place the pages stay the file's: the next bytes go over them.
+    const bool emptied = s.tmp.empty() || ::ftruncate(s.fd, 0) == 0;
+    if (!emptied || ::lseek(s.fd, 0, SEEK_SET) != 0) {
+        s.failed = true;
+        return false;
+    }
+    s.appended = 0;
+    s.failed = false;
+    return true;
+}
+
+bool StreamedReplacement::Commit() {
+    State& s = *state_;
+    if (s.fd < 0) return false;
+    if (s.interrupted) {
+        ::close(s.fd);
+        s.fd = -1;
+        return false;
+    }
+    bool ok = !s.failed;
+    if (s.tmp.empty()) {
+        ok = ok && ::ftruncate(s.fd, static_cast<off_t>(s.appended)) == 0 &&
+             FlushIfAsked(s.fd, s.mode);
+    } else {
+        // Renamed, or removed after a failure, while the lock is still held, as in
+        // ReplaceFileBytes.
+        ok = ok && FlushIfAsked(s.fd, s.mode) && Install(s.tmp, s.target, s.mode);
+        if (!ok) ::unlink(s.tmp.c_str());
+    }
+    if (::close(s.fd) != 0) ok = false;
+    s.fd = -1;
+    return ok;
+}
+
+std::optional<uint64_t> FileSize(const std::u16string& path) {
+    if (path.empty()) return std::nullopt;
+    struct stat st {};
+    if (::stat(ToNative(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
 }
 
 bool FileExists(const std::u16string& path) {

@@ -7,6 +7,7 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -270,13 +271,8 @@ bool RewriteInPlace(const std::u16string& path, Pieces pieces, ReplaceMode mode)
     bool interrupted = false;
     if (ok) {
         ok = OverwriteAll(h.Get(), pieces, mode, &interrupted);
-        if (!ok && !interrupted) {
-            // The new bytes did not all go in: the file gets the old ones back, or the bytes
-            // the mode wants there instead.
-            const std::string_view instead =
-                mode.failedInPlace.empty() ? std::string_view(old) : mode.failedInPlace;
-            Refill(h.Get(), instead, mode);
-        }
+        // The new bytes did not all go in: the file gets the old ones back.
+        if (!ok && !interrupted) Refill(h.Get(), old, mode);
     }
     return h.Close() && ok;
 }
@@ -382,10 +378,12 @@ bool ReplaceFileBytes(const std::u16string& path, std::string_view bytes, Replac
     return ReplaceFileBytes(path, Pieces(&bytes, 1), mode);
 }
 
-bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode mode) {
-    if (path.empty() || g_failWrites) return false;
-    // A read-only target is replaced only when the mode says so (Windows refuses the rename
-    // otherwise; Wine would replace it).
+namespace {
+
+// A read-only target is replaced only when the mode says so (Windows refuses the rename
+// otherwise; Wine would replace it): its attribute is cleared first. False when the target stays
+// read-only.
+bool MakeReplaceable(const std::u16string& path, ReplaceMode mode) {
     const DWORD attrs = ::GetFileAttributesW(W(path));
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
         (attrs & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -399,6 +397,14 @@ bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode mod
                 return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode mode) {
+    if (path.empty() || g_failWrites) return false;
+    if (!MakeReplaceable(path, mode)) return false;
     const std::u16string tmp = path + u".tmp";
     bool busy = false;
     Handle h(TakeTemporary(tmp, &busy));
@@ -415,6 +421,131 @@ bool ReplaceFileBytes(const std::u16string& path, Pieces pieces, ReplaceMode mod
     if (!ok) DeleteOnClose(h.Get());
     h.Close();
     return ok;
+}
+
+// ---- A replacement written as its bytes come ----
+
+struct StreamedReplacement::State {
+    std::u16string target;
+    std::u16string tmp;  // empty in place
+    ReplaceMode mode;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    uint64_t appended = 0;        // bytes handed over since the start
+    uint64_t limit = UINT64_MAX;  // in place: the target's size when opened
+    bool failed = false;          // a write failed since the start
+    bool interrupted = false;     // the interruption seam stopped the writing
+};
+
+StreamedReplacement::StreamedReplacement(const std::u16string& path, ReplaceMode mode, Where where)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.mode = mode;
+    if (path.empty() || g_failWrites || !MakeReplaceable(path, mode)) return;
+    s.target = path;
+    bool busy = false;
+    if (where == Where::InPlace) {
+        // Held without sharing meanwhile, as RewriteInPlace holds it.
+        HANDLE h = OpenWaiting(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, &busy);
+        LARGE_INTEGER size{};
+        if (h != INVALID_HANDLE_VALUE && !::GetFileSizeEx(h, &size)) {
+            ::CloseHandle(h);
+            h = INVALID_HANDLE_VALUE;
+        }
+        s.limit = static_cast<uint64_t>(size.QuadPart);
+        s.h = h;
+        return;
+    }
+    s.tmp = path + u".tmp";
+    s.h = TakeTemporary(s.tmp, &busy);
+}
+
+StreamedReplacement::~StreamedReplacement() {
+    State& s = *state_;
+    if (s.h == INVALID_HANDLE_VALUE) return;
+    // Never committed: the temporary file goes, unless a seam stopped the run's writing (a run
+    // killed there leaves it).
+    if (!s.tmp.empty() && !s.interrupted) DeleteOnClose(s.h);
+    ::CloseHandle(s.h);
+}
+
+bool StreamedReplacement::Open() const { return state_->h != INVALID_HANDLE_VALUE; }
+
+uint64_t StreamedReplacement::Appended() const { return state_->appended; }
+
+bool StreamedReplacement::Append(std::string_view bytes) {
+    State& s = *state_;
+    if (s.h == INVALID_HANDLE_VALUE || s.interrupted) return false;
+    const uint64_t before = s.appended;
+    s.appended += bytes.size();
+    if (s.failed) return false;
+    if (s.appended > s.limit) {
+        s.failed = true;
+        return false;
+    }
+    // The seams count the bytes of all appends together.
+    std::optional<uint64_t> room;
+    if (g_interruptAfter) room = *g_interruptAfter;
+    if (!room && g_diskRoom && !s.tmp.empty()) room = *g_diskRoom;
+    std::string_view part = bytes;
+    if (room)
+        part = bytes.substr(0, static_cast<size_t>(std::min<uint64_t>(
+                                   bytes.size(), *room > before ? *room - before : 0)));
+    if (!WriteAll(s.h, part)) s.failed = true;
+    if (part.size() < bytes.size()) {
+        if (g_interruptAfter) s.interrupted = true;
+        s.failed = true;
+    }
+    return !s.failed;
+}
+
+bool StreamedReplacement::Restart() {
+    State& s = *state_;
+    if (s.h == INVALID_HANDLE_VALUE || s.interrupted) return false;
+    // In place the file keeps its length: the next bytes go over the old ones.
+    LARGE_INTEGER zero{};
+    if (!::SetFilePointerEx(s.h, zero, nullptr, FILE_BEGIN) ||
+        (!s.tmp.empty() && !::SetEndOfFile(s.h))) {
+        s.failed = true;
+        return false;
+    }
+    s.appended = 0;
+    s.failed = false;
+    return true;
+}
+
+bool StreamedReplacement::Commit() {
+    State& s = *state_;
+    if (s.h == INVALID_HANDLE_VALUE) return false;
+    if (s.interrupted) {
+        ::CloseHandle(s.h);
+        s.h = INVALID_HANDLE_VALUE;
+        return false;
+    }
+    bool ok = !s.failed;
+    if (s.tmp.empty()) {
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(s.appended);
+        ok = ok && ::SetFilePointerEx(s.h, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(s.h) &&
+             FlushIfAsked(s.h, s.mode);
+    } else {
+        // Renamed, or deleted through its own handle after a failure, while the handle is still
+        // open, as in ReplaceFileBytes.
+        const DWORD how = MOVEFILE_REPLACE_EXISTING | (s.mode.flush ? MOVEFILE_WRITE_THROUGH : 0);
+        ok = ok && FlushIfAsked(s.h, s.mode) && RenameOver(s.tmp, s.target, how);
+        if (!ok) DeleteOnClose(s.h);
+    }
+    if (!::CloseHandle(s.h)) ok = false;
+    s.h = INVALID_HANDLE_VALUE;
+    return ok;
+}
+
+std::optional<uint64_t> FileSize(const std::u16string& path) {
+    if (path.empty()) return std::nullopt;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(W(path), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 bool FileExists(const std::u16string& path) {
