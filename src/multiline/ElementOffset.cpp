@@ -478,9 +478,11 @@ void RoundCorners(const TCurvePlan& plan, TRowScratch& s, const TMlCornerRule& r
         // A mitre beyond the limit counts where its point is, as if it were kept.
         const double endBefore = j.beyond ? p.PosNearEnd(j.at) : end[bi];
         const double startAfter = j.beyond ? q.PosNearStart(j.at) : start[ai];
-        // Charging, as along clicked points: the radius fits into what is left of both pieces.
-        if (!(r + kEqualTolerance < endBefore - start[bi] - charged[bi]) ||
-            !(r + kEqualTolerance < end[ai] - startAfter - charged[ai])) {
+        // Charging, as along clicked points: the tangent length fits into what is left of both
+        // pieces.
+        const double t = TangentLength(r, p.EndDir(), q.StartDir());
+        if (!(t + kEqualTolerance < endBefore - start[bi] - charged[bi]) ||
+            !(t + kEqualTolerance < end[ai] - startAfter - charged[ai])) {
             continue;
         }
         const double side = j.left ? r : -r;
@@ -502,8 +504,8 @@ void RoundCorners(const TCurvePlan& plan, TRowScratch& s, const TMlCornerRule& r
             if (!(Norm(apex - j.base) <= reach)) continue;
         }
         row.fillets[jm] = {true, r, centre, t1, t2};
-        charged[bi] += r;
-        charged[ai] += r;
+        charged[bi] += t;
+        charged[ai] += t;
         tEnd[bi] = p1;
         tStart[ai] = p2;
     }
@@ -665,6 +667,23 @@ std::vector<TMlElement> OffsetRow(const TMlCurvePath& path, std::span<const TPie
     return out;
 }
 
+// A path of lines alone is drawn as the path of clicked points through its vertices (the first
+// line's start and every line's end), closed as the selection closes it: the same construction,
+// so that it draws what clicking those points draws. O(n); false where a piece is an arc.
+bool LinesAlone(const TMlCurvePath& path, TMlBasePath& base) {
+    if (path.Pieces.empty() || path.Pieces.size() != path.TangentToNext.size()) return false;
+    std::vector<TPoint> points;
+    points.reserve(path.Pieces.size() + 1);
+    for (const TMlCurvePiece& q : path.Pieces) {
+        if (q.IsArc) return false;
+        if (points.empty()) points.push_back(q.a);
+        points.push_back(q.b);
+    }
+    base = PathOfPoints(points, path.Tolerance);
+    base.Closed = path.Closed && base.P.size() > 3;
+    return true;
+}
+
 }  // namespace
 
 TMlCurvePath CurvePathOf(std::span<const TPathElement> elements, const TEntityPath& path,
@@ -712,6 +731,12 @@ std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k,
                                        const TMlCornerRule& rule, TMlRowEnds& ends) {
     ends = TMlRowEnds{};
     if (path.Pieces.size() != path.TangentToNext.size()) return {};
+    TMlBasePath base;
+    if (LinesAlone(path, base)) {
+        std::vector<TMlElement> out = RowElements(OffsetRow(base, k, rule));
+        ends = RowEndsOf(out);
+        return out;
+    }
     TRowScratch scratch;
     return OffsetRow(path, PieceBases(path), k, rule, ends, scratch);
 }
@@ -719,6 +744,8 @@ std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k,
 TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& path, TMlScale scale,
                                 const std::function<void(TMlRow&)>& onRow,
                                 const std::function<void(const TMlFill&)>& onFill) {
+    TMlBasePath base;
+    if (LinesAlone(path, base)) return BuildMultiLine(table, base, scale, onFill, onRow);
     TMlGeometry g;
     g.Closed = path.Closed;
     const bool valid = path.Pieces.size() == path.TangentToNext.size();

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineFill.h"
@@ -342,6 +343,13 @@ TMlArc FilletArc(const TFillet& f, double r) {
     return arc;
 }
 
+// The tangent length of corner c of the path (its radius and its two segments' directions).
+double CornerTangentLength(const TMlOffsetPath& path, int c) {
+    const size_t at = static_cast<size_t>(c);
+    const size_t b = static_cast<size_t>(path.SegmentBefore(c));
+    return TangentLength(path.Radius[at], path.V[b + 1] - path.V[b], path.V[at + 1] - path.V[at]);
+}
+
 // Rounds the corners of a row's path: radii by the turn rule, charging, fit, crossing arcs.
 void RoundCorners(TMlOffsetPath& path, const TMlCornerRule& rule) {
     AssignCornerRadii(path, rule);
@@ -422,22 +430,25 @@ int VertexOfJoint(const TMlOffsetPath& path, int m) {
     return -1;
 }
 
-// True when the kept piece m is too short to hold the trims of its two corners: neither corner
-// is rounded, a radius is due at one of them at least, and the radii together exceed its length.
+// True when the kept piece m is too short to hold the arcs of its two corners: they are not both
+// rounded, a radius is due at one of them at least, and both their tangent lengths and their
+// radii together reach its length (a piece that holds its corners' radii is a side of the path of
+// its own, not a point clicked twice).
 bool TooShortForItsCorners(const TKeptPieces& kept, const TMlOffsetPath& path, size_t m) {
     const int vs = VertexOfJoint(path, static_cast<int>(m));
     const int ve = VertexOfJoint(path, static_cast<int>((m + 1) % kept.pieces.size()));
     if (vs < 0 || ve != vs + 1) return false;
     const size_t a = static_cast<size_t>(vs);
     const size_t b = static_cast<size_t>(ve);
-    if (path.Bevel[a] != 0 || path.Bevel[b] != 0 || path.Rounded[a] || path.Rounded[b]) {
+    if (path.Bevel[a] != 0 || path.Bevel[b] != 0 || (path.Rounded[a] && path.Rounded[b])) {
         return false;
     }
-    const double ra = path.Radius[a];
-    const double rb = path.Radius[b];
-    if (!(ra > 0.0 || rb > 0.0)) return false;
-    return std::max(ra, 0.0) + std::max(rb, 0.0) + kEqualTolerance >=
-           PointDistance(path.V[a], path.V[b]);
+    if (!(path.Radius[a] > 0.0 || path.Radius[b] > 0.0)) return false;
+    const double ta = path.Radius[a] > 0.0 ? CornerTangentLength(path, vs) : 0.0;
+    const double tb = path.Radius[b] > 0.0 ? CornerTangentLength(path, ve) : 0.0;
+    const double length = PointDistance(path.V[a], path.V[b]);
+    const double radii = std::max(path.Radius[a], 0.0) + std::max(path.Radius[b], 0.0);
+    return std::min(ta + tb, radii) + kEqualTolerance >= length;
 }
 
 // Skips, one at a time, a kept piece too short for its two corners when the corner of its two
@@ -479,25 +490,45 @@ int FirstBackwardPiece(const TRowPlan& plan, const TMlOffsetPath& path) {
 
 }  // namespace
 
-TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
+double PathTolerance(std::span<const TPoint> points) {
+    double m = 0.0;
+    for (const TPoint& p : points) {
+        if (std::isfinite(p.x)) m = std::max(m, std::fabs(p.x));
+        if (std::isfinite(p.y)) m = std::max(m, std::fabs(p.y));
+    }
+    return 1e-8 * (1.0 + m);
+}
+
+TMlBasePath PathOfPoints(std::span<const TPoint> points, double tol) {
     TMlBasePath base;
-    if (points == nullptr) return base;
+    if (points.empty()) return base;
+    // O(n): one pass over the pieces. A piece with no length (both differences within tol) has
+    // no direction and is left out; the path goes on from the end of the piece kept before it.
+    auto same = [tol](const TPoint& a, const TPoint& b) {
+        return std::fabs(b.x - a.x) <= tol && std::fabs(b.y - a.y) <= tol;
+    };
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        if (same(points[i], points[i + 1])) continue;
+        if (base.P.empty()) base.P.push_back(points[i]);
+        base.P.push_back(points[i + 1]);
+    }
+    if (base.P.empty()) base.P.push_back(points.front());
+    const std::vector<TPoint>& P = base.P;
+    base.Closed = P.size() > 3 && same(P.back(), P.front());
+    return base;
+}
+
+TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
+    std::vector<TPoint> clicked;
+    if (points == nullptr) return {};
     // The point slots end at index 99; a larger maxSeg simply runs to the end of the slots.
     const int64_t maxPoints = static_cast<int64_t>(maxSeg) + 1;
     for (int64_t i = 1; i <= maxPoints && i < static_cast<int64_t>(slots); ++i) {
         const TJwwIndPoint& p = points[static_cast<size_t>(i)];
         if (!p.flg) break;
-        // A point clicked twice: the segment between the two would have no direction.
-        if (!base.P.empty() && std::fabs(p.x - base.P.back().x) < kEqualTolerance &&
-            std::fabs(p.y - base.P.back().y) < kEqualTolerance) {
-            continue;
-        }
-        base.P.push_back({p.x, p.y});
+        clicked.push_back({p.x, p.y});
     }
-    const std::vector<TPoint>& P = base.P;
-    base.Closed = P.size() > 3 && std::fabs(P.back().x - P.front().x) <= kEqualTolerance &&
-                  std::fabs(P.back().y - P.front().y) <= kEqualTolerance;
-    return base;
+    return PathOfPoints(clicked, PathTolerance(clicked));
 }
 
 int TMlOffsetPath::StartCorner(int s) const {
@@ -576,6 +607,16 @@ void AssignCornerRadii(TMlOffsetPath& path, const TMlCornerRule& rule) {
     }
 }
 
+double TangentLength(double r, const TPoint& d1, const TPoint& d2) {
+    // tan(turn / 2) = |d1 x d2| / (|d1| |d2| + d1 . d2): exactly 1 at a square corner.
+    const double cross = std::fabs(d1.x * d2.y - d1.y * d2.x);
+    const double dot = d1.x * d2.x + d1.y * d2.y;
+    const double norms =
+        std::sqrt(d1.x * d1.x + d1.y * d1.y) * std::sqrt(d2.x * d2.x + d2.y * d2.y);
+    if (cross == 0.0 && dot >= 0.0) return 0.0;  // straight on (or no direction): no charge
+    return r * (cross / (norms + dot));
+}
+
 void ChargeCorners(TMlOffsetPath& path) {
     const std::vector<TPoint>& V = path.V;
     std::vector<double> len;
@@ -584,13 +625,13 @@ void ChargeCorners(TMlOffsetPath& path) {
     }
     for (int c : path.Corners()) {
         if (path.Bevel[static_cast<size_t>(c)] != 0) continue;
-        const double r = path.Radius[static_cast<size_t>(c)];
+        const double t = CornerTangentLength(path, c);
         double& before = len[static_cast<size_t>(path.SegmentBefore(c))];
         double& after = len[static_cast<size_t>(path.SegmentAfter(c))];
-        if (r + kEqualTolerance < before && r + kEqualTolerance < after) {
+        if (t + kEqualTolerance < before && t + kEqualTolerance < after) {
             path.Rounded[static_cast<size_t>(c)] = true;
-            before = before - r;
-            after = after - r;
+            before = before - t;
+            after = after - t;
         }
     }
 }
@@ -754,8 +795,13 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
                            TMlScale scale, int maxSeg,
                            const std::function<void(const TMlFill&)>& onFill,
                            const std::function<void(TMlRow&)>& onRow) {
+    return BuildMultiLine(table, BasePoints(points, slots, maxSeg), scale, onFill, onRow);
+}
+
+TMlGeometry BuildMultiLine(const TLineTable& table, const TMlBasePath& base, TMlScale scale,
+                           const std::function<void(const TMlFill&)>& onFill,
+                           const std::function<void(TMlRow&)>& onRow) {
     TMlGeometry g;
-    const TMlBasePath base = BasePoints(points, slots, maxSeg);
     g.Closed = base.Closed;
     // The fill lies under the rows: it is built (from the two outer rows) and handed on first.
     if (table.Fill != TFillKind::None) {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 // The indicated points of the exchange store (exchange/JwwGaibu.h), read only in the .cpp.
@@ -85,6 +86,13 @@ struct TMlGeometry {
     TMlFill Fill;  // empty for a table without fill
 };
 
+// The base path: P[0..N-1], the indicated points 1..N. Closed when N > 3 and the last point is
+// the first within the path's tolerance in x and in y; P[N-1] then stands for P[0].
+struct TMlBasePath {
+    std::vector<TPoint> P;
+    bool Closed = false;
+};
+
 // How a row's stored lengths become drawing units. Rows in drawing-size millimetres (Zusun) are
 // multiplied by the current layer group's scale. With drawing-size coordinates (the host sent
 // "bz": the path is in paper millimetres) real-size rows are divided by the scale instead and
@@ -117,6 +125,12 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
                            const std::function<void(const TMlFill&)>& onFill,
                            const std::function<void(TMlRow&)>& onRow);
 
+// The same along a path of lines (points already simplified, PathOfPoints): the engine under
+// every entry point above, and under a selection of lines alone (ElementOffset.h).
+TMlGeometry BuildMultiLine(const TLineTable& table, const TMlBasePath& base, TMlScale scale,
+                           const std::function<void(const TMlFill&)>& onFill,
+                           const std::function<void(TMlRow&)>& onRow);
+
 // Where the elements of a row begin and finish, as TMlRow::Ends holds it.
 TMlRowEnds RowEndsOf(const std::vector<TMlElement>& elements);
 
@@ -127,16 +141,18 @@ bool WriterDraws(const TMlElement& e);
 
 // ---- The steps, for tests and for pictures that need the base path ----
 
-// The base path: P[0..N-1], the indicated points 1..N. Closed when N > 3 and the last point is
-// the first within 1e-10 in x and in y; P[N-1] then stands for P[0].
-struct TMlBasePath {
-    std::vector<TPoint> P;
-    bool Closed = false;
-};
+// The tolerance of a path through the points: 1e-8 x (1 + the largest absolute coordinate that
+// is finite), the tolerance by which selected lines chain (EntityPaths.h).
+double PathTolerance(std::span<const TPoint> points);
 
-// Base points: the consecutive set points from slot 1, of the slots 1 .. maxSeg + 1; a point
-// that lies within 1e-10 in x and in y of the point kept before it (a point clicked twice) is
-// the same point and is left out.
+// The path of lines from each point to the next, simplified the same way wherever its pieces
+// lie: a piece whose ends differ by at most tol in x and in y (a point clicked twice) is left out,
+// and the path runs from the start of the first piece kept through the end of every piece kept.
+// Closed when it has more than three points and the last is the first within tol.
+TMlBasePath PathOfPoints(std::span<const TPoint> points, double tol);
+
+// Base points: the consecutive set points from slot 1, of the slots 1 .. maxSeg + 1, as
+// PathOfPoints simplifies them with their PathTolerance.
 TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg);
 
 // One row's offset path: vertices V[0..h-1], segment s from V[s] to V[s+1]. Per corner k
@@ -216,8 +232,14 @@ void AssignCornerRadii(TMlOffsetPath& path, double r1, double r2);
 // The same by any rule: each corner (a bevel counted once, at its first end) by its turn.
 void AssignCornerRadii(TMlOffsetPath& path, const TMlCornerRule& rule);
 
-// Charging the corners: a corner is rounded when its radius fits into what is left of both
-// neighbouring segments, and is then charged against both; the closing corner comes last.
+// The tangent length of a corner of radius r between the directions d1 and d2: r tan(turn / 2),
+// how far the arc's tangent points lie from the corner (r at a square corner, less at a gentler
+// turn, more at a sharper one); 0 where the path runs straight on.
+double TangentLength(double r, const TPoint& d1, const TPoint& d2);
+
+// Charging the corners: a corner is rounded when its tangent length fits into what is left of
+// both neighbouring segments, and is then charged that length against both; the closing corner
+// comes last. O(corners).
 void ChargeCorners(TMlOffsetPath& path);
 
 // Keeping the arcs that fit: a rounded corner's fillet is computed once; the corner stays

@@ -288,8 +288,13 @@ TEST(MultiLineGeometry, BasePointsCountAPointClickedTwiceOnce) {
     const Case cases[] = {
         {{{0, 0}, {0, 0}}, 98, 1},
         {{{0, 0}, {1, 0}, {1, 0}, {2, 0}}, 98, 3},
-        {{{0, 0}, {1, 0}, {1 + 5e-11, 5e-11}, {2, 0}}, 98, 3},
-        {{{0, 0}, {1e-10, 0}}, 98, 2},
+        // The tolerance is 1e-8 x (1 + the largest coordinate): 3e-8 here, 1e-8 below.
+        {{{0, 0}, {1, 0}, {1 + 2.9e-8, 2.9e-8}, {2, 0}}, 98, 3},
+        {{{0, 0}, {1, 0}, {1 + 3.1e-8, 0}, {2, 0}}, 98, 4},
+        {{{0, 0}, {1e-8, 0}}, 98, 1},
+        {{{0, 0}, {2e-8, 0}}, 98, 2},
+        // A repeat at the start: the path starts where its first piece with a length starts.
+        {{{0, 0}, {1e-9, 0}, {5, 0}}, 98, 2},
         // Mode 1 takes the slots 1 and 2: the same point twice leaves nothing to draw.
         {{{0, 0}, {0, 0}, {5, 0}}, 1, 1},
         {{{0, 0}, {0, 0}, {5, 0}}, 2, 2},
@@ -303,16 +308,24 @@ TEST(MultiLineGeometry, BasePointsCountAPointClickedTwiceOnce) {
                   static_cast<size_t>(c.count));
     }
     EXPECT_TRUE(BasePoints(nullptr, 100, 98).P.empty());
+    const auto start = Points({{0, 0}, {1e-9, 0}, {5, 0}});
+    EXPECT_EQ(BasePoints(start.data(), 100, 98).P.front().x, 1e-9);
 }
 
 TEST(MultiLineGeometry, CrossingTangentPointsLeaveTheLaterCornerSharp) {
     const TMlBasePath base = BasePoints(
         Points({{0, 0}, {100, 0}, {77.5, 38.971143}, {27.5, -47.631397}}).data(), 100, 98);
+    // Turns of 120 degrees: tangent lengths r tan 60. Charging by them already leaves the later
+    // corner sharp at radius 10; the corners are marked rounded here without it, so that the
+    // crossing itself is what sharpens it.
     for (const auto& [r, rounded] : {std::pair{10.0, std::vector<bool>{false, true, false, false}},
                                      std::pair{2.0, std::vector<bool>{false, true, true, false}}}) {
         TMlOffsetPath path = OffsetVertices(base, 5);
         AssignCornerRadii(path, r, r);
-        ChargeCorners(path);
+        TMlOffsetPath charged = path;
+        ChargeCorners(charged);
+        EXPECT_EQ(charged.Rounded, rounded) << r;
+        path.Rounded = {false, true, true, false};
         KeepArcsThatFit(path);
         EXPECT_EQ(path.Rounded, (std::vector<bool>{false, true, true, false})) << r;
         SharpenCrossingCorners(path);
@@ -330,7 +343,12 @@ TEST(MultiLineGeometry, CrossingOnTheLastSegmentOfAClosedPathSharpensTheClosingC
     ASSERT_TRUE(base.Closed);
     TMlOffsetPath path = OffsetVertices(base, 0);
     AssignCornerRadii(path, 4.8, 4.8);
-    ChargeCorners(path);
+    // Charged by their tangent lengths (5.3 each) the closing corner no longer fits after
+    // corner 3; marked rounded without the charge, the crossing sharpens it.
+    TMlOffsetPath charged = path;
+    ChargeCorners(charged);
+    EXPECT_EQ(charged.Rounded, (std::vector<bool>{false, false, false, true, false}));
+    path.Rounded = {true, false, false, true, false};
     KeepArcsThatFit(path);
     EXPECT_EQ(path.Rounded, (std::vector<bool>{true, false, false, true, false}));
     SharpenCrossingCorners(path);
