@@ -742,10 +742,9 @@ std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k,
 }
 
 TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& path, TMlScale scale,
-                                const std::function<void(TMlRow&)>& onRow,
-                                const std::function<void(const TMlFill&)>& onFill) {
+                                const TMlSink& sink) {
     TMlBasePath base;
-    if (LinesAlone(path, base)) return BuildMultiLine(table, base, scale, onFill, onRow);
+    if (LinesAlone(path, base)) return BuildMultiLine(table, base, scale, sink);
     TMlGeometry g;
     g.Closed = path.Closed;
     const bool valid = path.Pieces.size() == path.TangentToNext.size();
@@ -779,7 +778,7 @@ TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& pat
         };
         g.Fill = FillBetween(table, side(fillRows.left), side(fillRows.right), path.Closed);
     }
-    if (onFill) onFill(g.Fill);
+    if (sink.Fill) sink.Fill(g.Fill);
 
     for (int j = 1; j <= kRowCount; ++j) {
         const TLineItem& item = table.pa[static_cast<size_t>(j)];
@@ -791,8 +790,9 @@ TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& pat
         } else {
             row.Ends = TMlRowEnds{};
         }
-        if (onRow) onRow(row);
+        if (sink.Row) sink.Row(row);
         g.Rows.push_back(std::move(row));
     }
+    HandCaps(table, g, sink);
     return g;
 }

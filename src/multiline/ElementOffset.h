@@ -77,10 +77,9 @@ std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k, doubl
 std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k,
                                        const TMlCornerRule& rule, TMlRowEnds& ends);
 
-// The whole table along one path: its fill between the two outer rows (MultiLineFill.h), handed
-// to onFill (when given) first, then every drawn row in row order (lengths and corner radii by
-// the table's rule, scaled as along clicked points), each handed to onRow (when given) as soon as
-// it is built, before it is stored.
+// The whole table along one path: its fill between the two outer rows (MultiLineFill.h), then
+// every drawn row in row order (lengths and corner radii by the table's rule, scaled as along
+// clicked points), then the caps, each handed to the sink as it is built (TMlSink). A path of
+// lines alone is drawn by the construction along clicked points through its vertices.
 TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& path, TMlScale scale,
-                                const std::function<void(TMlRow&)>& onRow = nullptr,
-                                const std::function<void(const TMlFill&)>& onFill = nullptr);
+                                const TMlSink& sink = {});

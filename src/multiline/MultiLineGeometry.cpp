@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "exchange/JwwGaibu.h"
+#include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineFill.h"
 #include "util/HostLimits.h"
 #include "util/MyFunc.h"
@@ -518,17 +518,10 @@ TMlBasePath PathOfPoints(std::span<const TPoint> points, double tol) {
     return base;
 }
 
-TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
-    std::vector<TPoint> clicked;
-    if (points == nullptr) return {};
-    // The point slots end at index 99; a larger maxSeg simply runs to the end of the slots.
-    const int64_t maxPoints = static_cast<int64_t>(maxSeg) + 1;
-    for (int64_t i = 1; i <= maxPoints && i < static_cast<int64_t>(slots); ++i) {
-        const TJwwIndPoint& p = points[static_cast<size_t>(i)];
-        if (!p.flg) break;
-        clicked.push_back({p.x, p.y});
-    }
-    return PathOfPoints(clicked, PathTolerance(clicked));
+TMlBasePath BasePoints(std::span<const TPoint> points, int maxSeg) {
+    const size_t count = maxSeg < 0 ? 0 : std::min(points.size(), static_cast<size_t>(maxSeg) + 1);
+    const std::span<const TPoint> used = points.first(count);
+    return PathOfPoints(used, PathTolerance(used));
 }
 
 int TMlOffsetPath::StartCorner(int s) const {
@@ -781,32 +774,26 @@ TMlRowEnds RowEnds(const std::vector<TMlElement>& elements) {
 
 TMlRowEnds RowEndsOf(const std::vector<TMlElement>& elements) { return RowEnds(elements); }
 
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg) {
-    return BuildMultiLine(table, points, slots, scale, maxSeg, nullptr);
+void HandCaps(const TLineTable& table, const TMlGeometry& g, const TMlSink& sink) {
+    if (!sink.Caps) return;
+    // A table without caps, or with nothing to cap, hands on nothing.
+    const TMlCaps caps = BuildCaps(g, table.StartCap, table.EndCap);
+    if (!caps.Row.Elements.empty()) sink.Caps(caps.Row);
 }
 
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg, const std::function<void(TMlRow&)>& onRow) {
-    return BuildMultiLine(table, points, slots, scale, maxSeg, nullptr, onRow);
-}
-
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg,
-                           const std::function<void(const TMlFill&)>& onFill,
-                           const std::function<void(TMlRow&)>& onRow) {
-    return BuildMultiLine(table, BasePoints(points, slots, maxSeg), scale, onFill, onRow);
+TMlGeometry BuildMultiLine(const TLineTable& table, std::span<const TPoint> points, TMlScale scale,
+                           int maxSeg, const TMlSink& sink) {
+    return BuildMultiLine(table, BasePoints(points, maxSeg), scale, sink);
 }
 
 TMlGeometry BuildMultiLine(const TLineTable& table, const TMlBasePath& base, TMlScale scale,
-                           const std::function<void(const TMlFill&)>& onFill,
-                           const std::function<void(TMlRow&)>& onRow) {
+                           const TMlSink& sink) {
     TMlGeometry g;
     g.Closed = base.Closed;
     // The fill lies under the rows: it is built (from the two outer rows) and handed on first.
     if (table.Fill != TFillKind::None) {
         g.Fill = BuildFill(table, base, scale);
-        if (onFill) onFill(g.Fill);
+        if (sink.Fill) sink.Fill(g.Fill);
     }
     for (int j = 1; j <= kRowCount; ++j) {
         const TLineItem& item = table.pa[static_cast<size_t>(j)];
@@ -815,15 +802,11 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TMlBasePath& base, TMl
 
         row.Elements = RowElements(OffsetRow(base, row.Kankaku, CornerRuleOf(table, item, scale)));
         row.Ends = RowEnds(row.Elements);
-        if (onRow) onRow(row);
+        if (sink.Row) sink.Row(row);
         g.Rows.push_back(std::move(row));
     }
+    HandCaps(table, g, sink);
     return g;
-}
-
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, TMlScale scale,
-                           int maxSeg) {
-    return BuildMultiLine(table, points, points ? kIPointSlots : 0, scale, maxSeg);
 }
 
 bool WriterDraws(const TMlElement& e) {

@@ -17,8 +17,6 @@
 #include <span>
 #include <vector>
 
-// The indicated points of the exchange store (exchange/JwwGaibu.h), read only in the .cpp.
-struct TJwwIndPoint;
 #include "settings/LineTables.h"  // TLineTable, TLineItem
 #include "util/MyFunc.h"          // TFillet
 #include "util/Point.h"
@@ -105,31 +103,29 @@ struct TMlScale {
     double Length(double value, bool zusun) const;
 };
 
-// The whole construction: base points 1.. from points[0..99] (slot 0 unused), at most maxSeg
-// segments, lengths of rows with Zusun multiplied by scale.
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, TMlScale scale,
-                           int maxSeg);
-// The same with the number of point slots given (points may hold fewer than 100; nullptr or 0
-// slots mean no points).
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg);
-// The same, handing each row to onRow as soon as it is built and before it is stored in the
-// result; onRow may change the row (a writer that has sent the row may drop its elements, so
-// that the rows' elements are not all held at once: the row's Ends stay for the caps).
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg, const std::function<void(TMlRow&)>& onRow);
-// The same, handing the table's fill to onFill before the first row (only for a table with a
-// fill, also when it has no solids): a writer draws it first, so that the lines lie on it.
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg,
-                           const std::function<void(const TMlFill&)>& onFill,
-                           const std::function<void(TMlRow&)>& onRow);
+// What the construction hands on as it goes, each part when it is built: the fill first (only
+// for a table with a fill, also when it has no solids), so that a writer draws it under the
+// lines; then every drawn row in row order, before it is stored (a writer that has sent the row
+// may drop its elements: its Ends stay for the caps); then the caps across the rows' ends (only
+// when they draw something). Any of them may be empty.
+struct TMlSink {
+    std::function<void(const TMlFill&)> Fill;
+    std::function<void(TMlRow&)> Row;
+    std::function<void(const TMlRow&)> Caps;
+};
+
+// The whole construction along the clicked points (the first maxSeg + 1 of them, simplified as
+// BasePoints does), lengths scaled by scale.
+TMlGeometry BuildMultiLine(const TLineTable& table, std::span<const TPoint> points, TMlScale scale,
+                           int maxSeg, const TMlSink& sink = {});
 
 // The same along a path of lines (points already simplified, PathOfPoints): the engine under
-// every entry point above, and under a selection of lines alone (ElementOffset.h).
+// the entry point above, and under a selection of lines alone (ElementOffset.h).
 TMlGeometry BuildMultiLine(const TLineTable& table, const TMlBasePath& base, TMlScale scale,
-                           const std::function<void(const TMlFill&)>& onFill,
-                           const std::function<void(TMlRow&)>& onRow);
+                           const TMlSink& sink = {});
+
+// The caps of the built rows (MultiLineCaps.h) handed to the sink, where they draw something.
+void HandCaps(const TLineTable& table, const TMlGeometry& g, const TMlSink& sink);
 
 // Where the elements of a row begin and finish, as TMlRow::Ends holds it.
 TMlRowEnds RowEndsOf(const std::vector<TMlElement>& elements);
@@ -151,9 +147,9 @@ double PathTolerance(std::span<const TPoint> points);
 // Closed when it has more than three points and the last is the first within tol.
 TMlBasePath PathOfPoints(std::span<const TPoint> points, double tol);
 
-// Base points: the consecutive set points from slot 1, of the slots 1 .. maxSeg + 1, as
-// PathOfPoints simplifies them with their PathTolerance.
-TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg);
+// Base points: the first maxSeg + 1 clicked points (all of them for a negative maxSeg is none),
+// as PathOfPoints simplifies them with their PathTolerance.
+TMlBasePath BasePoints(std::span<const TPoint> points, int maxSeg);
 
 // One row's offset path: vertices V[0..h-1], segment s from V[s] to V[s+1]. Per corner k
 // (vertex k; open paths have corners 1..h-2, closed ones 0..h-2 with corner 0 the closing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/PathPoints.h"
+#include "exchange/IndicatedPoints.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/ElementOffset.h"
 #include "multiline/EntityPaths.h"
@@ -24,7 +25,7 @@ using testing_support::Points;
 // Mode 2: the table along the clicked points.
 TMlGeometry AlongPoints(const TLineTable& table, const Path& path) {
     const auto pts = Points(path);
-    return BuildMultiLine(table, pts.data(), pts.size(), TMlScale(), 98);
+    return BuildMultiLine(table, IndicatedPoints(pts.data(), pts.size()), TMlScale(), 98);
 }
 
 // Mode 3: the table along the lines from each point to the next, selected; false when they do

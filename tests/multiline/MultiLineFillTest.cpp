@@ -13,6 +13,7 @@
 #include "app/Form.h"
 #include "common/PathPoints.h"
 #include "common/TestSupport.h"
+#include "exchange/IndicatedPoints.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineFill.h"
 #include "multiline/MultiLineGeometry.h"
@@ -201,7 +202,7 @@ int CountKind(const TMlFill& f, TMlSolid::Kind k) {
 
 TMlGeometry Build(const TLineTable& t, const Path& path, double scale = 1.0) {
     const auto pts = Points(path);
-    return BuildMultiLine(t, pts.data(), TMlScale(scale), 98);
+    return BuildMultiLine(t, IndicatedPoints(pts), TMlScale(scale), 98);
 }
 
 }  // namespace
@@ -377,7 +378,7 @@ TEST(MultiLineFill, TheReplyWritesTheFillFirstInItsColourThenTheRows) {
     std::vector<std::string> actual;
     for (int32_t i = 0; i < form.JG->t_MemN; ++i)
         actual.push_back(testing_support::U8(form.JG->t_Mem[static_cast<size_t>(i)]));
-    const TMlGeometry g = BuildMultiLine(t, form.JG->IPoints.data(), 1.0, 98);
+    const TMlGeometry g = BuildMultiLine(t, IndicatedPoints(form.JG->IPoints), 1.0, 98);
     std::vector<std::string> expected = {"lc3"};
     for (const TMlSolid& s : g.Fill.Solids) {
         std::vector<double> v;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/PathPoints.h"
+#include "exchange/IndicatedPoints.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/ElementOffset.h"
 #include "multiline/EntityPaths.h"
@@ -20,7 +21,7 @@ using testing_support::Points;
 
 TMlGeometry AlongPoints(const TLineTable& table, const Path& path) {
     const auto pts = Points(path);
-    return BuildMultiLine(table, pts.data(), pts.size(), TMlScale(), 98);
+    return BuildMultiLine(table, IndicatedPoints(pts.data(), pts.size()), TMlScale(), 98);
 }
 
 TMlGeometry AlongLines(const TLineTable& table, const Path& path) {
