@@ -228,6 +228,20 @@ TKeptPieces JoinPieces(const TRowPlan& plan, std::vector<size_t> pieces, bool cl
     return kept;
 }
 
+// The per-vertex corner lists of a path whose vertices are set, unrounded, and the kept piece
+// of each segment: the pieces run along the segments that are not bevel lines, in order. O(n).
+void NotePieces(TMlOffsetPath& path, const std::vector<size_t>& pieces) {
+    path.Radius.assign(path.V.size(), 0.0);
+    path.Rounded.assign(path.V.size(), false);
+    path.Fillet.assign(path.V.size(), TFillet{});
+    size_t m = 0;
+    for (int s = 0; s < path.Segments(); ++s) {
+        const bool bevelLine =
+            path.Bevel[static_cast<size_t>(s)] == 1 && path.Bevel[static_cast<size_t>(s + 1)] == 2;
+        path.Piece.push_back(!bevelLine && m < pieces.size() ? static_cast<int>(pieces[m++]) : -1);
+    }
+}
+
 // The row's offset path: one vertex per mitre or plain joint, two per bevel (the bevel line
 // between them). A mitre beyond the limit is a vertex when `bevelBeyondLimit` is false.
 TMlOffsetPath PathOfPieces(const TRowPlan& plan, const TKeptPieces& kept, bool bevelBeyondLimit) {
@@ -280,16 +294,7 @@ TMlOffsetPath PathOfPieces(const TRowPlan& plan, const TKeptPieces& kept, bool b
             push(end, 0, false, 0.0);
         }
     }
-    path.Radius.assign(path.V.size(), 0.0);
-    path.Rounded.assign(path.V.size(), false);
-    path.Fillet.assign(path.V.size(), TFillet{});
-    // The kept pieces run along the segments that are not bevel lines, in order.
-    size_t m = 0;
-    for (int s = 0; s < path.Segments(); ++s) {
-        const bool bevelLine =
-            path.Bevel[static_cast<size_t>(s)] == 1 && path.Bevel[static_cast<size_t>(s + 1)] == 2;
-        path.Piece.push_back(!bevelLine && m < pc.size() ? static_cast<int>(pc[m++]) : -1);
-    }
+    NotePieces(path, pc);
     return path;
 }
 
