@@ -397,6 +397,9 @@ TMlOffsetPath RoundedPath(const TRowPlan& plan, TKeptPieces& kept, const TMlCorn
                           double k) {
     TMlOffsetPath path = PathOfPieces(plan, kept, false);
     RoundCorners(path, rule);
+    // Bound: a pass that changes anything turns a joint beyond the limit into a bevel or into one
+    // kept for its arc, and one kept for its arc at most once more into a bevel: at most twice
+    // as many passes as joints, each O(pieces).
     bool changed = true;
     while (changed) {
         changed = false;
@@ -435,13 +438,25 @@ int VertexOfJoint(const TMlOffsetPath& path, int m) {
     return -1;
 }
 
+// The vertex of every joint of the kept pieces, as VertexOfJoint finds it, in one pass.
+std::vector<int> VerticesOfJoints(const TMlOffsetPath& path, size_t joints) {
+    std::vector<int> vertexOf(joints, -1);
+    for (size_t v = path.V.size(); v-- > 0;) {
+        const int m = path.Joint[v];
+        if (m >= 0 && static_cast<size_t>(m) < joints)
+            vertexOf[static_cast<size_t>(m)] = static_cast<int>(v);
+    }
+    return vertexOf;
+}
+
 // True when the kept piece m is too short to hold the arcs of its two corners: they are not both
 // rounded, a radius is due at one of them at least, and both their tangent lengths and their
 // radii together reach its length (a piece that holds its corners' radii is a side of the path of
 // its own, not a point clicked twice).
-bool TooShortForItsCorners(const TKeptPieces& kept, const TMlOffsetPath& path, size_t m) {
-    const int vs = VertexOfJoint(path, static_cast<int>(m));
-    const int ve = VertexOfJoint(path, static_cast<int>((m + 1) % kept.pieces.size()));
+bool TooShortForItsCorners(const TKeptPieces& kept, const TMlOffsetPath& path,
+                           const std::vector<int>& vertexOf, size_t m) {
+    const int vs = vertexOf[m];
+    const int ve = vertexOf[(m + 1) % kept.pieces.size()];
     if (vs < 0 || ve != vs + 1) return false;
     const size_t a = static_cast<size_t>(vs);
     const size_t b = static_cast<size_t>(ve);
@@ -458,7 +473,8 @@ bool TooShortForItsCorners(const TKeptPieces& kept, const TMlOffsetPath& path, s
 
 // Skips, one at a time, a kept piece too short for its two corners when the corner of its two
 // neighbours can be rounded in its place: a point clicked again near a corner draws the corner
-// as if it had been clicked once.
+// as if it had been clicked once. Bound: every pass but the last skips a piece, so at most
+// pieces - 1 passes; a pass is O(pieces) plus a trial row (O(pieces)) per short piece.
 void SkipShortPieces(const TRowPlan& plan, TKeptPieces& kept, TMlOffsetPath& path,
                      const TMlCornerRule& rule, double k) {
     bool skipped = true;
@@ -468,8 +484,9 @@ void SkipShortPieces(const TRowPlan& plan, TKeptPieces& kept, TMlOffsetPath& pat
         if (count < 3) return;
         const size_t first = kept.closed ? 0 : 1;
         const size_t last = kept.closed ? count : count - 1;
+        const std::vector<int> vertexOf = VerticesOfJoints(path, count);
         for (size_t m = first; m < last && !skipped; ++m) {
-            if (!TooShortForItsCorners(kept, path, m)) continue;
+            if (!TooShortForItsCorners(kept, path, vertexOf, m)) continue;
             std::vector<size_t> pieces = kept.pieces;
             pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(m));
             if (RemoveBackwardPieces(plan, kept.closed, pieces).size() != pieces.size()) continue;
@@ -553,6 +570,8 @@ TMlOffsetPath OffsetRow(const TMlBasePath& base, double k, double r1, double r2)
 TMlOffsetPath OffsetRow(const TMlBasePath& base, double k, const TMlCornerRule& rule) {
     const TRowPlan plan(base, k);
     std::vector<size_t> pieces = AllPieces(plan);
+    // Bound: every repeat leaves one more piece out, so at most as many rows are built as the
+    // path has pieces (in practice one).
     while (true) {
         TKeptPieces kept =
             JoinPieces(plan, RemoveBackwardPieces(plan, base.Closed, pieces), base.Closed);
