@@ -4,7 +4,7 @@
 #   bench/old_new_runs.sh OLD_PROGRAM NEW_PROGRAM [hyperfine options...]
 #
 # - mode 2: ten rounded rows along a zig-zag of 99 indicated points (bench/zigzag_fixture.sh);
-# - mode 3: the same table along a selection of 100 000 lines, 1 000 zig-zag paths of 100
+# - mode 3: a road table along a selection of 100 000 lines, 1 000 zig-zag paths of 100
 #   segments each (written back and drawn along).
 # Prints hyperfine's table and, per mode, the ratio new / old of the median wall time and of the
 # user + system CPU time (below 1: the new build is faster). Needs hyperfine.
@@ -27,7 +27,28 @@ for side in old new; do
     cp "${!side}" "$work/$side/multiline"
     write_zigzag_fixture "$work/$side" multiline "old against new"
 done
-# The mode-3 selection: 1 000 paths of 100 segments, zig-zagging 10 across and 5 up and down.
+# Mode 3 draws a road table (a centre line and edges 3 to each side, radii 2 and 4) from its
+# own folders, along a selection of 1 000 paths of 100 segments, zig-zagging 10 across and 5 up
+# and down.
+for side in old new; do
+    mkdir "$work/$side-road"
+    cp "${!side}" "$work/$side-road/multiline"
+done
+python3 - "$work/old-road/multiline.dat" <<'PY'
+import sys
+rows = [(1, 3, 2, 4, 2, 1), (1, 0, 0, 0, 6, 5), (1, -3, 4, 2, 2, 1)] + [(0, 0, 0, 0, 0, 0)] * 7
+lines = ["50", "50", "1", "road"]
+for field in range(4):
+    lines += [str(r[field]) for r in rows]
+lines += ["0"] * 10
+lines += [str(r[4]) for r in rows] + [str(r[5]) for r in rows] + ["-1"] * 10
+for t in range(2, 41):
+    lines += [""] + ["0"] * 70 + ["-1"] * 10
+assert len(lines) == 3243
+with open(sys.argv[1], "w", newline="", encoding="utf-8") as f:
+    f.write("\ufeff" + "".join(l + "\r\n" for l in lines))
+PY
+cp "$work/old-road/multiline.dat" "$work/new-road/multiline.dat"
 python3 - "$work/mode3.orig" <<'PY'
 import sys
 with open(sys.argv[1], "w", newline="") as f:
@@ -42,8 +63,8 @@ PY
 hyperfine --warmup 2 --runs 15 -N --export-json "$work/result.json" "$@" \
     --prepare "cp $work/old/exchange.orig $work/old/JWC_TEMP.TXT" -n "old mode 2" "$work/old/multiline 2" \
     --prepare "cp $work/new/exchange.orig $work/new/JWC_TEMP.TXT" -n "new mode 2" "$work/new/multiline 2" \
-    --prepare "cp $work/mode3.orig $work/old/JWC_TEMP.TXT" -n "old mode 3" "$work/old/multiline 3" \
-    --prepare "cp $work/mode3.orig $work/new/JWC_TEMP.TXT" -n "new mode 3" "$work/new/multiline 3"
+    --prepare "cp $work/mode3.orig $work/old-road/JWC_TEMP.TXT" -n "old mode 3" "$work/old-road/multiline 3" \
+    --prepare "cp $work/mode3.orig $work/new-road/JWC_TEMP.TXT" -n "new mode 3" "$work/new-road/multiline 3"
 
 python3 - "$work/result.json" <<'PY'
 import json, statistics, sys

@@ -42,19 +42,24 @@ double TurnDeg(const TPoint& a0, const TPoint& a1, const TPoint& b0, const TPoin
     return turn;
 }
 
-// The plain offset of the base segment p -> q by k along its left normal.
-TSegment OffsetSegment(const TPoint& p, const TPoint& q, double k) {
-    const double theta = VectorAngle(q - p);
-    const TPoint u{CosOf(theta + kHalfPi), SinOf(theta + kHalfPi)};
+// The plain offset of the base segment p -> q by k along its unit left normal u.
+TSegment OffsetSegment(const TPoint& p, const TPoint& q, const TPoint& u, double k) {
     return {{p.x + k * u.x, p.y + k * u.y}, {q.x + k * u.x, q.y + k * u.y}};
 }
 
-// True when the base segment c -> d turns back on the base segment a -> b within kReversalBand
-// of a half turn (the difference of their directions taken in 0 ... 2 pi).
-bool NearlyReverses(const TPoint& a, const TPoint& b, const TPoint& c, const TPoint& d) {
-    double turn = VectorAngle(d - c) - VectorAngle(b - a);
+// True when a segment of direction angle after (radians) turns back on one of direction angle
+// before within kReversalBand of a half turn (the difference taken in 0 ... 2 pi).
+bool NearlyReverses(double before, double after) {
+    double turn = after - before;
     if (turn < 0.0) turn = turn + 2.0 * kPi;
     return std::fabs(turn - kPi) <= kReversalBand;
+}
+
+// The turn from direction angle before to after, in degrees, 0 <= turn < 360.
+double TurnDeg(double before, double after) {
+    double turn = after - before;
+    if (turn < 0.0) turn = turn + 360.0;
+    return turn;
 }
 
 // Distance of p from the segment a -> b.
@@ -88,8 +93,12 @@ class TRowPlan {
   public:
     TRowPlan(const TMlBasePath& base, double k) : base_(base), k_(k) {
         const size_t n = Count();
+        if (base.Dir.size() != n) own_ = SegmentDirs(base.P);
+        dir_ = base.Dir.size() == n ? &base.Dir : &own_;
         offset_.reserve(n);
-        for (size_t i = 0; i < n; ++i) offset_.push_back(OffsetSegment(P(i), P(i + 1), k));
+        for (size_t i = 0; i < n; ++i) {
+            offset_.push_back(OffsetSegment(P(i), P(i + 1), (*dir_)[i].normal, k));
+        }
     }
 
     size_t Count() const { return base_.P.size() < 2 ? 0 : base_.P.size() - 1; }
@@ -100,9 +109,11 @@ class TRowPlan {
     // out; for the closing joint of a closed path i is the last piece and j the first).
     TJoint Join(size_t i, size_t j) const {
         TJoint joint;
-        joint.turn = TurnDeg(P(i), P(i + 1), P(j), P(j + 1));
+        const TMlSegmentDir& before = (*dir_)[i];
+        const TMlSegmentDir& after = (*dir_)[j];
+        joint.turn = TurnDeg(before.deg, after.deg);
         const bool adjacent = j == i + 1 || (base_.Closed && i + 1 == Count() && j == 0);
-        if (NearlyReverses(P(i), P(i + 1), P(j), P(j + 1))) {
+        if (NearlyReverses(before.rad, after.rad)) {
             joint.kind = TJoinKind::Bevel;
             return joint;
         }
@@ -156,6 +167,8 @@ class TRowPlan {
 
     const TMlBasePath& base_;
     double k_;
+    std::vector<TMlSegmentDir> own_;  // where the base path has none of its own
+    const std::vector<TMlSegmentDir>* dir_ = nullptr;
     std::vector<TSegment> offset_;
 };
 
@@ -537,7 +550,19 @@ TMlBasePath PathOfPoints(std::span<const TPoint> points, double tol) {
     if (base.P.empty()) base.P.push_back(points.front());
     const std::vector<TPoint>& P = base.P;
     base.Closed = P.size() > 3 && same(P.back(), P.front());
+    base.Dir = SegmentDirs(P);
     return base;
+}
+
+std::vector<TMlSegmentDir> SegmentDirs(const std::vector<TPoint>& P) {
+    std::vector<TMlSegmentDir> dirs;
+    for (size_t i = 0; i + 1 < P.size(); ++i) {
+        const double theta = VectorAngle(P[i + 1] - P[i]);
+        dirs.push_back({theta,
+                        VectorAngleDeg(P[i + 1] - P[i]),
+                        {CosOf(theta + kHalfPi), SinOf(theta + kHalfPi)}});
+    }
+    return dirs;
 }
 
 TMlBasePath BasePoints(std::span<const TPoint> points, int maxSeg) {

@@ -86,10 +86,21 @@ struct TMlGeometry {
 
 // The base path: P[0..N-1], the indicated points 1..N. Closed when N > 3 and the last point is
 // the first within the path's tolerance in x and in y; P[N-1] then stands for P[0].
+// Per segment of a base path, what every row reads: the angle of its direction (radians and
+// degrees, as VectorAngle and VectorAngleDeg give them) and its unit left normal.
+struct TMlSegmentDir {
+    double rad = 0.0, deg = 0.0;
+    TPoint normal;
+};
 struct TMlBasePath {
     std::vector<TPoint> P;
     bool Closed = false;
+    // Per segment, set by PathOfPoints (a path built otherwise has none; the rows then work
+    // them out themselves).
+    std::vector<TMlSegmentDir> Dir;
 };
+// The directions of the base path's segments. O(segments).
+std::vector<TMlSegmentDir> SegmentDirs(const std::vector<TPoint>& P);
 
 // How a row's stored lengths become drawing units. Rows in drawing-size millimetres (Zusun) are
 // multiplied by the current layer group's scale. With drawing-size coordinates (the host sent
