@@ -106,8 +106,23 @@ class TRowPlan {
     const TSegment& Offset(size_t i) const { return offset_[i]; }
 
     // The joint of piece i with the later piece j (j == i + 1 unless pieces between were left
-    // out; for the closing joint of a closed path i is the last piece and j the first).
+    // out; for the closing joint of a closed path i is the last piece and j the first). The
+    // joint of two neighbouring pieces is worked out once and kept: the passes over the row ask
+    // for it several times.
     TJoint Join(size_t i, size_t j) const {
+        if (j != i + 1) return NewJoin(i, j);
+        if (known_.empty()) {
+            known_.assign(Count(), 0);
+            joints_.resize(Count());
+        }
+        if (!known_[i]) {
+            joints_[i] = NewJoin(i, j);
+            known_[i] = 1;
+        }
+        return joints_[i];
+    }
+
+    TJoint NewJoin(size_t i, size_t j) const {
         TJoint joint;
         const TMlSegmentDir& before = (*dir_)[i];
         const TMlSegmentDir& after = (*dir_)[j];
@@ -170,6 +185,8 @@ class TRowPlan {
     std::vector<TMlSegmentDir> own_;  // where the base path has none of its own
     const std::vector<TMlSegmentDir>* dir_ = nullptr;
     std::vector<TSegment> offset_;
+    mutable std::vector<char> known_;     // per piece: the joint with the next one is known
+    mutable std::vector<TJoint> joints_;  // and is this
 };
 
 // The kept pieces of a row in path order, with joints[m] the joint before pieces[m] (joints[0]
