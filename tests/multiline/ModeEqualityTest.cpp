@@ -250,3 +250,28 @@ TEST(ModeEquality, MitreLimitBoundaryInBothModes) {
         EXPECT_EQ(FirstDifference(two, three), "") << c.innerDeg;
     }
 }
+
+// The same limit where a line meets an arc (a path with arcs keeps its own offsets): an arc of
+// radius 1e6 leaves the line's end at the turn, so that the corner is the lines' corner but for
+// the arc's curvature.
+TEST(ModeEquality, MitreLimitBoundaryWhereALineMeetsAnArc) {
+    const double limitAngle = 2.0 * std::asin(0.25) / kOneDegree;
+    struct Case {
+        double innerDeg;
+        int lines;  // mitre: the line alone; bevel: the line and the bevel line
+    };
+    for (const Case c : {Case{limitAngle + 0.05, 1}, Case{limitAngle - 0.05, 2}}) {
+        const double turn = (180.0 - c.innerDeg) * kOneDegree;
+        const double r = 1e6;
+        const double phi = turn - kPi / 2;  // the arc's angle at the line's end
+        const TPoint centre{1000 - r * std::cos(phi), -r * std::sin(phi)};
+        const std::vector<TPathElement> el = {
+            PathLine({0, 0}, {1000, 0}),
+            PathArc(centre, r, phi / kOneDegree, phi / kOneDegree + 0.5)};
+        const TEntityPaths paths = ChainEntityPaths(el);
+        ASSERT_EQ(paths.Paths.size(), 1u);
+        const TMlGeometry g = BuildMultiLineAlong(
+            OneRow(-10, 0, 0), CurvePathOf(el, paths.Paths[0], paths.Tolerance), TMlScale());
+        EXPECT_EQ(Lines(g.Rows[0]), c.lines) << c.innerDeg;
+    }
+}
