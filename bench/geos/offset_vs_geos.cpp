@@ -41,7 +41,8 @@ std::vector<TPoint> Path(size_t n, uint64_t seed, double y0) {
 
 std::vector<std::vector<TPoint>> Paths(size_t count) {
     std::vector<std::vector<TPoint>> out;
-    for (size_t i = 0; i < count; ++i) out.push_back(Path(kSegments / count, 7 + i, 1e4 * static_cast<double>(i)));
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(Path(kSegments / count, 7 + i, 1e4 * static_cast<double>(i)));
     return out;
 }
 
