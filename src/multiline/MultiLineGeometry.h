@@ -4,9 +4,12 @@
 // with a fill also gets the solids between its two outer rows (MultiLineFill.h), built before
 // the rows.
 //
-// The construction runs as the steps declared below, in this order, for every drawn row:
-// base points (once per path), offset vertices, corner radii, charging the corners, keeping the
-// arcs that fit, keeping overlapping arcs apart, and the row's elements. A closed path has one
+// The construction takes plain points (no exchange types) and hands the fill, the rows and the
+// caps to one sink (TMlSink). It runs as the steps declared below, in this order, for every
+// drawn row: base points (once per path: the simplification of points clicked twice, and each
+// segment's direction), offset vertices, corner radii, charging the corners by their tangent
+// lengths, keeping the arcs that fit, keeping overlapping arcs apart, and the row's elements.
+// Selected lines without arcs are drawn by the same steps (ElementOffset.h). A closed path has one
 // wrap-around corner index: its closing corner is corner 0, the corner before corner 0 is the last
 // one.
 #pragma once
