@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/Form.h"
+#include "exchange/IndicatedPoints.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineGeometry.h"
 #include "settings/LineTables.h"
@@ -56,7 +57,8 @@ void BM_BuildMultiLine99Points10Rows(benchmark::State& state) {
     auto form = MakeForm();
     size_t elements = 0;
     for (auto _ : state) {
-        const TMlGeometry g = BuildMultiLine(form->LinTbl[1], form->JG->IPoints.data(), 1.0, 98);
+        const TMlGeometry g =
+            BuildMultiLine(form->LinTbl[1], IndicatedPoints(form->JG->IPoints), 1.0, 98);
         elements = 0;
         for (const TMlRow& row : g.Rows) elements += row.Elements.size();
         benchmark::DoNotOptimize(g.Rows.data());

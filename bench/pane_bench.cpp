@@ -50,11 +50,11 @@ BENCHMARK(BM_PanePicture10Rows)->Unit(benchmark::kMicrosecond);
 void BM_Baseline_BuildAlongSample10Rows(benchmark::State& state) {
     const TLineTable t = TenRows();
     const double u = ui::SampleUnit(t, 1.0);
-    const std::vector<TJwwIndPoint> open = ui::PathPointSlots(ui::SampleOpenPath(u));
-    const std::vector<TJwwIndPoint> square = ui::PathPointSlots(ui::SampleSquare(u));
+    const std::vector<TPoint> open = ui::SampleOpenPath(u);
+    const std::vector<TPoint> square = ui::SampleSquare(u);
     for (auto _ : state) {
-        TMlGeometry a = BuildMultiLine(t, open.data(), open.size(), 1.0, 98);
-        TMlGeometry b = BuildMultiLine(t, square.data(), square.size(), 1.0, 98);
+        TMlGeometry a = BuildMultiLine(t, open, 1.0, 98);
+        TMlGeometry b = BuildMultiLine(t, square, 1.0, 98);
         benchmark::DoNotOptimize(a.Rows.data());
         benchmark::DoNotOptimize(b.Rows.data());
     }

@@ -25,6 +25,7 @@
 #include "FuzzInput.h"
 #include "app/Form.h"
 #include "app/ReplyRows.h"
+#include "exchange/IndicatedPoints.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
@@ -119,8 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The same construction as a whole value.
-    const TMlGeometry g =
-        BuildMultiLine(table, jg.IPoints.data(), jg.IPoints.size(), scale, maxSeg);
+    const TMlGeometry g = BuildMultiLine(table, IndicatedPoints(jg.IPoints), scale, maxSeg);
     const TMlCaps c = BuildCaps(g, table.StartCap, table.EndCap);
     for (const TMlRow& row : g.Rows) {
         for (const TMlElement& e : row.Elements) Check(Finite(e));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "exchange/IndicatedPoints.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/ElementOffset.h"
 #include "multiline/EntityPaths.h"
@@ -68,6 +69,24 @@ void WriteFill(TJGdata& store, const TMlFill& fill) {
     }
 }
 
+namespace {
+
+// The reply as the construction's sink: the fill, each row as soon as it is built (its elements
+// then dropped, so that one row's elements are held at a time; its ends stay for the caps), the
+// caps in the attributes of the row they take them from.
+TMlSink ReplySink(TJGdata& store) {
+    TMlSink sink;
+    sink.Fill = [&store](const TMlFill& fill) { WriteFill(store, fill); };
+    sink.Row = [&store](TMlRow& row) {
+        WriteRow(store, row);
+        row.Elements = {};
+    };
+    sink.Caps = [&store](const TMlRow& caps) { WriteRow(store, caps); };
+    return sink;
+}
+
+}  // namespace
+
 double CurrentScale(const TJGdata& store) {
     if (store.CurLGrp < 0 || store.CurLGrp >= static_cast<int32_t>(store.LGrpScale.size()))
         return 1.0;
@@ -82,17 +101,8 @@ void WriteMultiLine(TJGdata& store, const TLineTable& table, int maxSeg) {
     // dropped. With drawing-size coordinates ("bz") real-size rows are divided by the scale.
     // The fill comes first, so that the lines lie on it; it is built from the two outer rows
     // before the rows are streamed.
-    const TMlGeometry g = BuildMultiLine(
-        table, store.IPoints.data(), store.IPoints.size(),
-        TMlScale(CurrentScale(store), store.Zusun), maxSeg,
-        [&store](const TMlFill& fill) { WriteFill(store, fill); },
-        [&store](TMlRow& row) {
-            WriteRow(store, row);
-            row.Elements = {};
-        });
-    // A table without caps, or with nothing to cap, writes nothing more.
-    const TMlCaps caps = BuildCaps(g, table.StartCap, table.EndCap);
-    if (!caps.Row.Elements.empty()) WriteRow(store, caps.Row);
+    BuildMultiLine(table, IndicatedPoints(store.IPoints),
+                   TMlScale(CurrentScale(store), store.Zusun), maxSeg, ReplySink(store));
 }
 
 namespace {
@@ -130,15 +140,7 @@ void WriteMultiLineAlong(TJGdata& store, const TLineTable& table, bool reversed)
     const TEntityPaths paths = ChainEntityPaths(elements, reversed);
     const TMlScale scale(CurrentScale(store), store.Zusun);
     for (const TEntityPath& p : paths.Paths) {
-        const TMlCurvePath path = CurvePathOf(elements, p, paths.Tolerance);
-        const TMlGeometry g = BuildMultiLineAlong(
-            table, path, scale,
-            [&store](TMlRow& row) {
-                WriteRow(store, row);
-                row.Elements = {};
-            },
-            [&store](const TMlFill& fill) { WriteFill(store, fill); });
-        const TMlCaps caps = BuildCaps(g, table.StartCap, table.EndCap);
-        if (!caps.Row.Elements.empty()) WriteRow(store, caps.Row);
+        BuildMultiLineAlong(table, CurvePathOf(elements, p, paths.Tolerance), scale,
+                            ReplySink(store));
     }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/ReplyRows.h"
+#include "exchange/IndicatedPoints.h"
 #include "multiline/MultiLineGeometry.h"
 #include "platform/platform.h"
 #include "settings/LineTables.h"
@@ -15,17 +16,10 @@
 
 namespace {
 
-// True when the construction has a path to draw along: two base points at least that do not
-// coincide, consecutive points within 1e-10 in x and in y counting as one.
+// True when the construction has a path to draw along: two base points at least, once the
+// points within the path's tolerance of each other count as one.
 bool HasPath(const TJGdata& jg, int maxSeg) {
-    const TMlBasePath base = BasePoints(jg.IPoints.data(), jg.IPoints.size(), maxSeg);
-    for (size_t i = 1; i < base.P.size(); ++i) {
-        const TPoint& a = base.P[i - 1];
-        const TPoint& b = base.P[i];
-        if (!(std::fabs(b.x - a.x) < kEqualTolerance && std::fabs(b.y - a.y) < kEqualTolerance))
-            return true;
-    }
-    return false;
+    return BasePoints(IndicatedPoints(jg.IPoints), maxSeg).P.size() >= 2;
 }
 
 // Mode 2 with a current table that draws no row draws nothing: the user is told why once, and

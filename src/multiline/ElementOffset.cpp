@@ -435,12 +435,11 @@ void CornerOrder(const TRowPieces& row, std::vector<size_t>& order) {
     if (row.closed && row.joints[0].kind != TJoin::Smooth) order.push_back(0);
 }
 
-// Rounds the mitre corners that take their radius, in the rule's order.
-void RoundCorners(const TCurvePlan& plan, TRowScratch& s, const TMlCornerRule& rule, double tol) {
-    TRowPieces& row = s.row;
+// Per kept piece: where it starts and ends after its joints, nothing charged yet, and the
+// tangent points of its rounded corners so far (its ends). O(pieces).
+void PieceSpans(const TCurvePlan& plan, TRowScratch& s) {
+    const TRowPieces& row = s.row;
     const size_t n = row.pieces.size();
-    // Per kept piece: where it starts and ends after its joints, what the corners have charged,
-    // and the tangent points of its rounded corners so far.
     std::vector<double>& start = s.start;
     std::vector<double>& end = s.end;
     std::vector<double>& charged = s.charged;
@@ -462,6 +461,19 @@ void RoundCorners(const TCurvePlan& plan, TRowScratch& s, const TMlCornerRule& r
         tStart[m] = start[m];
         tEnd[m] = end[m];
     }
+}
+
+// Rounds the mitre corners that take their radius, in the rule's order: each charges its
+// tangent length against both its pieces. O(pieces).
+void RoundCorners(const TCurvePlan& plan, TRowScratch& s, const TMlCornerRule& rule, double tol) {
+    TRowPieces& row = s.row;
+    const size_t n = row.pieces.size();
+    PieceSpans(plan, s);
+    const std::vector<double>& start = s.start;
+    const std::vector<double>& end = s.end;
+    std::vector<double>& charged = s.charged;
+    std::vector<double>& tStart = s.tStart;
+    std::vector<double>& tEnd = s.tEnd;
     bool first = true;
     bool refLeft = true;
     CornerOrder(row, s.corners);
@@ -478,9 +490,11 @@ void RoundCorners(const TCurvePlan& plan, TRowScratch& s, const TMlCornerRule& r
         // A mitre beyond the limit counts where its point is, as if it were kept.
         const double endBefore = j.beyond ? p.PosNearEnd(j.at) : end[bi];
         const double startAfter = j.beyond ? q.PosNearStart(j.at) : start[ai];
-        // Charging, as along clicked points: the radius fits into what is left of both pieces.
-        if (!(r + kEqualTolerance < endBefore - start[bi] - charged[bi]) ||
-            !(r + kEqualTolerance < end[ai] - startAfter - charged[ai])) {
+        // Charging, as along clicked points: the tangent length fits into what is left of both
+        // pieces.
+        const double t = TangentLength(r, p.EndDir(), q.StartDir());
+        if (!(t + kEqualTolerance < endBefore - start[bi] - charged[bi]) ||
+            !(t + kEqualTolerance < end[ai] - startAfter - charged[ai])) {
             continue;
         }
         const double side = j.left ? r : -r;
@@ -502,8 +516,8 @@ void RoundCorners(const TCurvePlan& plan, TRowScratch& s, const TMlCornerRule& r
             if (!(Norm(apex - j.base) <= reach)) continue;
         }
         row.fillets[jm] = {true, r, centre, t1, t2};
-        charged[bi] += r;
-        charged[ai] += r;
+        charged[bi] += t;
+        charged[ai] += t;
         tEnd[bi] = p1;
         tStart[ai] = p2;
     }
@@ -589,6 +603,37 @@ struct TElementPieces {
     }
 };
 
+// Tangent offsets whose ends differ by the rounding of the numbers meet at one point: a line's
+// end where one of them is a line (its numbers are exact), else the later one's start. Per
+// joint, in s.meets and s.meeting. O(pieces).
+void TangentMeetings(const TCurvePlan& plan, TRowScratch& s, double tol) {
+    const TRowPieces& row = s.row;
+    const size_t n = row.pieces.size();
+    s.meets.assign(n, 0);
+    s.meeting.resize(n);
+    for (size_t jm = 0; jm < n; ++jm) {
+        if ((jm == 0 && !row.closed) || row.joints[jm].kind != TJoin::Smooth) continue;
+        const TOffsetPiece& before = plan.Piece(row.pieces[jm > 0 ? jm - 1 : n - 1]);
+        const TOffsetPiece& after = plan.Piece(row.pieces[jm]);
+        if (std::fabs(before.b.x - after.a.x) > tol || std::fabs(before.b.y - after.a.y) > tol) {
+            continue;
+        }
+        s.meets[jm] = 1;
+        s.meeting[jm] = before.arc ? after.a : before.b;
+    }
+}
+
+// A full circle alone: its concentric circle.
+std::vector<TMlElement> FullCircle(const TCurvePlan& plan, TMlRowEnds& ends,
+                                   TElementPieces* pieces) {
+    std::vector<TMlElement> out;
+    const TOffsetPiece& p = plan.Piece(0);
+    PushArc(out, p.c, p.rho, 0.0, 360.0, true);
+    if (pieces) pieces->Note(out.size(), static_cast<int>(p.base), p.sweep < 0.0);
+    ends.Drawn = !out.empty();
+    return out;
+}
+
 // One row along the path, with what its rows share.
 std::vector<TMlElement> OffsetRow(const TMlCurvePath& path, std::span<const TPieceBase> bases,
                                   double k, const TMlCornerRule& rule, TMlRowEnds& ends,
@@ -599,14 +644,7 @@ std::vector<TMlElement> OffsetRow(const TMlCurvePath& path, std::span<const TPie
     if (plan.Pieces().empty()) return out;
     const double tol = std::max(path.Tolerance, kEqualTolerance);
 
-    // A full circle alone: its concentric circle.
-    if (plan.Pieces().size() == 1 && plan.Piece(0).Full()) {
-        const TOffsetPiece& p = plan.Piece(0);
-        PushArc(out, p.c, p.rho, 0.0, 360.0, true);
-        if (pieces) pieces->Note(out.size(), static_cast<int>(p.base), p.sweep < 0.0);
-        ends.Drawn = !out.empty();
-        return out;
-    }
+    if (plan.Pieces().size() == 1 && plan.Piece(0).Full()) return FullCircle(plan, ends, pieces);
 
     KeptPieces(plan, s);
     RoundCorners(plan, s, rule, tol);
@@ -614,22 +652,9 @@ std::vector<TMlElement> OffsetRow(const TMlCurvePath& path, std::span<const TPie
 
     const size_t n = row.pieces.size();
     out.reserve(2 * n);
-    // Tangent offsets whose ends differ by the rounding of the numbers meet at one point: a
-    // line's end where one of them is a line (its numbers are exact), else the later one's start.
-    std::vector<char>& meets = s.meets;
-    std::vector<TPoint>& meeting = s.meeting;
-    meets.assign(n, 0);
-    meeting.resize(n);
-    for (size_t jm = 0; jm < n; ++jm) {
-        if ((jm == 0 && !row.closed) || row.joints[jm].kind != TJoin::Smooth) continue;
-        const TOffsetPiece& before = plan.Piece(row.pieces[jm > 0 ? jm - 1 : n - 1]);
-        const TOffsetPiece& after = plan.Piece(row.pieces[jm]);
-        if (std::fabs(before.b.x - after.a.x) > tol || std::fabs(before.b.y - after.a.y) > tol) {
-            continue;
-        }
-        meets[jm] = 1;
-        meeting[jm] = before.arc ? after.a : before.b;
-    }
+    TangentMeetings(plan, s, tol);
+    const std::vector<char>& meets = s.meets;
+    const std::vector<TPoint>& meeting = s.meeting;
     for (size_t m = 0; m < n; ++m) {
         const TOffsetPiece& p = plan.Piece(row.pieces[m]);
         const bool hasBefore = m > 0 || row.closed;
@@ -663,6 +688,23 @@ std::vector<TMlElement> OffsetRow(const TMlCurvePath& path, std::span<const TPie
     ends.Drawn = drawn.Drawn;
     if (!ends.Drawn) ends = TMlRowEnds{};
     return out;
+}
+
+// A path of lines alone is drawn as the path of clicked points through its vertices (the first
+// line's start and every line's end), closed as the selection closes it: the same construction,
+// so that it draws what clicking those points draws. O(n); false where a piece is an arc.
+bool LinesAlone(const TMlCurvePath& path, TMlBasePath& base) {
+    if (path.Pieces.empty() || path.Pieces.size() != path.TangentToNext.size()) return false;
+    std::vector<TPoint> points;
+    points.reserve(path.Pieces.size() + 1);
+    for (const TMlCurvePiece& q : path.Pieces) {
+        if (q.IsArc) return false;
+        if (points.empty()) points.push_back(q.a);
+        points.push_back(q.b);
+    }
+    base = PathOfPoints(points, path.Tolerance);
+    base.Closed = path.Closed && base.P.size() > 3;
+    return true;
 }
 
 }  // namespace
@@ -712,13 +754,20 @@ std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k,
                                        const TMlCornerRule& rule, TMlRowEnds& ends) {
     ends = TMlRowEnds{};
     if (path.Pieces.size() != path.TangentToNext.size()) return {};
+    TMlBasePath base;
+    if (LinesAlone(path, base)) {
+        std::vector<TMlElement> out = RowElements(OffsetRow(base, k, rule));
+        ends = RowEndsOf(out);
+        return out;
+    }
     TRowScratch scratch;
     return OffsetRow(path, PieceBases(path), k, rule, ends, scratch);
 }
 
 TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& path, TMlScale scale,
-                                const std::function<void(TMlRow&)>& onRow,
-                                const std::function<void(const TMlFill&)>& onFill) {
+                                const TMlSink& sink) {
+    TMlBasePath base;
+    if (LinesAlone(path, base)) return BuildMultiLine(table, base, scale, sink);
     TMlGeometry g;
     g.Closed = path.Closed;
     const bool valid = path.Pieces.size() == path.TangentToNext.size();
@@ -752,7 +801,7 @@ TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& pat
         };
         g.Fill = FillBetween(table, side(fillRows.left), side(fillRows.right), path.Closed);
     }
-    if (onFill) onFill(g.Fill);
+    if (sink.Fill) sink.Fill(g.Fill);
 
     for (int j = 1; j <= kRowCount; ++j) {
         const TLineItem& item = table.pa[static_cast<size_t>(j)];
@@ -764,8 +813,9 @@ TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& pat
         } else {
             row.Ends = TMlRowEnds{};
         }
-        if (onRow) onRow(row);
+        if (sink.Row) sink.Row(row);
         g.Rows.push_back(std::move(row));
     }
+    HandCaps(table, g, sink);
     return g;
 }

@@ -1,6 +1,8 @@
-// The multi-line construction along picked lines and arcs: each row offsets a line as a line and
-// an arc concentrically (its radius shrinks on the side of its centre and grows on the other),
-// and the offsets meet as the rows along clicked points do:
+// The multi-line construction along picked lines and arcs. A path of lines alone is the path of
+// clicked points through its vertices and is drawn by that construction (MultiLineGeometry.h),
+// number for number. Along a path with arcs each row offsets a line as a line and an arc
+// concentrically (its radius shrinks on the side of its centre and grows on the other), and the
+// offsets meet as the rows along clicked points do:
 //
 // - Where two pieces of the path meet tangentially (their directions within 0.001 rad of each
 //   other) their offsets meet without a corner: each keeps its own offset end, and where the two
@@ -14,14 +16,14 @@
 //   offset radius is zero or negative (within the path's tolerance) is left out from the start.
 // - A corner that is not bevelled is rounded with the row's radius by the turn rule (the first
 //   corner's turn takes the rounding radius, the other turn the reverse-direction radius; bevels
-//   count as corners, tangent joints do not), when the radius fits: charged against what is left
-//   of both neighbouring pieces, as along clicked points, with both tangent points of the fillet
-//   on the trimmed pieces and not behind the tangent point of the piece's other corner (else
-//   the later corner stays sharp). The closing corner of a closed path comes last. The fillet
-//   is the circle of that radius touching both carriers inside the turn, the one nearest the
-//   corner. A corner bevelled for a meeting point beyond the limit is rounded all the same
-//   where its arc fits at that point and the arc's middle lies within 4 x |interval| + radius
-//   of the path's joint.
+//   count as corners, tangent joints do not), when its tangent length r tan(turn / 2) fits:
+//   charged against what is left of both neighbouring pieces, as along clicked points, with
+//   both tangent points of the fillet on the trimmed pieces and not behind the tangent point of the
+//   piece's other corner (else the later corner stays sharp). The closing corner of a closed path
+//   comes last. The fillet is the circle of that radius touching both carriers inside the turn, the
+//   one nearest the corner. A corner bevelled for a meeting point beyond the limit is rounded all
+//   the same where its arc fits at that point and the arc's middle lies within 4 x |interval| +
+//   radius of the path's joint.
 //
 // The work per row is linear in the number of pieces, apart from the comparison of a bevelled
 // meeting point with the pieces left out between its neighbours (at most kLimitScan on each
@@ -77,10 +79,9 @@ std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k, doubl
 std::vector<TMlElement> OffsetCurveRow(const TMlCurvePath& path, double k,
                                        const TMlCornerRule& rule, TMlRowEnds& ends);
 
-// The whole table along one path: its fill between the two outer rows (MultiLineFill.h), handed
-// to onFill (when given) first, then every drawn row in row order (lengths and corner radii by
-// the table's rule, scaled as along clicked points), each handed to onRow (when given) as soon as
-// it is built, before it is stored.
+// The whole table along one path: its fill between the two outer rows (MultiLineFill.h), then
+// every drawn row in row order (lengths and corner radii by the table's rule, scaled as along
+// clicked points), then the caps, each handed to the sink as it is built (TMlSink). A path of
+// lines alone is drawn by the construction along clicked points through its vertices.
 TMlGeometry BuildMultiLineAlong(const TLineTable& table, const TMlCurvePath& path, TMlScale scale,
-                                const std::function<void(TMlRow&)>& onRow = nullptr,
-                                const std::function<void(const TMlFill&)>& onFill = nullptr);
+                                const TMlSink& sink = {});

@@ -180,14 +180,21 @@ void RadixSort(std::vector<uint64_t>& keys, std::vector<uint32_t>& items, int bi
     }
 }
 
-class Grouping {
-  public:
-    Grouping(std::span<const TPoint> points, double tol) : tol_(tol) {
-        const double size = tol / 2;
-        const size_t n = points.size();
-        std::vector<int64_t> ci(n), cj(n);
-        int64_t iMin = INT64_MAX, iMax = INT64_MIN, jMin = INT64_MAX, jMax = INT64_MIN;
-        for (size_t k = 0; k < n; ++k) {
+// Ends in order of position: x, then y, then index.
+struct ByPoint {
+    std::span<const TPoint> points;
+    bool operator()(size_t a, size_t b) const {
+        return std::tie(points[a].x, points[a].y, a) < std::tie(points[b].x, points[b].y, b);
+    }
+};
+
+// The square cell of each end (column ci, row cj) and the range of the cells. O(n).
+struct TCellsOf {
+    std::vector<int64_t> ci, cj;
+    int64_t iMin = INT64_MAX, iMax = INT64_MIN, jMin = INT64_MAX, jMax = INT64_MIN;
+
+    TCellsOf(std::span<const TPoint> points, double size) : ci(points.size()), cj(points.size()) {
+        for (size_t k = 0; k < points.size(); ++k) {
             ci[k] = static_cast<int64_t>(std::floor(points[k].x / size));
             cj[k] = static_cast<int64_t>(std::floor(points[k].y / size));
             iMin = std::min(iMin, ci[k]);
@@ -195,66 +202,85 @@ class Grouping {
             jMin = std::min(jMin, cj[k]);
             jMax = std::max(jMax, cj[k]);
         }
+    }
+};
+
+// Sorts the ends into cell order by compact cell keys of bitsI + bitsJ <= 64 bits, radix
+// sorted, each run of one cell then sorted by position; the cells are left in sorted order.
+// O(n) plus the sorting of the ends within a cell.
+void SortByCellKeys(const ByPoint& byPoint, TCellsOf& c, int bitsI, int bitsJ,
+                    std::vector<size_t>& order) {
+    const size_t n = order.size();
+    std::vector<uint64_t> keys(n);
+    for (size_t k = 0; k < n; ++k) {
+        const uint64_t di = static_cast<uint64_t>(c.ci[k]) - static_cast<uint64_t>(c.iMin);
+        const uint64_t dj = static_cast<uint64_t>(c.cj[k]) - static_cast<uint64_t>(c.jMin);
+        keys[k] = bitsJ == 64 ? dj : (di << bitsJ) | dj;
+    }
+    std::vector<uint32_t> sorted(n);
+    std::iota(sorted.begin(), sorted.end(), uint32_t{0});
+    RadixSort(keys, sorted, bitsI + bitsJ);
+    std::copy(sorted.begin(), sorted.end(), order.begin());
+    // The cell of each sorted end, read back from its key.
+    const uint64_t maskJ = bitsJ == 64 ? UINT64_MAX : (uint64_t{1} << bitsJ) - 1;
+    for (size_t k = 0; k < n; ++k) {
+        const uint64_t di = bitsJ == 64 ? 0 : keys[k] >> bitsJ;
+        c.ci[k] = static_cast<int64_t>(static_cast<uint64_t>(c.iMin) + di);
+        c.cj[k] = static_cast<int64_t>(static_cast<uint64_t>(c.jMin) + (keys[k] & maskJ));
+    }
+    for (size_t b = 0; b < n;) {
+        size_t e = b + 1;
+        while (e < n && keys[e] == keys[b]) ++e;
+        if (e - b == 2) {
+            if (byPoint(order[b + 1], order[b])) std::swap(order[b], order[b + 1]);
+        } else if (e - b > 2) {
+            std::sort(order.begin() + b, order.begin() + e, byPoint);
+        }
+        b = e;
+    }
+}
+
+// The same by comparison, for cells too far apart for compact keys. O(n log n).
+void SortByCells(const ByPoint& byPoint, TCellsOf& c, std::vector<size_t>& order) {
+    const size_t n = order.size();
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (c.ci[a] != c.ci[b]) return c.ci[a] < c.ci[b];
+        if (c.cj[a] != c.cj[b]) return c.cj[a] < c.cj[b];
+        return byPoint(a, b);
+    });
+    // The cell of each sorted end.
+    std::vector<int64_t> si(n), sj(n);
+    for (size_t k = 0; k < n; ++k) {
+        si[k] = c.ci[order[k]];
+        sj[k] = c.cj[order[k]];
+    }
+    c.ci.swap(si);
+    c.cj.swap(sj);
+}
+
+class Grouping {
+  public:
+    Grouping(std::span<const TPoint> points, double tol) : tol_(tol) {
+        const size_t n = points.size();
+        TCellsOf c(points, tol / 2);
         // The ends in cell order (column, then row), ascending in x within a cell (then y,
         // then index), and the cell of each.
         std::vector<size_t> order(n);
         std::iota(order.begin(), order.end(), size_t{0});
-        const auto byPoint = [&points](size_t a, size_t b) {
-            return std::tie(points[a].x, points[a].y, a) < std::tie(points[b].x, points[b].y, b);
-        };
-        const int bitsJ = n == 0 ? 0 : BitWidth(static_cast<uint64_t>(jMax) - jMin);
-        const int bitsI = n == 0 ? 0 : BitWidth(static_cast<uint64_t>(iMax) - iMin);
-        std::vector<uint64_t> keys;
+        const ByPoint byPoint{points};
+        const int bitsJ = n == 0 ? 0 : BitWidth(static_cast<uint64_t>(c.jMax) - c.jMin);
+        const int bitsI = n == 0 ? 0 : BitWidth(static_cast<uint64_t>(c.iMax) - c.iMin);
         if (bitsI + bitsJ <= 64 && n <= UINT32_MAX) {
-            // Compact cell keys, radix sorted; each run of one cell then sorted by position.
-            keys.resize(n);
-            for (size_t k = 0; k < n; ++k) {
-                const uint64_t di = static_cast<uint64_t>(ci[k]) - static_cast<uint64_t>(iMin);
-                const uint64_t dj = static_cast<uint64_t>(cj[k]) - static_cast<uint64_t>(jMin);
-                keys[k] = bitsJ == 64 ? dj : (di << bitsJ) | dj;
-            }
-            std::vector<uint32_t> sorted(n);
-            std::iota(sorted.begin(), sorted.end(), uint32_t{0});
-            RadixSort(keys, sorted, bitsI + bitsJ);
-            std::copy(sorted.begin(), sorted.end(), order.begin());
-            // The cell of each sorted end, read back from its key.
-            const uint64_t maskJ = bitsJ == 64 ? UINT64_MAX : (uint64_t{1} << bitsJ) - 1;
-            for (size_t k = 0; k < n; ++k) {
-                const uint64_t di = bitsJ == 64 ? 0 : keys[k] >> bitsJ;
-                ci[k] = static_cast<int64_t>(static_cast<uint64_t>(iMin) + di);
-                cj[k] = static_cast<int64_t>(static_cast<uint64_t>(jMin) + (keys[k] & maskJ));
-            }
-            for (size_t b = 0; b < n;) {
-                size_t e = b + 1;
-                while (e < n && keys[e] == keys[b]) ++e;
-                if (e - b == 2) {
-                    if (byPoint(order[b + 1], order[b])) std::swap(order[b], order[b + 1]);
-                } else if (e - b > 2) {
-                    std::sort(order.begin() + b, order.begin() + e, byPoint);
-                }
-                b = e;
-            }
+            SortByCellKeys(byPoint, c, bitsI, bitsJ, order);
         } else {
-            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-                if (ci[a] != ci[b]) return ci[a] < ci[b];
-                if (cj[a] != cj[b]) return cj[a] < cj[b];
-                return byPoint(a, b);
-            });
-            // The cell of each sorted end.
-            std::vector<int64_t> si(n), sj(n);
-            for (size_t k = 0; k < n; ++k) {
-                si[k] = ci[order[k]];
-                sj[k] = cj[order[k]];
-            }
-            ci.swap(si);
-            cj.swap(sj);
+            SortByCells(byPoint, c, order);
         }
         ends_.resize(n);
         for (size_t k = 0; k < n; ++k) {
             const size_t o = order[k];
             ends_[k] = {points[o].x, points[o].y, o};
         }
-        MakeCells(ci, cj);
+        MakeCells(c.ci, c.cj);
     }
 
     // The group of every end, named by its smallest index.
@@ -551,20 +577,32 @@ std::vector<size_t> GroupPathEnds(std::span<const TPoint> ends, double tol) {
     return Grouping(ends, tol).Groups();
 }
 
+namespace {
+
+// Rules 1 and 2: which elements are finite, and the tolerance of the selection (false when no
+// element is). O(n).
+bool SelectionTolerance(std::span<const TPathElement> elements, std::vector<bool>& finite,
+                        double& tol) {
+    double extent = -1;
+    for (size_t k = 0; k < elements.size(); ++k) {
+        finite[k] = IsFinite(elements[k]);
+        if (finite[k]) extent = std::max(extent, Extent(elements[k]));
+    }
+    if (extent < 0) return false;
+    // A finite coordinate plus a finite radius can overflow.
+    if (!std::isfinite(extent)) extent = 1.7e308;
+    tol = 1e-8 * (1 + extent);
+    return true;
+}
+
+}  // namespace
+
 TEntityPaths ChainEntityPaths(std::span<const TPathElement> elements, bool reversed) {
     TEntityPaths out;
     const size_t n = elements.size();
     std::vector<bool> finite(n);
-    double extent = -1;
-    for (size_t k = 0; k < n; ++k) {
-        finite[k] = IsFinite(elements[k]);
-        if (finite[k]) extent = std::max(extent, Extent(elements[k]));
-    }
-    if (extent < 0 || !std::isfinite(extent)) {
-        if (extent < 0) return out;
-        extent = 1.7e308;  // a finite coordinate plus a finite radius can overflow
-    }
-    const double tol = 1e-8 * (1 + extent);
+    double tol = 0;
+    if (!SelectionTolerance(elements, finite, tol)) return out;
     out.Tolerance = tol;
 
     // The ends of the elements that chain; circles and left-out elements have none. The

@@ -122,6 +122,29 @@ bool Simple(const std::vector<TPoint>& p) {
     return true;
 }
 
+// True when the point lies inside the polygon or on its outline (within the rounding of its
+// coordinates): the crossings of a ray to the right, O(n).
+bool Within(const TPoint& q, const std::vector<TPoint>& p) {
+    const size_t n = p.size();
+    if (n < 3) return false;
+    bool in = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const TPoint& a = p[i];
+        const TPoint& b = p[j];
+        const TPoint d = b - a;
+        const double len = std::sqrt(d.x * d.x + d.y * d.y);
+        const double slack = kEqualTolerance * (1.0 + Magnitude(q));
+        // On the outline: within the slack of the edge a-b.
+        if (len > 0.0) {
+            const double t =
+                std::clamp(((q.x - a.x) * d.x + (q.y - a.y) * d.y) / (len * len), 0.0, 1.0);
+            if (PointDistance(q, a + t * d) <= slack) return true;
+        }
+        if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) * d.x / d.y) in = !in;
+    }
+    return in;
+}
+
 // The outline of the gap at a corner, walked with the band on its right: along the left row
 // forwards, then along the right row backwards. Arcs whose centre lies on the band's side become
 // a sector and the centre as a vertex; the others are followed by chords.
@@ -293,8 +316,18 @@ void FillGap(const TSide& left, int lp, int lq, const TSide& right, int rp, int 
         gap.Add(EndOf(right, rp));
         return gap;
     };
+    // A sector and its centre cover the gap exactly only where the centre lies in the gap: a
+    // centre beyond the other row (a large radius on one row, a sharp corner on the other) would
+    // spill a wedge out of the band, and the arc is followed by chords instead.
     TGap gap = outline(false);
-    if (!gap.sectors.empty() && !Simple(gap.pts)) gap = outline(true);
+    if (!gap.sectors.empty()) {
+        const TGap chords = outline(true);
+        bool inside = Simple(gap.pts);
+        for (size_t i = 0; i < gap.sectors.size() && inside; ++i) {
+            inside = Within({gap.sectors[i].cx, gap.sectors[i].cy}, chords.pts);
+        }
+        if (!inside) gap = chords;
+    }
     out.insert(out.end(), gap.sectors.begin(), gap.sectors.end());
     Triangulate(gap.pts, out);
 }

@@ -12,8 +12,9 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
-#include "exchange/JwwGaibu.h"
+#include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineFill.h"
 #include "util/HostLimits.h"
 #include "util/MyFunc.h"
@@ -41,19 +42,24 @@ double TurnDeg(const TPoint& a0, const TPoint& a1, const TPoint& b0, const TPoin
     return turn;
 }
 
-// The plain offset of the base segment p -> q by k along its left normal.
-TSegment OffsetSegment(const TPoint& p, const TPoint& q, double k) {
-    const double theta = VectorAngle(q - p);
-    const TPoint u{CosOf(theta + kHalfPi), SinOf(theta + kHalfPi)};
+// The plain offset of the base segment p -> q by k along its unit left normal u.
+TSegment OffsetSegment(const TPoint& p, const TPoint& q, const TPoint& u, double k) {
     return {{p.x + k * u.x, p.y + k * u.y}, {q.x + k * u.x, q.y + k * u.y}};
 }
 
-// True when the base segment c -> d turns back on the base segment a -> b within kReversalBand
-// of a half turn (the difference of their directions taken in 0 ... 2 pi).
-bool NearlyReverses(const TPoint& a, const TPoint& b, const TPoint& c, const TPoint& d) {
-    double turn = VectorAngle(d - c) - VectorAngle(b - a);
+// True when a segment of direction angle after (radians) turns back on one of direction angle
+// before within kReversalBand of a half turn (the difference taken in 0 ... 2 pi).
+bool NearlyReverses(double before, double after) {
+    double turn = after - before;
     if (turn < 0.0) turn = turn + 2.0 * kPi;
     return std::fabs(turn - kPi) <= kReversalBand;
+}
+
+// The turn from direction angle before to after, in degrees, 0 <= turn < 360.
+double TurnDeg(double before, double after) {
+    double turn = after - before;
+    if (turn < 0.0) turn = turn + 360.0;
+    return turn;
 }
 
 // Distance of p from the segment a -> b.
@@ -87,8 +93,12 @@ class TRowPlan {
   public:
     TRowPlan(const TMlBasePath& base, double k) : base_(base), k_(k) {
         const size_t n = Count();
+        if (base.Dir.size() != n) own_ = SegmentDirs(base.P);
+        dir_ = base.Dir.size() == n ? &base.Dir : &own_;
         offset_.reserve(n);
-        for (size_t i = 0; i < n; ++i) offset_.push_back(OffsetSegment(P(i), P(i + 1), k));
+        for (size_t i = 0; i < n; ++i) {
+            offset_.push_back(OffsetSegment(P(i), P(i + 1), (*dir_)[i].normal, k));
+        }
     }
 
     size_t Count() const { return base_.P.size() < 2 ? 0 : base_.P.size() - 1; }
@@ -96,12 +106,29 @@ class TRowPlan {
     const TSegment& Offset(size_t i) const { return offset_[i]; }
 
     // The joint of piece i with the later piece j (j == i + 1 unless pieces between were left
-    // out; for the closing joint of a closed path i is the last piece and j the first).
+    // out; for the closing joint of a closed path i is the last piece and j the first). The
+    // joint of two neighbouring pieces is worked out once and kept: the passes over the row ask
+    // for it several times.
     TJoint Join(size_t i, size_t j) const {
+        if (j != i + 1) return NewJoin(i, j);
+        if (known_.empty()) {
+            known_.assign(Count(), 0);
+            joints_.resize(Count());
+        }
+        if (!known_[i]) {
+            joints_[i] = NewJoin(i, j);
+            known_[i] = 1;
+        }
+        return joints_[i];
+    }
+
+    TJoint NewJoin(size_t i, size_t j) const {
         TJoint joint;
-        joint.turn = TurnDeg(P(i), P(i + 1), P(j), P(j + 1));
+        const TMlSegmentDir& before = (*dir_)[i];
+        const TMlSegmentDir& after = (*dir_)[j];
+        joint.turn = TurnDeg(before.deg, after.deg);
         const bool adjacent = j == i + 1 || (base_.Closed && i + 1 == Count() && j == 0);
-        if (NearlyReverses(P(i), P(i + 1), P(j), P(j + 1))) {
+        if (NearlyReverses(before.rad, after.rad)) {
             joint.kind = TJoinKind::Bevel;
             return joint;
         }
@@ -155,7 +182,11 @@ class TRowPlan {
 
     const TMlBasePath& base_;
     double k_;
+    std::vector<TMlSegmentDir> own_;  // where the base path has none of its own
+    const std::vector<TMlSegmentDir>* dir_ = nullptr;
     std::vector<TSegment> offset_;
+    mutable std::vector<char> known_;     // per piece: the joint with the next one is known
+    mutable std::vector<TJoint> joints_;  // and is this
 };
 
 // The kept pieces of a row in path order, with joints[m] the joint before pieces[m] (joints[0]
@@ -227,6 +258,20 @@ TKeptPieces JoinPieces(const TRowPlan& plan, std::vector<size_t> pieces, bool cl
     return kept;
 }
 
+// The per-vertex corner lists of a path whose vertices are set, unrounded, and the kept piece
+// of each segment: the pieces run along the segments that are not bevel lines, in order. O(n).
+void NotePieces(TMlOffsetPath& path, const std::vector<size_t>& pieces) {
+    path.Radius.assign(path.V.size(), 0.0);
+    path.Rounded.assign(path.V.size(), false);
+    path.Fillet.assign(path.V.size(), TFillet{});
+    size_t m = 0;
+    for (int s = 0; s < path.Segments(); ++s) {
+        const bool bevelLine =
+            path.Bevel[static_cast<size_t>(s)] == 1 && path.Bevel[static_cast<size_t>(s + 1)] == 2;
+        path.Piece.push_back(!bevelLine && m < pieces.size() ? static_cast<int>(pieces[m++]) : -1);
+    }
+}
+
 // The row's offset path: one vertex per mitre or plain joint, two per bevel (the bevel line
 // between them). A mitre beyond the limit is a vertex when `bevelBeyondLimit` is false.
 TMlOffsetPath PathOfPieces(const TRowPlan& plan, const TKeptPieces& kept, bool bevelBeyondLimit) {
@@ -279,16 +324,7 @@ TMlOffsetPath PathOfPieces(const TRowPlan& plan, const TKeptPieces& kept, bool b
             push(end, 0, false, 0.0);
         }
     }
-    path.Radius.assign(path.V.size(), 0.0);
-    path.Rounded.assign(path.V.size(), false);
-    path.Fillet.assign(path.V.size(), TFillet{});
-    // The kept pieces run along the segments that are not bevel lines, in order.
-    size_t m = 0;
-    for (int s = 0; s < path.Segments(); ++s) {
-        const bool bevelLine =
-            path.Bevel[static_cast<size_t>(s)] == 1 && path.Bevel[static_cast<size_t>(s + 1)] == 2;
-        path.Piece.push_back(!bevelLine && m < pc.size() ? static_cast<int>(pc[m++]) : -1);
-    }
+    NotePieces(path, pc);
     return path;
 }
 
@@ -342,6 +378,13 @@ TMlArc FilletArc(const TFillet& f, double r) {
     return arc;
 }
 
+// The tangent length of corner c of the path (its radius and its two segments' directions).
+double CornerTangentLength(const TMlOffsetPath& path, int c) {
+    const size_t at = static_cast<size_t>(c);
+    const size_t b = static_cast<size_t>(path.SegmentBefore(c));
+    return TangentLength(path.Radius[at], path.V[b + 1] - path.V[b], path.V[at + 1] - path.V[at]);
+}
+
 // Rounds the corners of a row's path: radii by the turn rule, charging, fit, crossing arcs.
 void RoundCorners(TMlOffsetPath& path, const TMlCornerRule& rule) {
     AssignCornerRadii(path, rule);
@@ -384,6 +427,9 @@ TMlOffsetPath RoundedPath(const TRowPlan& plan, TKeptPieces& kept, const TMlCorn
                           double k) {
     TMlOffsetPath path = PathOfPieces(plan, kept, false);
     RoundCorners(path, rule);
+    // Bound: a pass that changes anything turns a joint beyond the limit into a bevel or into one
+    // kept for its arc, and one kept for its arc at most once more into a bevel: at most twice
+    // as many passes as joints, each O(pieces).
     bool changed = true;
     while (changed) {
         changed = false;
@@ -422,27 +468,43 @@ int VertexOfJoint(const TMlOffsetPath& path, int m) {
     return -1;
 }
 
-// True when the kept piece m is too short to hold the trims of its two corners: neither corner
-// is rounded, a radius is due at one of them at least, and the radii together exceed its length.
-bool TooShortForItsCorners(const TKeptPieces& kept, const TMlOffsetPath& path, size_t m) {
-    const int vs = VertexOfJoint(path, static_cast<int>(m));
-    const int ve = VertexOfJoint(path, static_cast<int>((m + 1) % kept.pieces.size()));
+// The vertex of every joint of the kept pieces, as VertexOfJoint finds it, in one pass.
+std::vector<int> VerticesOfJoints(const TMlOffsetPath& path, size_t joints) {
+    std::vector<int> vertexOf(joints, -1);
+    for (size_t v = path.V.size(); v-- > 0;) {
+        const int m = path.Joint[v];
+        if (m >= 0 && static_cast<size_t>(m) < joints)
+            vertexOf[static_cast<size_t>(m)] = static_cast<int>(v);
+    }
+    return vertexOf;
+}
+
+// True when the kept piece m is too short to hold the arcs of its two corners: they are not both
+// rounded, a radius is due at one of them at least, and both their tangent lengths and their
+// radii together reach its length (a piece that holds its corners' radii is a side of the path of
+// its own, not a point clicked twice).
+bool TooShortForItsCorners(const TKeptPieces& kept, const TMlOffsetPath& path,
+                           const std::vector<int>& vertexOf, size_t m) {
+    const int vs = vertexOf[m];
+    const int ve = vertexOf[(m + 1) % kept.pieces.size()];
     if (vs < 0 || ve != vs + 1) return false;
     const size_t a = static_cast<size_t>(vs);
     const size_t b = static_cast<size_t>(ve);
-    if (path.Bevel[a] != 0 || path.Bevel[b] != 0 || path.Rounded[a] || path.Rounded[b]) {
+    if (path.Bevel[a] != 0 || path.Bevel[b] != 0 || (path.Rounded[a] && path.Rounded[b])) {
         return false;
     }
-    const double ra = path.Radius[a];
-    const double rb = path.Radius[b];
-    if (!(ra > 0.0 || rb > 0.0)) return false;
-    return std::max(ra, 0.0) + std::max(rb, 0.0) + kEqualTolerance >=
-           PointDistance(path.V[a], path.V[b]);
+    if (!(path.Radius[a] > 0.0 || path.Radius[b] > 0.0)) return false;
+    const double ta = path.Radius[a] > 0.0 ? CornerTangentLength(path, vs) : 0.0;
+    const double tb = path.Radius[b] > 0.0 ? CornerTangentLength(path, ve) : 0.0;
+    const double length = PointDistance(path.V[a], path.V[b]);
+    const double radii = std::max(path.Radius[a], 0.0) + std::max(path.Radius[b], 0.0);
+    return std::min(ta + tb, radii) + kEqualTolerance >= length;
 }
 
 // Skips, one at a time, a kept piece too short for its two corners when the corner of its two
 // neighbours can be rounded in its place: a point clicked again near a corner draws the corner
-// as if it had been clicked once.
+// as if it had been clicked once. Bound: every pass but the last skips a piece, so at most
+// pieces - 1 passes; a pass is O(pieces) plus a trial row (O(pieces)) per short piece.
 void SkipShortPieces(const TRowPlan& plan, TKeptPieces& kept, TMlOffsetPath& path,
                      const TMlCornerRule& rule, double k) {
     bool skipped = true;
@@ -452,8 +514,9 @@ void SkipShortPieces(const TRowPlan& plan, TKeptPieces& kept, TMlOffsetPath& pat
         if (count < 3) return;
         const size_t first = kept.closed ? 0 : 1;
         const size_t last = kept.closed ? count : count - 1;
+        const std::vector<int> vertexOf = VerticesOfJoints(path, count);
         for (size_t m = first; m < last && !skipped; ++m) {
-            if (!TooShortForItsCorners(kept, path, m)) continue;
+            if (!TooShortForItsCorners(kept, path, vertexOf, m)) continue;
             std::vector<size_t> pieces = kept.pieces;
             pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(m));
             if (RemoveBackwardPieces(plan, kept.closed, pieces).size() != pieces.size()) continue;
@@ -479,25 +542,50 @@ int FirstBackwardPiece(const TRowPlan& plan, const TMlOffsetPath& path) {
 
 }  // namespace
 
-TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg) {
-    TMlBasePath base;
-    if (points == nullptr) return base;
-    // The point slots end at index 99; a larger maxSeg simply runs to the end of the slots.
-    const int64_t maxPoints = static_cast<int64_t>(maxSeg) + 1;
-    for (int64_t i = 1; i <= maxPoints && i < static_cast<int64_t>(slots); ++i) {
-        const TJwwIndPoint& p = points[static_cast<size_t>(i)];
-        if (!p.flg) break;
-        // A point clicked twice: the segment between the two would have no direction.
-        if (!base.P.empty() && std::fabs(p.x - base.P.back().x) < kEqualTolerance &&
-            std::fabs(p.y - base.P.back().y) < kEqualTolerance) {
-            continue;
-        }
-        base.P.push_back({p.x, p.y});
+double PathTolerance(std::span<const TPoint> points) {
+    double m = 0.0;
+    for (const TPoint& p : points) {
+        if (std::isfinite(p.x)) m = std::max(m, std::fabs(p.x));
+        if (std::isfinite(p.y)) m = std::max(m, std::fabs(p.y));
     }
+    return 1e-8 * (1.0 + m);
+}
+
+TMlBasePath PathOfPoints(std::span<const TPoint> points, double tol) {
+    TMlBasePath base;
+    if (points.empty()) return base;
+    // O(n): one pass over the pieces. A piece with no length (both differences within tol) has
+    // no direction and is left out; the path goes on from the end of the piece kept before it.
+    auto same = [tol](const TPoint& a, const TPoint& b) {
+        return std::fabs(b.x - a.x) <= tol && std::fabs(b.y - a.y) <= tol;
+    };
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        if (same(points[i], points[i + 1])) continue;
+        if (base.P.empty()) base.P.push_back(points[i]);
+        base.P.push_back(points[i + 1]);
+    }
+    if (base.P.empty()) base.P.push_back(points.front());
     const std::vector<TPoint>& P = base.P;
-    base.Closed = P.size() > 3 && std::fabs(P.back().x - P.front().x) <= kEqualTolerance &&
-                  std::fabs(P.back().y - P.front().y) <= kEqualTolerance;
+    base.Closed = P.size() > 3 && same(P.back(), P.front());
+    base.Dir = SegmentDirs(P);
     return base;
+}
+
+std::vector<TMlSegmentDir> SegmentDirs(const std::vector<TPoint>& P) {
+    std::vector<TMlSegmentDir> dirs;
+    for (size_t i = 0; i + 1 < P.size(); ++i) {
+        const double theta = VectorAngle(P[i + 1] - P[i]);
+        dirs.push_back({theta,
+                        VectorAngleDeg(P[i + 1] - P[i]),
+                        {CosOf(theta + kHalfPi), SinOf(theta + kHalfPi)}});
+    }
+    return dirs;
+}
+
+TMlBasePath BasePoints(std::span<const TPoint> points, int maxSeg) {
+    const size_t count = maxSeg < 0 ? 0 : std::min(points.size(), static_cast<size_t>(maxSeg) + 1);
+    const std::span<const TPoint> used = points.first(count);
+    return PathOfPoints(used, PathTolerance(used));
 }
 
 int TMlOffsetPath::StartCorner(int s) const {
@@ -524,6 +612,8 @@ TMlOffsetPath OffsetRow(const TMlBasePath& base, double k, double r1, double r2)
 TMlOffsetPath OffsetRow(const TMlBasePath& base, double k, const TMlCornerRule& rule) {
     const TRowPlan plan(base, k);
     std::vector<size_t> pieces = AllPieces(plan);
+    // Bound: every repeat leaves one more piece out, so at most as many rows are built as the
+    // path has pieces (in practice one).
     while (true) {
         TKeptPieces kept =
             JoinPieces(plan, RemoveBackwardPieces(plan, base.Closed, pieces), base.Closed);
@@ -576,6 +666,16 @@ void AssignCornerRadii(TMlOffsetPath& path, const TMlCornerRule& rule) {
     }
 }
 
+double TangentLength(double r, const TPoint& d1, const TPoint& d2) {
+    // tan(turn / 2) = |d1 x d2| / (|d1| |d2| + d1 . d2): exactly 1 at a square corner.
+    const double cross = std::fabs(d1.x * d2.y - d1.y * d2.x);
+    const double dot = d1.x * d2.x + d1.y * d2.y;
+    const double norms =
+        std::sqrt(d1.x * d1.x + d1.y * d1.y) * std::sqrt(d2.x * d2.x + d2.y * d2.y);
+    if (cross == 0.0 && dot >= 0.0) return 0.0;  // straight on (or no direction): no charge
+    return r * (cross / (norms + dot));
+}
+
 void ChargeCorners(TMlOffsetPath& path) {
     const std::vector<TPoint>& V = path.V;
     std::vector<double> len;
@@ -584,13 +684,13 @@ void ChargeCorners(TMlOffsetPath& path) {
     }
     for (int c : path.Corners()) {
         if (path.Bevel[static_cast<size_t>(c)] != 0) continue;
-        const double r = path.Radius[static_cast<size_t>(c)];
+        const double t = CornerTangentLength(path, c);
         double& before = len[static_cast<size_t>(path.SegmentBefore(c))];
         double& after = len[static_cast<size_t>(path.SegmentAfter(c))];
-        if (r + kEqualTolerance < before && r + kEqualTolerance < after) {
+        if (t + kEqualTolerance < before && t + kEqualTolerance < after) {
             path.Rounded[static_cast<size_t>(c)] = true;
-            before = before - r;
-            after = after - r;
+            before = before - t;
+            after = after - t;
         }
     }
 }
@@ -740,27 +840,26 @@ TMlRowEnds RowEnds(const std::vector<TMlElement>& elements) {
 
 TMlRowEnds RowEndsOf(const std::vector<TMlElement>& elements) { return RowEnds(elements); }
 
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg) {
-    return BuildMultiLine(table, points, slots, scale, maxSeg, nullptr);
+void HandCaps(const TLineTable& table, const TMlGeometry& g, const TMlSink& sink) {
+    if (!sink.Caps) return;
+    // A table without caps, or with nothing to cap, hands on nothing.
+    const TMlCaps caps = BuildCaps(g, table.StartCap, table.EndCap);
+    if (!caps.Row.Elements.empty()) sink.Caps(caps.Row);
 }
 
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg, const std::function<void(TMlRow&)>& onRow) {
-    return BuildMultiLine(table, points, slots, scale, maxSeg, nullptr, onRow);
+TMlGeometry BuildMultiLine(const TLineTable& table, std::span<const TPoint> points, TMlScale scale,
+                           int maxSeg, const TMlSink& sink) {
+    return BuildMultiLine(table, BasePoints(points, maxSeg), scale, sink);
 }
 
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg,
-                           const std::function<void(const TMlFill&)>& onFill,
-                           const std::function<void(TMlRow&)>& onRow) {
+TMlGeometry BuildMultiLine(const TLineTable& table, const TMlBasePath& base, TMlScale scale,
+                           const TMlSink& sink) {
     TMlGeometry g;
-    const TMlBasePath base = BasePoints(points, slots, maxSeg);
     g.Closed = base.Closed;
     // The fill lies under the rows: it is built (from the two outer rows) and handed on first.
     if (table.Fill != TFillKind::None) {
         g.Fill = BuildFill(table, base, scale);
-        if (onFill) onFill(g.Fill);
+        if (sink.Fill) sink.Fill(g.Fill);
     }
     for (int j = 1; j <= kRowCount; ++j) {
         const TLineItem& item = table.pa[static_cast<size_t>(j)];
@@ -769,15 +868,11 @@ TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, 
 
         row.Elements = RowElements(OffsetRow(base, row.Kankaku, CornerRuleOf(table, item, scale)));
         row.Ends = RowEnds(row.Elements);
-        if (onRow) onRow(row);
+        if (sink.Row) sink.Row(row);
         g.Rows.push_back(std::move(row));
     }
+    HandCaps(table, g, sink);
     return g;
-}
-
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, TMlScale scale,
-                           int maxSeg) {
-    return BuildMultiLine(table, points, points ? kIPointSlots : 0, scale, maxSeg);
 }
 
 bool WriterDraws(const TMlElement& e) {

@@ -4,9 +4,12 @@
 // with a fill also gets the solids between its two outer rows (MultiLineFill.h), built before
 // the rows.
 //
-// The construction runs as the steps declared below, in this order, for every drawn row:
-// base points (once per path), offset vertices, corner radii, charging the corners, keeping the
-// arcs that fit, keeping overlapping arcs apart, and the row's elements. A closed path has one
+// The construction takes plain points (no exchange types) and hands the fill, the rows and the
+// caps to one sink (TMlSink). It runs as the steps declared below, in this order, for every
+// drawn row: base points (once per path: the simplification of points clicked twice, and each
+// segment's direction), offset vertices, corner radii, charging the corners by their tangent
+// lengths, keeping the arcs that fit, keeping overlapping arcs apart, and the row's elements.
+// Selected lines without arcs are drawn by the same steps (ElementOffset.h). A closed path has one
 // wrap-around corner index: its closing corner is corner 0, the corner before corner 0 is the last
 // one.
 #pragma once
@@ -14,10 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
-// The indicated points of the exchange store (exchange/JwwGaibu.h), read only in the .cpp.
-struct TJwwIndPoint;
 #include "settings/LineTables.h"  // TLineTable, TLineItem
 #include "util/MyFunc.h"          // TFillet
 #include "util/Point.h"
@@ -85,6 +87,24 @@ struct TMlGeometry {
     TMlFill Fill;  // empty for a table without fill
 };
 
+// The base path: P[0..N-1], the indicated points 1..N. Closed when N > 3 and the last point is
+// the first within the path's tolerance in x and in y; P[N-1] then stands for P[0].
+// Per segment of a base path, what every row reads: the angle of its direction (radians and
+// degrees, as VectorAngle and VectorAngleDeg give them) and its unit left normal.
+struct TMlSegmentDir {
+    double rad = 0.0, deg = 0.0;
+    TPoint normal;
+};
+struct TMlBasePath {
+    std::vector<TPoint> P;
+    bool Closed = false;
+    // Per segment, set by PathOfPoints (a path built otherwise has none; the rows then work
+    // them out themselves).
+    std::vector<TMlSegmentDir> Dir;
+};
+// The directions of the base path's segments. O(segments).
+std::vector<TMlSegmentDir> SegmentDirs(const std::vector<TPoint>& P);
+
 // How a row's stored lengths become drawing units. Rows in drawing-size millimetres (Zusun) are
 // multiplied by the current layer group's scale. With drawing-size coordinates (the host sent
 // "bz": the path is in paper millimetres) real-size rows are divided by the scale instead and
@@ -97,25 +117,29 @@ struct TMlScale {
     double Length(double value, bool zusun) const;
 };
 
-// The whole construction: base points 1.. from points[0..99] (slot 0 unused), at most maxSeg
-// segments, lengths of rows with Zusun multiplied by scale.
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, TMlScale scale,
-                           int maxSeg);
-// The same with the number of point slots given (points may hold fewer than 100; nullptr or 0
-// slots mean no points).
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg);
-// The same, handing each row to onRow as soon as it is built and before it is stored in the
-// result; onRow may change the row (a writer that has sent the row may drop its elements, so
-// that the rows' elements are not all held at once: the row's Ends stay for the caps).
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg, const std::function<void(TMlRow&)>& onRow);
-// The same, handing the table's fill to onFill before the first row (only for a table with a
-// fill, also when it has no solids): a writer draws it first, so that the lines lie on it.
-TMlGeometry BuildMultiLine(const TLineTable& table, const TJwwIndPoint* points, size_t slots,
-                           TMlScale scale, int maxSeg,
-                           const std::function<void(const TMlFill&)>& onFill,
-                           const std::function<void(TMlRow&)>& onRow);
+// What the construction hands on as it goes, each part when it is built: the fill first (only
+// for a table with a fill, also when it has no solids), so that a writer draws it under the
+// lines; then every drawn row in row order, before it is stored (a writer that has sent the row
+// may drop its elements: its Ends stay for the caps); then the caps across the rows' ends (only
+// when they draw something). Any of them may be empty.
+struct TMlSink {
+    std::function<void(const TMlFill&)> Fill;
+    std::function<void(TMlRow&)> Row;
+    std::function<void(const TMlRow&)> Caps;
+};
+
+// The whole construction along the clicked points (the first maxSeg + 1 of them, simplified as
+// BasePoints does), lengths scaled by scale.
+TMlGeometry BuildMultiLine(const TLineTable& table, std::span<const TPoint> points, TMlScale scale,
+                           int maxSeg, const TMlSink& sink = {});
+
+// The same along a path of lines (points already simplified, PathOfPoints): the engine under
+// the entry point above, and under a selection of lines alone (ElementOffset.h).
+TMlGeometry BuildMultiLine(const TLineTable& table, const TMlBasePath& base, TMlScale scale,
+                           const TMlSink& sink = {});
+
+// The caps of the built rows (MultiLineCaps.h) handed to the sink, where they draw something.
+void HandCaps(const TLineTable& table, const TMlGeometry& g, const TMlSink& sink);
 
 // Where the elements of a row begin and finish, as TMlRow::Ends holds it.
 TMlRowEnds RowEndsOf(const std::vector<TMlElement>& elements);
@@ -127,17 +151,19 @@ bool WriterDraws(const TMlElement& e);
 
 // ---- The steps, for tests and for pictures that need the base path ----
 
-// The base path: P[0..N-1], the indicated points 1..N. Closed when N > 3 and the last point is
-// the first within 1e-10 in x and in y; P[N-1] then stands for P[0].
-struct TMlBasePath {
-    std::vector<TPoint> P;
-    bool Closed = false;
-};
+// The tolerance of a path through the points: 1e-8 x (1 + the largest absolute coordinate that
+// is finite), the tolerance by which selected lines chain (EntityPaths.h).
+double PathTolerance(std::span<const TPoint> points);
 
-// Base points: the consecutive set points from slot 1, of the slots 1 .. maxSeg + 1; a point
-// that lies within 1e-10 in x and in y of the point kept before it (a point clicked twice) is
-// the same point and is left out.
-TMlBasePath BasePoints(const TJwwIndPoint* points, size_t slots, int maxSeg);
+// The path of lines from each point to the next, simplified the same way wherever its pieces
+// lie: a piece whose ends differ by at most tol in x and in y (a point clicked twice) is left out,
+// and the path runs from the start of the first piece kept through the end of every piece kept.
+// Closed when it has more than three points and the last is the first within tol.
+TMlBasePath PathOfPoints(std::span<const TPoint> points, double tol);
+
+// Base points: the first maxSeg + 1 clicked points (all of them for a negative maxSeg is none),
+// as PathOfPoints simplifies them with their PathTolerance.
+TMlBasePath BasePoints(std::span<const TPoint> points, int maxSeg);
 
 // One row's offset path: vertices V[0..h-1], segment s from V[s] to V[s+1]. Per corner k
 // (vertex k; open paths have corners 1..h-2, closed ones 0..h-2 with corner 0 the closing
@@ -216,8 +242,14 @@ void AssignCornerRadii(TMlOffsetPath& path, double r1, double r2);
 // The same by any rule: each corner (a bevel counted once, at its first end) by its turn.
 void AssignCornerRadii(TMlOffsetPath& path, const TMlCornerRule& rule);
 
-// Charging the corners: a corner is rounded when its radius fits into what is left of both
-// neighbouring segments, and is then charged against both; the closing corner comes last.
+// The tangent length of a corner of radius r between the directions d1 and d2: r tan(turn / 2),
+// how far the arc's tangent points lie from the corner (r at a square corner, less at a gentler
+// turn, more at a sharper one); 0 where the path runs straight on.
+double TangentLength(double r, const TPoint& d1, const TPoint& d2);
+
+// Charging the corners: a corner is rounded when its tangent length fits into what is left of
+// both neighbouring segments, and is then charged that length against both; the closing corner
+// comes last. O(corners).
 void ChargeCorners(TMlOffsetPath& path);
 
 // Keeping the arcs that fit: a rounded corner's fillet is computed once; the corner stays

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 
+#include "exchange/IndicatedPoints.h"
 #include "multiline/MultiLineGeometry.h"
 #include "ui/DashPatterns.h"
 #include "util/HostLimits.h"
@@ -205,7 +206,7 @@ int PenWidth(int32_t wid) {
 }
 
 size_t BasePointCount(const std::vector<TJwwIndPoint>& slots) {
-    return BasePoints(slots.data(), slots.size(), kMaxBaseSegments).P.size();
+    return BasePoints(IndicatedPoints(slots), kMaxBaseSegments).P.size();
 }
 
 TPanePicture BuildPanePicture(const TTablePicture& picture, const Rect& area) {

@@ -52,15 +52,4 @@ double SampleUnit(const TLineTable& table, double scale) {
     }
 }
 
-std::vector<TJwwIndPoint> PathPointSlots(const std::vector<TPoint>& path) {
-    std::vector<TJwwIndPoint> points(kIPointSlots);
-    for (size_t i = 0; i < path.size() && i + 1 < points.size(); ++i) {
-        TJwwIndPoint& p = points[i + 1];
-        p.flg = true;
-        p.x = path[i].x;
-        p.y = path[i].y;
-    }
-    return points;
-}
-
 }  // namespace ui

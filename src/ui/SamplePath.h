@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
 #include "settings/LineTables.h"
 #include "util/Point.h"
 
@@ -24,9 +23,5 @@ std::vector<TPoint> SampleSquare(double u, bool rightFirst = false);
 // leaves room for every corner's offset and arc, also at the sharp turn, whose corners reach
 // about 3.5 times as far; 1 when no drawn row has any length.
 double SampleUnit(const TLineTable& table, double scale);
-
-// A path as the indicated points the host would send for it: slots 1.. set, slot 0 and the
-// slots after the path unset; always as many slots as the store holds (100), a longer path cut.
-std::vector<TJwwIndPoint> PathPointSlots(const std::vector<TPoint>& path);
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "exchange/IndicatedPoints.h"
 #include "multiline/MultiLineCaps.h"
 #include "settings/SettingsBlock.h"
 #include "ui/CapLists.h"
@@ -30,10 +31,10 @@ struct TPath {
     TMlCaps caps;
 };
 
-TPath BuildPath(const std::vector<TJwwIndPoint>& slots, const TTablePictureInput& in) {
+TPath BuildPath(const std::vector<TPoint>& points, const TTablePictureInput& in) {
     TPath p;
-    p.base = BasePoints(slots.data(), slots.size(), kMaxBaseSegments);
-    p.geometry = BuildMultiLine(in.table, slots.data(), slots.size(), in.scale, kMaxBaseSegments);
+    p.base = BasePoints(points, kMaxBaseSegments);
+    p.geometry = BuildMultiLine(in.table, points, in.scale, kMaxBaseSegments);
     p.caps = BuildCaps(p.geometry, in.table.StartCap, in.table.EndCap);
     return p;
 }
@@ -44,13 +45,13 @@ std::vector<TPath> PathsFor(const TTablePictureInput& in, TTablePicture& pic) {
     std::vector<TPath> paths;
     if (BasePointCount(in.lastPoints) >= 2) {
         pic.alongLastPoints = true;
-        paths.push_back(BuildPath(in.lastPoints, in));
+        paths.push_back(BuildPath(IndicatedPoints(in.lastPoints), in));
         return paths;
     }
     pic.unit = SampleUnit(in.table, in.scale);
     if (!std::isfinite(pic.unit * 20)) return paths;  // the sample path spans about 15 units
-    paths.push_back(BuildPath(PathPointSlots(SampleOpenPath(pic.unit, in.rightFirst)), in));
-    paths.push_back(BuildPath(PathPointSlots(SampleSquare(pic.unit, in.rightFirst)), in));
+    paths.push_back(BuildPath(SampleOpenPath(pic.unit, in.rightFirst), in));
+    paths.push_back(BuildPath(SampleSquare(pic.unit, in.rightFirst), in));
     return paths;
 }
 

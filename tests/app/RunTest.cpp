@@ -97,12 +97,13 @@ TEST(Run, ModeTwoWithAPathReplacesTheSnapshot) {
     WriteBytes(dir.path() / "JWC_TEMP.TXT", Exchange({"hp1 0 0", "hp2 100 0", "hp3 100 50"}));
     ASSERT_EQ(RunIn(dir, u"2"), 2);
     const std::string first = ReadBytes(dir.path() / "multiline.pre");
-    // Two points, the second one apart from the first by just more than the tolerance.
-    WriteBytes(dir.path() / "JWC_TEMP.TXT", Exchange({"hp1 0 0", "hp2 0 0", "hp3 0.0000000002 0"}));
+    // Two points, the second one apart from the first by just more than the path's tolerance
+    // (1e-8 x (1 + its largest coordinate)).
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", Exchange({"hp1 0 0", "hp2 0 0", "hp3 0.00000002 0"}));
     ASSERT_EQ(RunIn(dir, u"2"), 2);
     const std::string second = ReadBytes(dir.path() / "multiline.pre");
     EXPECT_NE(second, first);
-    EXPECT_NE(second.find("\r\n2E-10\r\n"), std::string::npos);
+    EXPECT_NE(second.find("\r\n2E-8\r\n"), std::string::npos);
 }
 
 }  // namespace

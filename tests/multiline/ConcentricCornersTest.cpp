@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/PathPoints.h"
+#include "exchange/IndicatedPoints.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineGeometry.h"
 #include "util/MyFunc.h"
@@ -71,7 +72,7 @@ TEST(ConcentricCorners, EveryRowsArcSharesTheCentreLinesCentreAtEveryCorner) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto pts = Points(c.path);
-        const TMlGeometry g = BuildMultiLine(table, pts.data(), 1.0, 98);
+        const TMlGeometry g = BuildMultiLine(table, IndicatedPoints(pts), 1.0, 98);
         ASSERT_EQ(g.Rows.size(), 4u);
         for (const TMlRow& row : g.Rows) {
             SCOPED_TRACE(row.Row);
@@ -93,7 +94,7 @@ TEST(ConcentricCorners, DrawingSizeRowsScaleTheCentreLineRadiusAsTheirOwnLengths
     // table of such rows shares one centre, 50 times the real-size one.
     const auto pts = Points({{0, 0}, {10000, 0}, {10000, 10000}, {20000, 10000}});
     const TLineTable all = Concentric(30, {{2, true}, {-1, true}});
-    const TMlGeometry g = BuildMultiLine(all, pts.data(), 50.0, 98);
+    const TMlGeometry g = BuildMultiLine(all, IndicatedPoints(pts), 50.0, 98);
     ASSERT_EQ(g.Rows.size(), 2u);
     for (const TMlRow& row : g.Rows) {
         const std::vector<TMlArc> arcs = Arcs(row);
@@ -107,7 +108,7 @@ TEST(ConcentricCorners, DrawingSizeRowsScaleTheCentreLineRadiusAsTheirOwnLengths
     }
     // A real-size row beside them keeps R as it stands (each row scales R with its own lengths).
     const TLineTable mixed = Concentric(1500, {{100, true}, {-50, false}});
-    const TMlGeometry m = BuildMultiLine(mixed, pts.data(), 50.0, 98);
+    const TMlGeometry m = BuildMultiLine(mixed, IndicatedPoints(pts), 50.0, 98);
     ASSERT_EQ(m.Rows.size(), 2u);
     EXPECT_DOUBLE_EQ(m.Rows[0].Kankaku, 5000);
     const std::vector<TMlArc> real = Arcs(m.Rows[1]);
@@ -123,7 +124,7 @@ TEST(ConcentricCorners, ARadiusOfNothingOrOneThatDoesNotFitLeavesThatRowsCornerS
     // and 15 at the right turn; the row 10 to the right has 15 and -5.
     const auto pts = Points({{0, 0}, {100, 0}, {100, 100}, {200, 100}});
     const TMlGeometry g =
-        BuildMultiLine(Concentric(5, {{10, false}, {-10, false}}), pts.data(), 1.0, 98);
+        BuildMultiLine(Concentric(5, {{10, false}, {-10, false}}), IndicatedPoints(pts), 1.0, 98);
     ASSERT_EQ(g.Rows.size(), 2u);
     const std::vector<TMlArc> leftRow = Arcs(g.Rows[0]);
     ASSERT_EQ(leftRow.size(), 1u);
@@ -142,22 +143,23 @@ TEST(ConcentricCorners, ARadiusOfNothingOrOneThatDoesNotFitLeavesThatRowsCornerS
     EXPECT_NEAR(rightRow[0].cy, 5, kEps);
     // R 0: each row rounds only the turn it lies outside of (0 + 10); R -20: none at all.
     for (const double r : {0.0, -20.0}) {
-        const TMlGeometry z =
-            BuildMultiLine(Concentric(r, {{10, false}, {-10, false}}), pts.data(), 1.0, 98);
+        const TMlGeometry z = BuildMultiLine(Concentric(r, {{10, false}, {-10, false}}),
+                                             IndicatedPoints(pts), 1.0, 98);
         const size_t expected = r == 0.0 ? 1u : 0u;
         EXPECT_EQ(Arcs(z.Rows[0]).size(), expected) << r;
         EXPECT_EQ(Arcs(z.Rows[1]).size(), expected) << r;
     }
     // A radius that does not fit on the segments (100 long): sharp.
-    const TMlGeometry big = BuildMultiLine(Concentric(200, {{10, false}}), pts.data(), 1.0, 98);
+    const TMlGeometry big =
+        BuildMultiLine(Concentric(200, {{10, false}}), IndicatedPoints(pts), 1.0, 98);
     EXPECT_TRUE(Arcs(big.Rows[0]).empty());
     // A sharp turn past the mitre limit with nothing to round: bevelled as with the rows' radii.
     const auto hairpin = Points({{0, 0}, {100, 0}, {0, 5}});
     const TMlGeometry bev =
-        BuildMultiLine(Concentric(-10, {{-10, false}}), hairpin.data(), 1.0, 98);
+        BuildMultiLine(Concentric(-10, {{-10, false}}), IndicatedPoints(hairpin), 1.0, 98);
     TLineTable rowRadii;
     rowRadii.pa[1] = {true, -10, 0, 0, false, 1, 1, -1};
-    const TMlGeometry ref = BuildMultiLine(rowRadii, hairpin.data(), 1.0, 98);
+    const TMlGeometry ref = BuildMultiLine(rowRadii, IndicatedPoints(hairpin), 1.0, 98);
     ASSERT_EQ(bev.Rows[0].Elements.size(), ref.Rows[0].Elements.size());
     EXPECT_EQ(ref.Rows[0].Elements.size(), 3u);  // the bevel line between the two
     for (size_t i = 0; i < ref.Rows[0].Elements.size(); ++i) {

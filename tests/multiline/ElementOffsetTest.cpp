@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/IndicatedPoints.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/ElementOffset.h"
 #include "multiline/EntityPaths.h"
@@ -187,7 +188,7 @@ TEST(ElementOffset, PolylineGivesWhatTheSamePointsClickedGive) {
     for (const double k : {-7.0, 5.0, 12.0}) {
         SCOPED_TRACE(k);
         const Row along = OneRow(el, k, 6, 9);
-        const TMlBasePath base = BasePoints(slots.data(), slots.size(), 98);
+        const TMlBasePath base = BasePoints(IndicatedPoints(slots.data(), slots.size()), 98);
         const Row clicked = RowElements(OffsetRow(base, k, 6, 9));
         ASSERT_EQ(Kinds(along), Kinds(clicked));
         for (size_t i = 0; i < along.size(); ++i) {
@@ -208,7 +209,7 @@ TEST(ElementOffset, SharpCornersBevelUnlessTheirArcStaysNearTheCorner) {
     const Elements el = {PathLine(pts[0], pts[1]), PathLine(pts[1], pts[2])};
     std::vector<TJwwIndPoint> slots(100);
     for (size_t i = 0; i < pts.size(); ++i) slots[i + 1] = {true, pts[i].x, pts[i].y, 0};
-    const TMlBasePath base = BasePoints(slots.data(), slots.size(), 98);
+    const TMlBasePath base = BasePoints(IndicatedPoints(slots.data(), slots.size()), 98);
     for (const double r : {0.0, 1.0}) {
         SCOPED_TRACE(r);
         const Row along = OneRow(el, -3, r, r);

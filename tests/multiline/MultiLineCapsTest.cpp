@@ -15,6 +15,7 @@
 #include "app/Form.h"
 #include "common/PathPoints.h"
 #include "common/TestSupport.h"
+#include "exchange/IndicatedPoints.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 
@@ -64,7 +65,7 @@ struct Built {
 Built Build(const TLineTable& t, const Path& path, double scale = 1.0) {
     const auto pts = Points(path);
     Built b;
-    b.g = BuildMultiLine(t, pts.data(), scale, 98);
+    b.g = BuildMultiLine(t, IndicatedPoints(pts), scale, 98);
     b.caps = BuildCaps(b.g, t.StartCap, t.EndCap);
     return b;
 }
@@ -404,9 +405,11 @@ TEST(MultiLineCaps, TheCapsReadTheEndsTheRowsCarry) {
     const TLineTable t = Table({{2, 7, 20}, {5, -4, 20}, {8, 15, 20}}, kArc, kLine);
     for (const Path& path : {kStraight, kCorner, Path{{0, 0}, {30, 40}, {-50, 100}, {-60, 20}}}) {
         const auto pts = Points(path);
-        const TMlGeometry whole = BuildMultiLine(t, pts.data(), pts.size(), 1.0, 98);
-        const TMlGeometry dropped = BuildMultiLine(t, pts.data(), pts.size(), 1.0, 98,
-                                                   [](TMlRow& row) { row.Elements = {}; });
+        const TMlGeometry whole =
+            BuildMultiLine(t, IndicatedPoints(pts.data(), pts.size()), 1.0, 98);
+        const TMlGeometry dropped =
+            BuildMultiLine(t, IndicatedPoints(pts.data(), pts.size()), 1.0, 98,
+                           TMlSink{nullptr, [](TMlRow& row) { row.Elements = {}; }, nullptr});
         for (const TMlRow& row : whole.Rows) {
             ASSERT_FALSE(row.Elements.empty());
             ASSERT_TRUE(row.Ends.Drawn && row.Ends.FirstKnown && row.Ends.LastKnown);
@@ -439,7 +442,8 @@ TEST(MultiLineCaps, TheCapsReadTheEndsTheRowsCarry) {
     }
     // A row whose every element is too small to draw has no ends.
     const auto same = Points({{5, 5}, {5, 5 + 1e-11}, {5, 5}});
-    for (const TMlRow& row : BuildMultiLine(t, same.data(), same.size(), 1.0, 98).Rows) {
+    for (const TMlRow& row :
+         BuildMultiLine(t, IndicatedPoints(same.data(), same.size()), 1.0, 98).Rows) {
         EXPECT_FALSE(row.Ends.Drawn);
         EXPECT_FALSE(row.Ends.FirstKnown);
         EXPECT_FALSE(row.Ends.LastKnown);

@@ -13,6 +13,7 @@
 #include "app/Form.h"
 #include "common/PathPoints.h"
 #include "common/TestSupport.h"
+#include "exchange/IndicatedPoints.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineFill.h"
 #include "multiline/MultiLineGeometry.h"
@@ -201,7 +202,7 @@ int CountKind(const TMlFill& f, TMlSolid::Kind k) {
 
 TMlGeometry Build(const TLineTable& t, const Path& path, double scale = 1.0) {
     const auto pts = Points(path);
-    return BuildMultiLine(t, pts.data(), TMlScale(scale), 98);
+    return BuildMultiLine(t, IndicatedPoints(pts), TMlScale(scale), 98);
 }
 
 }  // namespace
@@ -377,7 +378,7 @@ TEST(MultiLineFill, TheReplyWritesTheFillFirstInItsColourThenTheRows) {
     std::vector<std::string> actual;
     for (int32_t i = 0; i < form.JG->t_MemN; ++i)
         actual.push_back(testing_support::U8(form.JG->t_Mem[static_cast<size_t>(i)]));
-    const TMlGeometry g = BuildMultiLine(t, form.JG->IPoints.data(), 1.0, 98);
+    const TMlGeometry g = BuildMultiLine(t, IndicatedPoints(form.JG->IPoints), 1.0, 98);
     std::vector<std::string> expected = {"lc3"};
     for (const TMlSolid& s : g.Fill.Solids) {
         std::vector<double> v;
@@ -410,4 +411,139 @@ TEST(MultiLineFill, TheReplyWritesTheFillFirstInItsColourThenTheRows) {
     form.DrawMultiLine(98);
     EXPECT_EQ(testing_support::U8(form.JG->t_Mem[0]), "lc1");
     EXPECT_EQ(testing_support::U8(form.JG->t_Mem[2]), "0 10 70 10");
+}
+
+namespace {
+
+// Twice the signed area enclosed by walking the elements in order (each arc in whichever
+// direction continues the walk), each joined to the next by a line.
+struct TWalk {
+    bool started = false;
+    TPoint first, pen;
+    double twice = 0;
+
+    void To(const TPoint& p) {
+        if (!started) {
+            first = pen = p;
+            started = true;
+            return;
+        }
+        twice += pen.x * p.y - p.x * pen.y;
+        pen = p;
+    }
+    void Along(const TMlElement& e, bool backwards) {
+        if (!e.IsArc) {
+            const TPoint a{e.Line.x1, e.Line.y1}, b{e.Line.x2, e.Line.y2};
+            To(backwards ? b : a);
+            To(backwards ? a : b);
+            return;
+        }
+        const TMlArc& c = e.Arc;
+        double da = c.ea - c.sa;
+        if (da <= 0) da += 360;
+        const TPoint s{c.cx + c.r * std::cos(c.sa * kPi / 180),
+                       c.cy + c.r * std::sin(c.sa * kPi / 180)};
+        const TPoint t{c.cx + c.r * std::cos(c.ea * kPi / 180),
+                       c.cy + c.r * std::sin(c.ea * kPi / 180)};
+        const bool ccw = !started || std::hypot(pen.x - s.x, pen.y - s.y) <=
+                                         std::hypot(pen.x - t.x, pen.y - t.y);
+        const TPoint from = ccw ? s : t, to = ccw ? t : s;
+        To(from);
+        // The integral of x dy - y dx along the arc.
+        twice += c.r * c.r * (ccw ? 1 : -1) * da * kPi / 180 + c.cx * (to.y - from.y) -
+                 c.cy * (to.x - from.x);
+        pen = to;
+    }
+    double Close() {
+        To(first);
+        return twice;
+    }
+};
+
+const TMlRow& OuterRow(const TMlGeometry& g, bool left) {
+    const TMlRow* out = &g.Rows.front();
+    for (const TMlRow& r : g.Rows) {
+        if (left ? r.Kankaku > out->Kankaku : r.Kankaku < out->Kankaku) out = &r;
+    }
+    return *out;
+}
+
+// The band's area, from the outer rows alone: left row forwards and right row backwards for an
+// open path, the two closed outlines' difference for a closed one.
+double BandArea(const TMlGeometry& g) {
+    const TMlRow& left = OuterRow(g, true);
+    const TMlRow& right = OuterRow(g, false);
+    TWalk a;
+    for (const TMlElement& e : left.Elements) {
+        if (WriterDraws(e)) a.Along(e, false);
+    }
+    if (g.Closed) {
+        TWalk b;
+        for (const TMlElement& e : right.Elements) {
+            if (WriterDraws(e)) b.Along(e, false);
+        }
+        return std::fabs(a.Close() - b.Close()) / 2;
+    }
+    for (auto it = right.Elements.rbegin(); it != right.Elements.rend(); ++it) {
+        if (WriterDraws(*it)) a.Along(*it, true);
+    }
+    return std::fabs(a.Close()) / 2;
+}
+
+TLineTable TwoRows(double kl, double rl, double kr, double rr, bool concentric = false,
+                   double centreR = 0) {
+    TLineTable t;
+    t.pa[1] = {true, kl, rl, rl, false, 1, 1, -1};
+    t.pa[2] = {true, kr, rr, rr, false, 1, 1, -1};
+    t.CornerMode = concentric ? TCornerMode::Concentric : TCornerMode::RowRadii;
+    t.CentreR = centreR;
+    t.Fill = TFillKind::Colour;
+    return t;
+}
+
+}  // namespace
+
+TEST(MultiLineFill, SolidsCoverTheBandsAreaAndNoMore) {
+    struct Case {
+        const char* what;
+        TLineTable table;
+        Path path;
+        bool chords;  // an arc is followed by chords: the fill is short of the band by their gaps
+    };
+    const Path square = {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}};  // turning right
+    const Case cases[] = {
+        {"sharp corner", TwoRows(17, 0, 0, 0), {{0, 0}, {100, 0}, {100, -100}}, false},
+        {"concentric corners",
+         TwoRows(17, 0, -8, 0, true, 30),
+         {{0, 0}, {100, 0}, {100, 100}},
+         false},
+        {"arc on the outer row, its centre inside the band",
+         TwoRows(17, 10, 0, 0),
+         {{0, 0}, {100, 0}, {100, -100}},
+         false},
+        {"closed square, concentric",
+         TwoRows(10, 0, -5, 0, true, 30),
+         {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}},
+         false},
+        // The arc's centre lies beyond the other outer row: no sector may spill past it.
+        {"arc whose centre lies beyond the inner row",
+         TwoRows(17, 47.3, 0, 0),
+         {{0, 0}, {100, 0}, {100, -100}},
+         true},
+        {"closed square, arcs whose centres lie beyond the inner row", TwoRows(17, 47.3, 0, 0),
+         square, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TMlGeometry g = Build(c.table, c.path);
+        ASSERT_FALSE(g.Fill.Solids.empty());
+        const double band = BandArea(g);
+        const double fill = Area(g.Fill);
+        if (c.chords) {
+            EXPECT_LE(fill, band * (1 + 1e-9));
+            EXPECT_GE(fill, band * (1 - 1e-3));
+        } else {
+            EXPECT_NEAR(fill, band, 1e-9 * band);
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include "app/Form.h"
 #include "common/PathPoints.h"
 #include "common/TestSupport.h"
+#include "exchange/IndicatedPoints.h"
 #include "multiline/MultiLineCaps.h"
 #include "multiline/MultiLineGeometry.h"
 #include "util/MyFunc.h"
@@ -49,7 +50,7 @@ void ExpectArc(const TMlElement& e, double cx, double cy, double r, double sa, d
 
 TEST(MultiLineGeometry, RoundedCornerGivesLineArcLine) {
     const auto pts = Points({{0, 0}, {100, 0}, {100, 100}});
-    const TMlGeometry g = BuildMultiLine(OneRow(10, 20), pts.data(), 1.0, 98);
+    const TMlGeometry g = BuildMultiLine(OneRow(10, 20), IndicatedPoints(pts), 1.0, 98);
     EXPECT_FALSE(g.Closed);
     ASSERT_EQ(g.Rows.size(), 1u);
     const TMlRow& row = g.Rows[0];
@@ -70,7 +71,7 @@ TEST(MultiLineGeometry, RowsInOrderWithTheirScaledLengthsAlsoWithNothingToDraw) 
     t.pa[7] = {true, -3, 1, 2, false, 4, 5, 6};
     for (const Path& path : {Path{}, Path{{5, 5}}, Path{{0, 0}, {100, 0}}}) {
         const auto pts = Points(path);
-        const TMlGeometry g = BuildMultiLine(t, pts.data(), pts.size(), 10.0, 98);
+        const TMlGeometry g = BuildMultiLine(t, IndicatedPoints(pts.data(), pts.size()), 10.0, 98);
         ASSERT_EQ(g.Rows.size(), 2u);
         EXPECT_EQ(g.Rows[0].Row, 2);
         EXPECT_DOUBLE_EQ(g.Rows[0].Kankaku, 20);
@@ -83,23 +84,23 @@ TEST(MultiLineGeometry, RowsInOrderWithTheirScaledLengthsAlsoWithNothingToDraw) 
         EXPECT_EQ(g.Rows[0].Elements.size(), lines);
         EXPECT_EQ(g.Rows[1].Elements.size(), lines);
     }
-    EXPECT_TRUE(BuildMultiLine(t, nullptr, 1.0, 98).Rows[0].Elements.empty());
+    EXPECT_TRUE(BuildMultiLine(t, IndicatedPoints(nullptr, 0), 1.0, 98).Rows[0].Elements.empty());
 }
 
 TEST(MultiLineGeometry, BasePointsStopAtTheFirstUnsetPointAndAtMaxSeg) {
     auto pts = Points({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
-    EXPECT_EQ(BasePoints(pts.data(), pts.size(), 98).P.size(), 5u);
-    EXPECT_EQ(BasePoints(pts.data(), pts.size(), 2).P.size(), 3u);
-    EXPECT_EQ(BasePoints(pts.data(), pts.size(), 0).P.size(), 1u);
-    EXPECT_EQ(BasePoints(pts.data(), 3, 98).P.size(), 2u);  // slots 1 and 2 only
-    EXPECT_TRUE(BasePoints(nullptr, 100, 98).P.empty());
+    EXPECT_EQ(BasePoints(IndicatedPoints(pts.data(), pts.size()), 98).P.size(), 5u);
+    EXPECT_EQ(BasePoints(IndicatedPoints(pts.data(), pts.size()), 2).P.size(), 3u);
+    EXPECT_EQ(BasePoints(IndicatedPoints(pts.data(), pts.size()), 0).P.size(), 1u);
+    EXPECT_EQ(BasePoints(IndicatedPoints(pts.data(), 3), 98).P.size(), 2u);  // slots 1 and 2 only
+    EXPECT_TRUE(BasePoints(IndicatedPoints(nullptr, 100), 98).P.empty());
     pts[4].flg = false;
-    EXPECT_EQ(BasePoints(pts.data(), pts.size(), 98).P.size(), 3u);
+    EXPECT_EQ(BasePoints(IndicatedPoints(pts.data(), pts.size()), 98).P.size(), 3u);
 }
 
 TEST(MultiLineGeometry, ClosedPathWrapsItsCornerIndexAroundToTheClosingCorner) {
-    const TMlBasePath base =
-        BasePoints(Points({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}).data(), 100, 98);
+    const TMlBasePath base = BasePoints(
+        IndicatedPoints(Points({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}).data(), 100), 98);
     ASSERT_TRUE(base.Closed);
     TMlOffsetPath path = OffsetVertices(base, 10);
     ASSERT_EQ(path.V.size(), 5u);
@@ -132,8 +133,8 @@ TEST(MultiLineGeometry, ClosedPathWrapsItsCornerIndexAroundToTheClosingCorner) {
 }
 
 TEST(MultiLineGeometry, OpenPathHasNoCornerAtItsEnds) {
-    const TMlBasePath base =
-        BasePoints(Points({{0, 0}, {100, 0}, {100, 100}, {200, 100}}).data(), 100, 98);
+    const TMlBasePath base = BasePoints(
+        IndicatedPoints(Points({{0, 0}, {100, 0}, {100, 100}, {200, 100}}).data(), 100), 98);
     const TMlOffsetPath path = OffsetVertices(base, 10);
     EXPECT_EQ(path.Corners(), (std::vector<int>{1, 2}));
     EXPECT_EQ(path.StartCorner(0), -1);
@@ -177,7 +178,7 @@ TEST(MultiLineGeometry, DrawMultiLineWritesExactlyTheGeometry) {
         form.JG->IPoints = Points(path);
         form.DrawMultiLine(98);
         std::vector<std::string> expected;
-        const TMlGeometry g = BuildMultiLine(t, form.JG->IPoints.data(), 1.0, 98);
+        const TMlGeometry g = BuildMultiLine(t, IndicatedPoints(form.JG->IPoints), 1.0, 98);
         for (const TMlRow& row : g.Rows) {
             expected.push_back("lc" + std::to_string(row.Col));
             expected.push_back("lt" + std::to_string(row.Ltp));
@@ -246,7 +247,7 @@ TEST(MultiLineGeometry, RowsWrittenAsTheyAreBuiltGiveTheReplyOfTheWholeGeometry)
                     }
                 }
             };
-            const TMlGeometry g = BuildMultiLine(t, form.JG->IPoints.data(), 1.0, 98);
+            const TMlGeometry g = BuildMultiLine(t, IndicatedPoints(form.JG->IPoints), 1.0, 98);
             for (const TMlRow& row : g.Rows) write(row);
             const TMlCaps c = BuildCaps(g, t.StartCap, t.EndCap);
             if (!c.Row.Elements.empty()) write(c.Row);
@@ -265,14 +266,18 @@ TEST(MultiLineGeometry, EachRowIsHandedOverBeforeItIsStored) {
     t.pa[2] = {true, 2, 0, 0, false, 0, 0, -1};
     t.pa[6] = {true, -4, 0, 0, false, 0, 0, -1};
     const auto pts = Points({{0, 0}, {100, 0}, {100, 100}});
-    const TMlGeometry plain = BuildMultiLine(t, pts.data(), pts.size(), 1.0, 98);
+    const TMlGeometry plain = BuildMultiLine(t, IndicatedPoints(pts.data(), pts.size()), 1.0, 98);
     ASSERT_EQ(plain.Rows.size(), 2u);
     std::vector<int> seen;
-    const TMlGeometry g = BuildMultiLine(t, pts.data(), pts.size(), 1.0, 98, [&](TMlRow& row) {
-        seen.push_back(row.Row);
-        EXPECT_EQ(row.Elements.size(), plain.Rows[seen.size() - 1].Elements.size());
-        row.Elements.pop_back();
-    });
+    const TMlGeometry g = BuildMultiLine(
+        t, IndicatedPoints(pts.data(), pts.size()), 1.0, 98,
+        TMlSink{nullptr,
+                [&](TMlRow& row) {
+                    seen.push_back(row.Row);
+                    EXPECT_EQ(row.Elements.size(), plain.Rows[seen.size() - 1].Elements.size());
+                    row.Elements.pop_back();
+                },
+                nullptr});
     EXPECT_EQ(seen, (std::vector<int>{2, 6}));
     ASSERT_EQ(g.Rows.size(), 2u);
     EXPECT_EQ(g.Rows[0].Elements.size(), plain.Rows[0].Elements.size() - 1);
@@ -288,8 +293,13 @@ TEST(MultiLineGeometry, BasePointsCountAPointClickedTwiceOnce) {
     const Case cases[] = {
         {{{0, 0}, {0, 0}}, 98, 1},
         {{{0, 0}, {1, 0}, {1, 0}, {2, 0}}, 98, 3},
-        {{{0, 0}, {1, 0}, {1 + 5e-11, 5e-11}, {2, 0}}, 98, 3},
-        {{{0, 0}, {1e-10, 0}}, 98, 2},
+        // The tolerance is 1e-8 x (1 + the largest coordinate): 3e-8 here, 1e-8 below.
+        {{{0, 0}, {1, 0}, {1 + 2.9e-8, 2.9e-8}, {2, 0}}, 98, 3},
+        {{{0, 0}, {1, 0}, {1 + 3.1e-8, 0}, {2, 0}}, 98, 4},
+        {{{0, 0}, {1e-8, 0}}, 98, 1},
+        {{{0, 0}, {2e-8, 0}}, 98, 2},
+        // A repeat at the start: the path starts where its first piece with a length starts.
+        {{{0, 0}, {1e-9, 0}, {5, 0}}, 98, 2},
         // Mode 1 takes the slots 1 and 2: the same point twice leaves nothing to draw.
         {{{0, 0}, {0, 0}, {5, 0}}, 1, 1},
         {{{0, 0}, {0, 0}, {5, 0}}, 2, 2},
@@ -297,22 +307,33 @@ TEST(MultiLineGeometry, BasePointsCountAPointClickedTwiceOnce) {
     };
     for (const Case& c : cases) {
         const auto pts = Points(c.path);
-        EXPECT_EQ(BasePoints(pts.data(), 100, c.maxSeg).P.size(), static_cast<size_t>(c.count))
+        EXPECT_EQ(BasePoints(IndicatedPoints(pts.data(), 100), c.maxSeg).P.size(),
+                  static_cast<size_t>(c.count))
             << c.path.size() << " " << c.maxSeg;
-        EXPECT_EQ(BasePoints(pts.data(), pts.size(), c.maxSeg).P.size(),
+        EXPECT_EQ(BasePoints(IndicatedPoints(pts.data(), pts.size()), c.maxSeg).P.size(),
                   static_cast<size_t>(c.count));
     }
-    EXPECT_TRUE(BasePoints(nullptr, 100, 98).P.empty());
+    EXPECT_TRUE(BasePoints(IndicatedPoints(nullptr, 100), 98).P.empty());
+    const auto start = Points({{0, 0}, {1e-9, 0}, {5, 0}});
+    EXPECT_EQ(BasePoints(IndicatedPoints(start.data(), 100), 98).P.front().x, 1e-9);
 }
 
 TEST(MultiLineGeometry, CrossingTangentPointsLeaveTheLaterCornerSharp) {
     const TMlBasePath base = BasePoints(
-        Points({{0, 0}, {100, 0}, {77.5, 38.971143}, {27.5, -47.631397}}).data(), 100, 98);
+        IndicatedPoints(Points({{0, 0}, {100, 0}, {77.5, 38.971143}, {27.5, -47.631397}}).data(),
+                        100),
+        98);
+    // Turns of 120 degrees: tangent lengths r tan 60. Charging by them already leaves the later
+    // corner sharp at radius 10; the corners are marked rounded here without it, so that the
+    // crossing itself is what sharpens it.
     for (const auto& [r, rounded] : {std::pair{10.0, std::vector<bool>{false, true, false, false}},
                                      std::pair{2.0, std::vector<bool>{false, true, true, false}}}) {
         TMlOffsetPath path = OffsetVertices(base, 5);
         AssignCornerRadii(path, r, r);
-        ChargeCorners(path);
+        TMlOffsetPath charged = path;
+        ChargeCorners(charged);
+        EXPECT_EQ(charged.Rounded, rounded) << r;
+        path.Rounded = {false, true, true, false};
         KeepArcsThatFit(path);
         EXPECT_EQ(path.Rounded, (std::vector<bool>{false, true, true, false})) << r;
         SharpenCrossingCorners(path);
@@ -325,12 +346,17 @@ TEST(MultiLineGeometry, CrossingOnTheLastSegmentOfAClosedPathSharpensTheClosingC
     // 84.3 degrees: radius 4.8 passes the charging (4.8 twice is below 10), but each tangent
     // point lies 4.8 / tan(42.15 degrees) = 5.3 from its corner. The short side (30, 3) ->
     // (30, 7) leaves its corners sharp. On the closing side the closing corner is the later one.
-    const TMlBasePath base =
-        BasePoints(Points({{0, 0}, {30, 3}, {30, 7}, {0, 10}, {0, 0}}).data(), 100, 98);
+    const TMlBasePath base = BasePoints(
+        IndicatedPoints(Points({{0, 0}, {30, 3}, {30, 7}, {0, 10}, {0, 0}}).data(), 100), 98);
     ASSERT_TRUE(base.Closed);
     TMlOffsetPath path = OffsetVertices(base, 0);
     AssignCornerRadii(path, 4.8, 4.8);
-    ChargeCorners(path);
+    // Charged by their tangent lengths (5.3 each) the closing corner no longer fits after
+    // corner 3; marked rounded without the charge, the crossing sharpens it.
+    TMlOffsetPath charged = path;
+    ChargeCorners(charged);
+    EXPECT_EQ(charged.Rounded, (std::vector<bool>{false, false, false, true, false}));
+    path.Rounded = {true, false, false, true, false};
     KeepArcsThatFit(path);
     EXPECT_EQ(path.Rounded, (std::vector<bool>{true, false, false, true, false}));
     SharpenCrossingCorners(path);

@@ -444,15 +444,16 @@ TEST(MultiLineTest, ClosedOnlyWithMoreThanThreePointsEndingAtTheFirst) {
     EXPECT_TRUE(MatchLines(closed.Drawn(),
                            {"10 10 " + cs + " 10", cs + " 10 10 " + cs, "10 " + cs + " 10 10"}));
 
-    // Last point 2e-10 away from the first: open, the ends are the plain offset points.
+    // Last point 2e-6 away from the first, beyond the path's tolerance (1e-8 x (1 + 100)): open,
+    // the ends are the plain offset points.
     TRun gap;
-    gap.SetPath({{0, 0}, {100, 0}, {0, 100}, {0, 2e-10}});
+    gap.SetPath({{0, 0}, {100, 0}, {0, 100}, {0, 2e-6}});
     gap.Draw(1, 10);
     gap.form->DrawMultiLine(98);
     const Lines open = gap.Drawn();
     ASSERT_EQ(open.size(), 3u);
     EXPECT_TRUE(SameLine(StartOf(open[0]), "0 10"));
-    EXPECT_TRUE(SameLine(EndOf(open[2]), "10 0"));
+    EXPECT_TRUE(SameLine(EndOf(open[2]), "10 2e-06"));
 
     // Three points with the last equal to the first: a path out and back, not closed. The one
     // turn is a reversal, bevelled; a closing corner would add a second bevel or an arc.
@@ -790,12 +791,14 @@ TEST(MultiLineTest, NumbersThatAreNotFiniteNeverReachTheReply) {
         {"radius 1e308", kCorner, 10, 1e308, false, 2},
         {"radius 1e308 at drawing size, scale 10", kCorner, 1, 1e308, true, 2},
         {"points at -1e308 and 1e308", {{-1e308, 0}, {1e308, 0}, {1e308, 1e308}}, 10, 5, false, 0},
+        // The path's tolerance grows with its largest coordinate (1e-8 x 1e308): the first
+        // three points are one point of it, and the two far pieces are drawn.
         {"a far point after two good corners",
          {{0, 0}, {100, 0}, {100, 100}, {-1e308, 100}, {-1e308, 1e308}},
          10,
          5,
          false,
-         7},
+         2},
         {"NaN point", {{0, 0}, {100, 0}, {kNaN, 100}}, 10, 5, false, 0},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/IndicatedPoints.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/MultiLineGeometry.h"
 #include "util/MyFunc.h"
@@ -44,7 +45,7 @@ TLineTable Table(const std::vector<TRowSpec>& rows) {
 
 TMlGeometry Build(const std::vector<TRowSpec>& rows, const Path& path, TMlScale scale = 1.0) {
     const auto pts = Slots(path);
-    return BuildMultiLine(Table(rows), pts.data(), pts.size(), scale, 98);
+    return BuildMultiLine(Table(rows), IndicatedPoints(pts.data(), pts.size()), scale, 98);
 }
 
 std::vector<TMlLine> Lines(const TMlRow& row) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PathPoints.h"
 #include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "ui/DashPatterns.h"
@@ -68,13 +69,7 @@ TEST(SamplePath, OpenPathAndSquareInUnits) {
     ASSERT_EQ(square.size(), 5u);
     EXPECT_EQ(square.front().x, square.back().x);
     EXPECT_EQ(square.front().y, square.back().y);
-    const auto slots = ui::PathPointSlots(square);
-    ASSERT_EQ(slots.size(), 100u);
-    EXPECT_FALSE(slots[0].flg);
-    EXPECT_TRUE(slots[5].flg);
-    EXPECT_EQ(slots[5].x, 110);
-    EXPECT_FALSE(slots[6].flg);
-    EXPECT_EQ(ui::BasePointCount(slots), 5u);
+    EXPECT_EQ(ui::BasePointCount(testing_support::SlotsOf(square)), 5u);
 }
 
 TEST(PaneView, FitsTheBoxIntoTheAreaCentred) {

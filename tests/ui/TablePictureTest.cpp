@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "common/PathPoints.h"
 #include "common/TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "ui/PanePicture.h"
@@ -110,7 +111,7 @@ TEST(TablePicture, AlongTheLastPointsOnePathAndNoSampleUnit) {
     TLineTable t;
     t.pa[1] = Row(2, 1, 1);
     ui::TTablePictureInput in = Input(t);
-    in.lastPoints = ui::PathPointSlots({{0, 0}, {500, 0}, {500, 300}});
+    in.lastPoints = testing_support::SlotsOf({{0, 0}, {500, 0}, {500, 300}});
     const ui::TTablePicture pic = ui::BuildTablePicture(in);
     EXPECT_TRUE(pic.alongLastPoints);
     EXPECT_EQ(pic.unit, 1.0);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Form.h"
 #include "platform/platform.h"
 #include "settings/TableFile.h"
 #include "ui/CapLists.h"

@@ -5,8 +5,7 @@
 
 #include <windows.h>
 
-#include "app/Form.h"
-
+class TForm1;
 class TFrame2;
 
 // Registers the window classes "TForm1" and "TFrame2" and the common controls (once per
