@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,9 @@ std::vector<size_t> NodeDegrees(const TNetwork& net) {
 
 double LengthOf(const TPathElement& e) {
     if (e.kind == TPathElement::Kind::Line) return std::hypot(e.b.x - e.a.x, e.b.y - e.a.y);
-    if (e.kind == TPathElement::Kind::Circle) return 2 * M_PI * e.r;
+    if (e.kind == TPathElement::Kind::Circle) return 2 * std::numbers::pi * e.r;
     double sweep = std::fmod(std::fmod(e.ea - e.sa, 360.0) + 360.0, 360.0);
-    return e.r * sweep * M_PI / 180.0;
+    return e.r * sweep * std::numbers::pi / 180.0;
 }
 
 double TotalLength(const std::vector<TNetPiece>& pieces) {
@@ -50,7 +51,9 @@ TEST(Network, JoinGapIsPaperMillimetresAtTheScale) {
 }
 
 TEST(Network, JunctionsOfATableOfNetworks) {
-    const double c60 = 100 * std::cos(M_PI / 3), s60 = 100 * std::sin(M_PI / 3);
+    // The Y's two arms 60 degrees apart, each 30 degrees off the stem's line.
+    const double c60 = 100 * std::cos(std::numbers::pi / 3),
+                 s60 = 100 * std::sin(std::numbers::pi / 3);
     struct Case {
         std::string name;
         std::vector<TPathElement> elements;
@@ -75,8 +78,7 @@ TEST(Network, JunctionsOfATableOfNetworks) {
          {50, 0},
          4},
         {"Y at 60 degrees",
-         {PathLine({0, -100}, {0, 0}), PathLine({0, 0}, {c60 * 0.5, s60}),
-          PathLine({0, 0}, {-c60 * 0.5, s60})},
+         {PathLine({0, -100}, {0, 0}), PathLine({0, 0}, {c60, s60}), PathLine({0, 0}, {-c60, s60})},
          {1, 1, 1, 3},
          {0, 0},
          3},
