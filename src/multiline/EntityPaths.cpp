@@ -9,6 +9,7 @@
 #include <numeric>
 #include <tuple>
 
+#include "multiline/UnionFind.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -112,27 +113,6 @@ struct Cell {
     int64_t i = 0, j = 0;
     size_t begin = 0, end = 0;  // ends [begin, end) of the sorted list, ascending in x
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
-};
-
-class UnionFind {
-  public:
-    UnionFind() = default;
-    explicit UnionFind(size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0); }
-    size_t Find(size_t k) {
-        while (parent_[k] != k) {
-            parent_[k] = parent_[parent_[k]];
-            k = parent_[k];
-        }
-        return k;
-    }
-    void Join(size_t a, size_t b) {
-        a = Find(a);
-        b = Find(b);
-        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
-    }
-
-  private:
-    std::vector<size_t> parent_;
 };
 
 // Number of bits needed for values 0 .. v.

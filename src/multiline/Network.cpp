@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "multiline/UnionFind.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -257,23 +258,6 @@ class Grid {
 struct OpenEnd {
     uint32_t work = 0;
     bool finish = false;
-};
-
-class UnionFind {
-  public:
-    explicit UnionFind(size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0); }
-    size_t Find(size_t k) {
-        while (parent_[k] != k) k = parent_[k] = parent_[parent_[k]];
-        return k;
-    }
-    void Join(size_t a, size_t b) {
-        a = Find(a);
-        b = Find(b);
-        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
-    }
-
-  private:
-    std::vector<size_t> parent_;
 };
 
 // Moves an end of an element to p: a line's end to p, an arc's end along its circle to the
