@@ -125,11 +125,21 @@ void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings&
 void OpenDatFile(const std::u16string& path, TLineSettings& settings) {
     settings = TLineSettings{};
     if (!ExistsFile(path)) return;
+    const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+    if (!bytes) {
+        settings.Kept.Unreadable = true;
+        return;
+    }
+    ReadDatBytes(*bytes, settings);
+}
+
+void ReadDatBytes(std::string_view bytes, TLineSettings& settings) {
+    settings = TLineSettings{};
     // Room for a whole file at once: the vector does not grow (and copy) a dozen times while
     // the lines are read.
     std::vector<std::u16string> lines;
     lines.reserve(static_cast<size_t>(kDatFileLines + kDatAddedBlockLines));
-    if (!LoadLines(path, lines, nullptr, InvalidUtf8::Replaced)) {
+    if (!LinesOfBytes(bytes, lines, nullptr, InvalidUtf8::Replaced)) {
         settings.Kept.Unreadable = true;
         return;
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr int kTableCount = 40;
@@ -104,6 +105,8 @@ void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings&
 // is not valid UTF-8 is read with U+FFFD for its invalid bytes, so that it costs at most its
 // own field. settings.Kept says what saving must keep.
 void OpenDatFile(const std::u16string& path, TLineSettings& settings);
+// The same on the bytes of a settings file held in memory.
+void ReadDatBytes(std::string_view bytes, TLineSettings& settings);
 
 // Writes the 3243 fixed lines in UTF-8 with mark, followed by the block of added settings when
 // any table has a cap, concentric corners or a fill, or the file held a later version of it,

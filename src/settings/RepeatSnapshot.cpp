@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "settings/SettingsBlock.h"
 #include "util/LineFile.h"
@@ -82,8 +84,14 @@ bool WriteRepeatSnapshot(const std::u16string& path, const TRepeatSnapshot& snap
 bool ReadRepeatSnapshot(const std::u16string& path, const TLineSettings& settings,
                         TRepeatSnapshot& snapshot) {
     if (!ExistsFile(path)) return false;
+    const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+    return bytes && ReadRepeatSnapshotBytes(*bytes, settings, snapshot);
+}
+
+bool ReadRepeatSnapshotBytes(std::string_view bytes, const TLineSettings& settings,
+                             TRepeatSnapshot& snapshot) {
     std::vector<std::u16string> lines;
-    if (!LoadLines(path, lines, nullptr, InvalidUtf8::Replaced)) return false;
+    if (!LinesOfBytes(bytes, lines, nullptr, InvalidUtf8::Replaced)) return false;
     ApplyRepeatSnapshotLines(lines, settings, snapshot);
     return !lines.empty();
 }

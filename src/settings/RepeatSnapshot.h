@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/LineTables.h"
@@ -60,3 +61,6 @@ bool WriteRepeatSnapshot(const std::u16string& path, const TRepeatSnapshot& snap
 // empty file changes nothing: false.
 bool ReadRepeatSnapshot(const std::u16string& path, const TLineSettings& settings,
                         TRepeatSnapshot& snapshot);
+// The same on the bytes of a snapshot file held in memory.
+bool ReadRepeatSnapshotBytes(std::string_view bytes, const TLineSettings& settings,
+                             TRepeatSnapshot& snapshot);

@@ -1,0 +1,408 @@
+#include "GeometryChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include "util/MyFunc.h"
+
+namespace fuzz_checks {
+namespace {
+
+// The checks compute in long double: its range holds every difference and square of doubles, so
+// that a distance between far-apart finite points never overflows.
+using Real = long double;
+constexpr Real kPi = std::numbers::pi_v<Real>;
+constexpr Real kTwoPi = 2 * kPi;
+
+[[noreturn]] void Fail(const char* property, const char* what) {
+    std::fprintf(stderr, "geometry check failed: %s (%s)\n", property, what);
+    std::abort();
+}
+
+struct P {
+    Real x = 0, y = 0;
+};
+P Of(TPoint p) { return {p.x, p.y}; }
+Real Dist(P a, P b) { return std::hypot(a.x - b.x, a.y - b.y); }
+bool Meet(P a, P b, Real tol) { return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol; }
+
+// Whether the turn from sa by d (radians) lies within the sweep of an arc.
+bool WithinSweep(const TCheckPiece& s, Real angle) {
+    if (std::fabs(s.sweep) >= kTwoPi - 1e-12) return true;
+    Real d = angle - s.sa;
+    if (s.sweep < 0) d = -d;
+    d = std::fmod(d, kTwoPi);
+    if (d < 0) d += kTwoPi;
+    return d <= std::fabs(static_cast<Real>(s.sweep));
+}
+
+Real DistToSegment(P p, P a, P b) {
+    const Real abx = b.x - a.x, aby = b.y - a.y;
+    const Real len2 = abx * abx + aby * aby;
+    if (!(len2 > 0)) return Dist(p, a);
+    const Real t = std::clamp(((p.x - a.x) * abx + (p.y - a.y) * aby) / len2, Real(0), Real(1));
+    return Dist(p, {a.x + t * abx, a.y + t * aby});
+}
+
+Real DistToPiece(P p, const TCheckPiece& s) {
+    if (!s.IsArc) return DistToSegment(p, Of(s.a), Of(s.b));
+    const P c = Of(s.c);
+    if (WithinSweep(s, std::atan2(p.y - c.y, p.x - c.x)))
+        return std::fabs(Dist(p, c) - static_cast<Real>(s.r));
+    return std::min(Dist(p, Of(s.a)), Dist(p, Of(s.b)));
+}
+
+// The sweep of a drawn arc in degrees, counterclockwise from sa: (0, 360], a full circle 360.
+Real SweepDegrees(const TMlArc& a) {
+    if (a.Full) return 360;
+    Real d = std::fmod(static_cast<Real>(a.ea) - a.sa, Real(360));
+    if (d < 0) d += 360;
+    return d;
+}
+
+P ArcPoint(Real cx, Real cy, Real r, Real degrees) {
+    const Real t = degrees * kPi / 180;
+    return {cx + r * std::cos(t), cy + r * std::sin(t)};
+}
+
+// An element's ends and three points between them.
+template <class Take>
+void ForSamples(const TMlElement& e, Take&& take) {
+    constexpr Real kAt[] = {0, 0.25, 0.5, 0.75, 1};
+    if (e.IsArc) {
+        const TMlArc& a = e.Arc;
+        const Real sweep = SweepDegrees(a);
+        for (const Real t : kAt) take(ArcPoint(a.cx, a.cy, a.r, a.sa + t * sweep));
+    } else {
+        const TMlLine& l = e.Line;
+        for (const Real t : kAt)
+            take(P{l.x1 + t * (Real(l.x2) - l.x1), l.y1 + t * (Real(l.y2) - l.y1)});
+    }
+}
+
+bool FiniteElement(const TMlElement& e) {
+    if (e.IsArc) {
+        const TMlArc& a = e.Arc;
+        return std::isfinite(a.cx) && std::isfinite(a.cy) && std::isfinite(a.r) &&
+               std::isfinite(a.sa) && std::isfinite(a.ea);
+    }
+    const TMlLine& l = e.Line;
+    return std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) && std::isfinite(l.y2);
+}
+
+bool FiniteSolid(const TMlSolid& s) {
+    for (int i = 0; i < s.Count && i < 4; ++i) {
+        if (!std::isfinite(s.Pt[i].x) || !std::isfinite(s.Pt[i].y)) return false;
+    }
+    return std::isfinite(s.cx) && std::isfinite(s.cy) && std::isfinite(s.r) &&
+           std::isfinite(s.ri) && std::isfinite(s.sa) && std::isfinite(s.da);
+}
+
+// What the reply writer draws: a line whose ends differ by 1e-10 or more, an arc whose radius
+// exceeds 1e-10.
+bool Drawn(const TMlElement& e) {
+    if (e.IsArc) return e.Arc.r > 1e-10;
+    return !(std::fabs(e.Line.x2 - e.Line.x1) < 1e-10 && std::fabs(e.Line.y2 - e.Line.y1) < 1e-10);
+}
+
+// Distances to a set of pieces (the path) or of elements (a row), trying the last nearest one
+// first: consecutive points usually lie by the same or the next one.
+class TNearPath {
+  public:
+    explicit TNearPath(const TCheckPath& path) : path_(path) {}
+    bool Within(P p, Real limit) {
+        const size_t n = path_.Pieces.size();
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (hint_ + i) % n;
+            if (DistToPiece(p, path_.Pieces[j]) <= limit) {
+                hint_ = j;
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    const TCheckPath& path_;
+    size_t hint_ = 0;
+};
+
+Real DistToElement(P p, const TMlElement& e) {
+    if (!e.IsArc) return DistToSegment(p, {e.Line.x1, e.Line.y1}, {e.Line.x2, e.Line.y2});
+    const TMlArc& a = e.Arc;
+    const P c{a.cx, a.cy};
+    const Real sweep = SweepDegrees(a);
+    Real d = std::atan2(p.y - c.y, p.x - c.x) * 180 / kPi - a.sa;
+    d = std::fmod(d, Real(360));
+    if (d < 0) d += 360;
+    if (d <= sweep) return std::fabs(Dist(p, c) - static_cast<Real>(a.r));
+    return std::min(Dist(p, ArcPoint(a.cx, a.cy, a.r, a.sa)),
+                    Dist(p, ArcPoint(a.cx, a.cy, a.r, a.sa + sweep)));
+}
+
+class TNearRows {
+  public:
+    void Add(const std::vector<TMlElement>& els) {
+        for (const TMlElement& e : els) {
+            if (Drawn(e)) els_.push_back(&e);
+        }
+    }
+    bool Within(P p, Real limit) {
+        const size_t n = els_.size();
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (hint_ + i) % n;
+            if (DistToElement(p, *els_[j]) <= limit) {
+                hint_ = j;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool Empty() const { return els_.empty(); }
+
+  private:
+    std::vector<const TMlElement*> els_;
+    size_t hint_ = 0;
+};
+
+// A straight piece of the path as the forward check reads it.
+struct TLinePiece {
+    P a;
+    P u;  // unit direction
+    Real len = 0;
+};
+
+// Whether the line from p1 to p2 runs against every straight piece whose offset line at
+// interval k it lies on (false also when it lies on none).
+bool RunsAgainst(P p1, P p2, Real k, const std::vector<TLinePiece>& pieces, Real tol,
+                 size_t& hint) {
+    const Real dx = p2.x - p1.x, dy = p2.y - p1.y;
+    if (std::hypot(dx, dy) <= tol) return false;
+    bool against = false;
+    const size_t n = pieces.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (hint + i) % n;
+        const TLinePiece& s = pieces[j];
+        // Signed distances to the left of the piece, less the interval.
+        const Real o1 = (p1.x - s.a.x) * -s.u.y + (p1.y - s.a.y) * s.u.x - k;
+        const Real o2 = (p2.x - s.a.x) * -s.u.y + (p2.y - s.a.y) * s.u.x - k;
+        if (std::fabs(o1) > tol || std::fabs(o2) > tol) continue;
+        const Real t1 = (p1.x - s.a.x) * s.u.x + (p1.y - s.a.y) * s.u.y;
+        const Real t2 = (p2.x - s.a.x) * s.u.x + (p2.y - s.a.y) * s.u.y;
+        const Real lo = std::max(std::min(t1, t2), Real(0));
+        const Real hi = std::min(std::max(t1, t2), s.len);
+        if (hi - lo <= tol) continue;
+        if (t2 > t1) {
+            hint = j;
+            return false;
+        }
+        against = true;
+    }
+    return against;
+}
+
+void CheckChain(const TMlRow& row, Real tol) {
+    P exits[2];
+    int exitCount = 0;
+    for (const TMlElement& e : row.Elements) {
+        if (!Drawn(e)) continue;
+        if (e.IsArc && e.Arc.Full) {
+            exitCount = 0;  // a whole circle is a row of its own
+            continue;
+        }
+        if (!e.IsArc) {
+            const P start{e.Line.x1, e.Line.y1}, end{e.Line.x2, e.Line.y2};
+            if (exitCount > 0 &&
+                !(Meet(exits[0], start, tol) || (exitCount > 1 && Meet(exits[1], start, tol))))
+                Fail("chain", "a line does not start where the element before it ends");
+            exits[0] = end;
+            exitCount = 1;
+            continue;
+        }
+        const TMlArc& a = e.Arc;
+        const P s = ArcPoint(a.cx, a.cy, a.r, a.sa);
+        const P f = ArcPoint(a.cx, a.cy, a.r, a.sa + SweepDegrees(a));
+        if (exitCount == 0) {
+            exits[0] = s;
+            exits[1] = f;
+            exitCount = 2;
+            continue;
+        }
+        P next[2];
+        int nextCount = 0;
+        for (int i = 0; i < exitCount; ++i) {
+            if (Meet(exits[i], s, tol) && nextCount < 2) next[nextCount++] = f;
+            if (Meet(exits[i], f, tol) && nextCount < 2) next[nextCount++] = s;
+        }
+        if (nextCount == 0) Fail("chain", "an arc does not meet the element before it");
+        exits[0] = next[0];
+        exits[1] = next[1];
+        exitCount = nextCount;
+    }
+}
+
+// The points of a solid the fill check reads: its corners, edge midpoints and middle; for a
+// curved one its arc's ends and middle (both arcs of a ring sector), the middle of its radius
+// and the centre of a sector.
+template <class Take>
+void ForSolidSamples(const TMlSolid& s, Take&& take) {
+    if (s.kind == TMlSolid::Kind::Polygon) {
+        const int n = std::clamp(s.Count, 0, 4);
+        P mid;
+        for (int i = 0; i < n; ++i) {
+            const P a = Of(s.Pt[i]), b = Of(s.Pt[(i + 1) % n]);
+            take(a);
+            take(P{(a.x + b.x) / 2, (a.y + b.y) / 2});
+            mid.x += a.x / n;
+            mid.y += a.y / n;
+        }
+        if (n > 0) take(mid);
+        return;
+    }
+    const bool ring = s.kind == TMlSolid::Kind::RingSector;
+    const Real inner = ring ? static_cast<Real>(s.ri) : Real(0);
+    for (const Real t : {Real(0), Real(0.5), Real(1)}) {
+        const Real angle = s.sa + t * s.da;
+        take(ArcPoint(s.cx, s.cy, s.r, angle));
+        take(ArcPoint(s.cx, s.cy, (s.r + inner) / 2, angle));
+        if (ring) take(ArcPoint(s.cx, s.cy, s.ri, angle));
+    }
+    if (!ring) take(P{s.cx, s.cy});
+}
+
+Real Largest(Real a, double b) { return std::max(a, static_cast<Real>(std::fabs(b))); }
+
+}  // namespace
+
+TCheckPath PathThrough(std::span<const TPoint> points) {
+    TCheckPath path;
+    for (size_t i = 1; i < points.size(); ++i) {
+        TCheckPiece s;
+        s.a = points[i - 1];
+        s.b = points[i];
+        path.Pieces.push_back(s);
+    }
+    return path;
+}
+
+void CheckNumberForm(double v) {
+    if (!std::isfinite(v)) return;
+    const std::u16string text = FloatToText(v);
+    double back = 0;
+    if (!TryTextToFloat(text, back))
+        Fail("number", "TryTextToFloat refuses what FloatToText wrote");
+    const Real diff = std::fabs(static_cast<Real>(back) - v);
+    // Fifteen significant digits, rounded: half a unit of the 15th digit, and a subnormal's own
+    // spacing.
+    const Real allowed =
+        std::fabs(static_cast<Real>(v)) * 5.000001e-15L + std::numeric_limits<double>::denorm_min();
+    if (!(diff <= allowed)) Fail("number", "FloatToText then TextToFloat moves the number");
+}
+
+void CheckGeometry(const TMlGeometry& g, const TCheckPath& path, const TLineTable& table,
+                   TMlScale scale, const std::vector<TMlElement>* caps) {
+    // finite
+    for (const TMlRow& row : g.Rows) {
+        for (const TMlElement& e : row.Elements) {
+            if (!FiniteElement(e)) Fail("finite", "a row element");
+        }
+    }
+    if (caps) {
+        for (const TMlElement& e : *caps) {
+            if (!FiniteElement(e)) Fail("finite", "a cap");
+        }
+    }
+    for (const TMlSolid& s : g.Fill.Solids) {
+        if (!FiniteSolid(s)) Fail("finite", "a solid");
+    }
+
+    // The bound W and the tolerance.
+    Real maxK = 0, maxR = 0;
+    const bool concentric = table.CornerMode == TCornerMode::Concentric;
+    for (const TMlRow& row : g.Rows) {
+        maxK = Largest(maxK, row.Kankaku);
+        maxR = Largest(Largest(maxR, row.MaruR), row.GyakuR);
+        if (concentric && row.Row >= 1 && row.Row <= kRowCount) {
+            const TLineItem& item = table.pa[static_cast<size_t>(row.Row)];
+            const Real centre = std::fabs(scale.Length(table.CentreR, item.Zusun));
+            maxR = std::max(maxR, centre + std::fabs(static_cast<Real>(row.Kankaku)));
+        }
+    }
+    Real extent = 0;
+    bool finitePath = !path.Pieces.empty();
+    for (const TCheckPiece& s : path.Pieces) {
+        for (const double v : {s.a.x, s.a.y, s.b.x, s.b.y}) extent = Largest(extent, v);
+        if (s.IsArc)
+            extent = std::max(
+                extent, std::fabs(Real(s.c.x)) + std::fabs(Real(s.c.y)) + std::fabs(Real(s.r)));
+        finitePath = finitePath && std::isfinite(s.a.x) && std::isfinite(s.a.y) &&
+                     std::isfinite(s.b.x) && std::isfinite(s.b.y) && std::isfinite(s.c.x) &&
+                     std::isfinite(s.c.y) && std::isfinite(s.r) && std::isfinite(s.sa) &&
+                     std::isfinite(s.sweep);
+    }
+    const Real w = 4 * maxK + maxR;
+    if (!finitePath || !(w < 1e300L) || !(extent < 1e300L)) return;
+    const Real tol = 1e-9L * (1 + extent + w);
+
+    // near
+    TNearPath near(path);
+    auto nearRow = [&](const std::vector<TMlElement>& els, const char* what) {
+        for (const TMlElement& e : els) {
+            ForSamples(e, [&](P p) {
+                if (!near.Within(p, w + tol)) Fail("near", what);
+            });
+        }
+    };
+    for (const TMlRow& row : g.Rows) nearRow(row.Elements, "a row element");
+    if (caps) nearRow(*caps, "a cap");
+
+    // forward
+    std::vector<TLinePiece> lines;
+    for (const TCheckPiece& s : path.Pieces) {
+        if (s.IsArc) continue;
+        const P a = Of(s.a), b = Of(s.b);
+        const Real len = Dist(a, b);
+        if (len <= tol) continue;
+        lines.push_back({a, {(b.x - a.x) / len, (b.y - a.y) / len}, len});
+    }
+    for (const TMlRow& row : g.Rows) {
+        size_t hint = 0;
+        for (const TMlElement& e : row.Elements) {
+            if (e.IsArc || !Drawn(e)) continue;
+            if (RunsAgainst({e.Line.x1, e.Line.y1}, {e.Line.x2, e.Line.y2}, row.Kankaku, lines, tol,
+                            hint))
+                Fail("forward", "a line runs against the piece of the path it offsets");
+        }
+    }
+
+    // chain
+    for (const TMlRow& row : g.Rows) CheckChain(row, tol);
+
+    // fill
+    if (g.Fill.Solids.empty()) return;
+    const TMlRow* outer[2] = {nullptr, nullptr};
+    for (const TMlRow& row : g.Rows) {
+        if (!outer[0] || row.Kankaku > outer[0]->Kankaku) outer[0] = &row;
+        if (!outer[1] || row.Kankaku < outer[1]->Kankaku) outer[1] = &row;
+    }
+    if (!outer[0]) Fail("fill", "solids without rows");
+    const Real band = static_cast<Real>(outer[0]->Kankaku) - outer[1]->Kankaku;
+    TNearRows rows;
+    rows.Add(outer[0]->Elements);
+    rows.Add(outer[1]->Elements);
+    for (const TMlSolid& s : g.Fill.Solids) {
+        ForSolidSamples(s, [&](P p) {
+            if (!near.Within(p, w + tol)) Fail("fill", "a solid reaches beyond W");
+            if (!rows.Empty() && !rows.Within(p, band + tol))
+                Fail("fill", "a solid reaches beyond the band");
+        });
+    }
+}
+
+}  // namespace fuzz_checks
