@@ -28,14 +28,31 @@ constexpr Real kTwoPi = 2 * kPi;
 struct P {
     Real x = 0, y = 0;
 };
+
+// The same with the point where it failed, how far it lies and what it may reach.
+[[noreturn]] void FailAt(const char* property, const char* what, int row, P p, Real distance,
+                         Real limit) {
+    std::fprintf(stderr, "row %d: point (%.17Lg, %.17Lg) at %.17Lg, limit %.17Lg\n", row, p.x, p.y,
+                 distance, limit);
+    Fail(property, what);
+}
 P Of(TPoint p) { return {p.x, p.y}; }
 Real Dist(P a, P b) { return std::hypot(a.x - b.x, a.y - b.y); }
 bool Meet(P a, P b, Real tol) { return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol; }
 
-// Whether the turn from sa by d (radians) lies within the sweep of an arc.
+// An angle in degrees reduced to [0, 360): exactly (fmod of doubles is exact), so that the
+// angles of any magnitude the host may send name the point it draws.
+Real Reduced(double degrees) {
+    double d = std::fmod(degrees, 360.0);
+    if (d < 0) d += 360.0;
+    return d;
+}
+
+// Whether the angle (radians) lies within the sweep of an arc, which starts at its end a (the
+// start angle sa of any magnitude is read from there).
 bool WithinSweep(const TCheckPiece& s, Real angle) {
     if (std::fabs(s.sweep) >= kTwoPi - 1e-12) return true;
-    Real d = angle - s.sa;
+    Real d = angle - std::atan2(Real(s.a.y) - s.c.y, Real(s.a.x) - s.c.x);
     if (s.sweep < 0) d = -d;
     d = std::fmod(d, kTwoPi);
     if (d < 0) d += kTwoPi;
@@ -61,7 +78,7 @@ Real DistToPiece(P p, const TCheckPiece& s) {
 // The sweep of a drawn arc in degrees, counterclockwise from sa: (0, 360], a full circle 360.
 Real SweepDegrees(const TMlArc& a) {
     if (a.Full) return 360;
-    Real d = std::fmod(static_cast<Real>(a.ea) - a.sa, Real(360));
+    Real d = Reduced(a.ea) - Reduced(a.sa);
     if (d < 0) d += 360;
     return d;
 }
@@ -70,6 +87,7 @@ P ArcPoint(Real cx, Real cy, Real r, Real degrees) {
     const Real t = degrees * kPi / 180;
     return {cx + r * std::cos(t), cy + r * std::sin(t)};
 }
+P ArcStart(const TMlArc& a) { return ArcPoint(a.cx, a.cy, a.r, Reduced(a.sa)); }
 
 // An element's ends and three points between them.
 template <class Take>
@@ -78,7 +96,7 @@ void ForSamples(const TMlElement& e, Take&& take) {
     if (e.IsArc) {
         const TMlArc& a = e.Arc;
         const Real sweep = SweepDegrees(a);
-        for (const Real t : kAt) take(ArcPoint(a.cx, a.cy, a.r, a.sa + t * sweep));
+        for (const Real t : kAt) take(ArcPoint(a.cx, a.cy, a.r, Reduced(a.sa) + t * sweep));
     } else {
         const TMlLine& l = e.Line;
         for (const Real t : kAt)
@@ -128,46 +146,14 @@ class TNearPath {
         return false;
     }
 
+    Real Distance(P p) const {
+        Real d = std::numeric_limits<Real>::infinity();
+        for (const TCheckPiece& s : path_.Pieces) d = std::min(d, DistToPiece(p, s));
+        return d;
+    }
+
   private:
     const TCheckPath& path_;
-    size_t hint_ = 0;
-};
-
-Real DistToElement(P p, const TMlElement& e) {
-    if (!e.IsArc) return DistToSegment(p, {e.Line.x1, e.Line.y1}, {e.Line.x2, e.Line.y2});
-    const TMlArc& a = e.Arc;
-    const P c{a.cx, a.cy};
-    const Real sweep = SweepDegrees(a);
-    Real d = std::atan2(p.y - c.y, p.x - c.x) * 180 / kPi - a.sa;
-    d = std::fmod(d, Real(360));
-    if (d < 0) d += 360;
-    if (d <= sweep) return std::fabs(Dist(p, c) - static_cast<Real>(a.r));
-    return std::min(Dist(p, ArcPoint(a.cx, a.cy, a.r, a.sa)),
-                    Dist(p, ArcPoint(a.cx, a.cy, a.r, a.sa + sweep)));
-}
-
-class TNearRows {
-  public:
-    void Add(const std::vector<TMlElement>& els) {
-        for (const TMlElement& e : els) {
-            if (Drawn(e)) els_.push_back(&e);
-        }
-    }
-    bool Within(P p, Real limit) {
-        const size_t n = els_.size();
-        for (size_t i = 0; i < n; ++i) {
-            const size_t j = (hint_ + i) % n;
-            if (DistToElement(p, *els_[j]) <= limit) {
-                hint_ = j;
-                return true;
-            }
-        }
-        return false;
-    }
-    bool Empty() const { return els_.empty(); }
-
-  private:
-    std::vector<const TMlElement*> els_;
     size_t hint_ = 0;
 };
 
@@ -226,8 +212,8 @@ void CheckChain(const TMlRow& row, Real tol) {
             continue;
         }
         const TMlArc& a = e.Arc;
-        const P s = ArcPoint(a.cx, a.cy, a.r, a.sa);
-        const P f = ArcPoint(a.cx, a.cy, a.r, a.sa + SweepDegrees(a));
+        const P s = ArcStart(a);
+        const P f = ArcPoint(a.cx, a.cy, a.r, Reduced(a.sa) + SweepDegrees(a));
         if (exitCount == 0) {
             exits[0] = s;
             exits[1] = f;
@@ -268,12 +254,106 @@ void ForSolidSamples(const TMlSolid& s, Take&& take) {
     const bool ring = s.kind == TMlSolid::Kind::RingSector;
     const Real inner = ring ? static_cast<Real>(s.ri) : Real(0);
     for (const Real t : {Real(0), Real(0.5), Real(1)}) {
-        const Real angle = s.sa + t * s.da;
+        const Real angle = Reduced(s.sa) + t * s.da;
         take(ArcPoint(s.cx, s.cy, s.r, angle));
         take(ArcPoint(s.cx, s.cy, (s.r + inner) / 2, angle));
         if (ring) take(ArcPoint(s.cx, s.cy, s.ri, angle));
     }
     if (!ring) take(P{s.cx, s.cy});
+}
+
+// A row as a polyline in the order of travel: lines as they run, arcs in chords of at most
+// kChordDegrees, each arc turned to continue from where the row has got to.
+constexpr Real kChordDegrees = 5;
+std::vector<P> RowPolyline(const TMlRow& row) {
+    std::vector<std::vector<P>> parts;
+    for (const TMlElement& e : row.Elements) {
+        if (!Drawn(e)) continue;
+        std::vector<P> part;
+        if (e.IsArc) {
+            const Real sweep = SweepDegrees(e.Arc);
+            const int n = std::max(1, static_cast<int>(std::ceil(sweep / kChordDegrees)));
+            for (int i = 0; i <= n; ++i)
+                part.push_back(
+                    ArcPoint(e.Arc.cx, e.Arc.cy, e.Arc.r, Reduced(e.Arc.sa) + sweep * i / n));
+        } else {
+            part = {P{e.Line.x1, e.Line.y1}, P{e.Line.x2, e.Line.y2}};
+        }
+        if (!parts.empty()) {
+            const P end = parts.back().back();
+            if (e.IsArc && Dist(end, part.back()) < Dist(end, part.front()))
+                std::reverse(part.begin(), part.end());
+            // A row that begins with an arc runs on to the element after it.
+            if (parts.size() == 1 && row.Elements.front().IsArc &&
+                std::min(Dist(parts[0].front(), part.front()),
+                         Dist(parts[0].front(), part.back())) <
+                    std::min(Dist(end, part.front()), Dist(end, part.back()))) {
+                std::reverse(parts[0].begin(), parts[0].end());
+                if (e.IsArc &&
+                    Dist(parts[0].back(), part.back()) < Dist(parts[0].back(), part.front()))
+                    std::reverse(part.begin(), part.end());
+            }
+        }
+        parts.push_back(std::move(part));
+    }
+    std::vector<P> out;
+    for (const std::vector<P>& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// The winding number of the closed polygon round p.
+int Winding(const std::vector<P>& poly, P p) {
+    int w = 0;
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i) {
+        const P a = poly[i], b = poly[(i + 1) % n];
+        const Real side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (a.y <= p.y) {
+            if (b.y > p.y && side > 0) ++w;
+        } else if (b.y <= p.y && side < 0) {
+            --w;
+        }
+    }
+    return w;
+}
+
+Real DistToPolygon(const std::vector<P>& poly, P p) {
+    Real d = std::numeric_limits<Real>::infinity();
+    for (size_t i = 0; i < poly.size(); ++i)
+        d = std::min(d, DistToSegment(p, poly[i], poly[(i + 1) % poly.size()]));
+    return d;
+}
+
+// Whether the closed polygons' edges cross or touch anywhere but where consecutive edges of one
+// polygon meet (within tol): the outline of a band whose rows cross each other or themselves.
+bool Crossing(const std::vector<std::vector<P>>& polys, Real tol) {
+    struct E {
+        P a, b;
+        size_t poly, i, n;
+    };
+    std::vector<E> edges;
+    for (size_t k = 0; k < polys.size(); ++k) {
+        const size_t n = polys[k].size();
+        for (size_t i = 0; i < n; ++i)
+            edges.push_back({polys[k][i], polys[k][(i + 1) % n], k, i, n});
+    }
+    for (size_t x = 0; x < edges.size(); ++x) {
+        for (size_t y = x + 1; y < edges.size(); ++y) {
+            const E& e = edges[x];
+            const E& f = edges[y];
+            if (e.poly == f.poly && (f.i == (e.i + 1) % e.n || e.i == (f.i + 1) % e.n)) continue;
+            if (DistToSegment(e.a, f.a, f.b) <= tol || DistToSegment(e.b, f.a, f.b) <= tol ||
+                DistToSegment(f.a, e.a, e.b) <= tol || DistToSegment(f.b, e.a, e.b) <= tol)
+                return true;
+            auto side = [](P o, P a, P b) {
+                return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+            };
+            const Real s1 = side(e.a, e.b, f.a), s2 = side(e.a, e.b, f.b);
+            const Real s3 = side(f.a, f.b, e.a), s4 = side(f.a, f.b, e.b);
+            if (((s1 > 0) != (s2 > 0)) && ((s3 > 0) != (s4 > 0))) return true;
+        }
+    }
+    return false;
 }
 
 Real Largest(Real a, double b) { return std::max(a, static_cast<Real>(std::fabs(b))); }
@@ -305,8 +385,48 @@ void CheckNumberForm(double v) {
     if (!(diff <= allowed)) Fail("number", "FloatToText then TextToFloat moves the number");
 }
 
+namespace {
+
+// What a failing input drew, on standard error (ML_FUZZ_DUMP=1), to look at a finding.
+void Dump(const TMlGeometry& g, const TCheckPath& path) {
+    for (const TCheckPiece& s : path.Pieces) {
+        if (s.IsArc) {
+            std::fprintf(stderr, "path arc c (%.17g, %.17g) r %.17g sa %.17g sweep %.17g\n", s.c.x,
+                         s.c.y, s.r, s.sa, s.sweep);
+        } else {
+            std::fprintf(stderr, "path line (%.17g, %.17g) (%.17g, %.17g)\n", s.a.x, s.a.y, s.b.x,
+                         s.b.y);
+        }
+    }
+    for (const TMlRow& row : g.Rows) {
+        std::fprintf(stderr, "row %d k %.17g r1 %.17g r2 %.17g\n", row.Row, row.Kankaku, row.MaruR,
+                     row.GyakuR);
+        for (const TMlElement& e : row.Elements) {
+            if (e.IsArc) {
+                std::fprintf(stderr, "  arc (%.17g, %.17g) r %.17g %.17g..%.17g%s\n", e.Arc.cx,
+                             e.Arc.cy, e.Arc.r, e.Arc.sa, e.Arc.ea, e.Arc.Full ? " full" : "");
+            } else {
+                std::fprintf(stderr, "  line (%.17g, %.17g) (%.17g, %.17g)\n", e.Line.x1, e.Line.y1,
+                             e.Line.x2, e.Line.y2);
+            }
+        }
+    }
+    for (const TMlSolid& s : g.Fill.Solids) {
+        std::fprintf(stderr, "solid %d:", static_cast<int>(s.kind));
+        for (int i = 0; i < s.Count && i < 4; ++i)
+            std::fprintf(stderr, " (%.17g, %.17g)", s.Pt[i].x, s.Pt[i].y);
+        if (s.kind != TMlSolid::Kind::Polygon)
+            std::fprintf(stderr, " c (%.17g, %.17g) r %.17g ri %.17g sa %.17g da %.17g", s.cx, s.cy,
+                         s.r, s.ri, s.sa, s.da);
+        std::fprintf(stderr, "\n");
+    }
+}
+
+}  // namespace
+
 void CheckGeometry(const TMlGeometry& g, const TCheckPath& path, const TLineTable& table,
                    TMlScale scale, const std::vector<TMlElement>* caps) {
+    if (const char* dump = std::getenv("ML_FUZZ_DUMP"); dump && *dump == '1') Dump(g, path);
     // finite
     for (const TMlRow& row : g.Rows) {
         for (const TMlElement& e : row.Elements) {
@@ -352,15 +472,16 @@ void CheckGeometry(const TMlGeometry& g, const TCheckPath& path, const TLineTabl
 
     // near
     TNearPath near(path);
-    auto nearRow = [&](const std::vector<TMlElement>& els, const char* what) {
+    auto nearRow = [&](const std::vector<TMlElement>& els, int row, const char* what) {
         for (const TMlElement& e : els) {
             ForSamples(e, [&](P p) {
-                if (!near.Within(p, w + tol)) Fail("near", what);
+                if (!near.Within(p, w + tol))
+                    FailAt("near", what, row, p, near.Distance(p), w + tol);
             });
         }
     };
-    for (const TMlRow& row : g.Rows) nearRow(row.Elements, "a row element");
-    if (caps) nearRow(*caps, "a cap");
+    for (const TMlRow& row : g.Rows) nearRow(row.Elements, row.Row, "a row element");
+    if (caps) nearRow(*caps, 0, "a cap");
 
     // forward
     std::vector<TLinePiece> lines;
@@ -392,15 +513,58 @@ void CheckGeometry(const TMlGeometry& g, const TCheckPath& path, const TLineTabl
         if (!outer[1] || row.Kankaku < outer[1]->Kankaku) outer[1] = &row;
     }
     if (!outer[0]) Fail("fill", "solids without rows");
-    const Real band = static_cast<Real>(outer[0]->Kankaku) - outer[1]->Kankaku;
-    TNearRows rows;
-    rows.Add(outer[0]->Elements);
-    rows.Add(outer[1]->Elements);
     for (const TMlSolid& s : g.Fill.Solids) {
         ForSolidSamples(s, [&](P p) {
-            if (!near.Within(p, w + tol)) Fail("fill", "a solid reaches beyond W");
-            if (!rows.Empty() && !rows.Within(p, band + tol))
-                Fail("fill", "a solid reaches beyond the band");
+            if (!near.Within(p, w + tol))
+                FailAt("fill", "a solid reaches beyond W", 0, p, near.Distance(p), w + tol);
+        });
+    }
+    const Real band = static_cast<Real>(outer[0]->Kankaku) - outer[1]->Kankaku;
+    // The band's outline: the outer row on the left forward, then the one on the right backward
+    // (on a closed path, two loops). The fill may pass an arc of the outline by the height of its
+    // chords (3 degrees, here 5): 1e-3 of the largest radius.
+    std::vector<P> left = RowPolyline(*outer[0]);
+    std::vector<P> right = RowPolyline(*outer[1]);
+    Real chordSlack = 0;
+    for (const TMlRow* row : outer) {
+        for (const TMlElement& e : row->Elements) {
+            if (e.IsArc) chordSlack = std::max(chordSlack, 1e-3L * std::fabs(Real(e.Arc.r)));
+        }
+    }
+    if (left.empty() || right.empty()) return;
+    std::reverse(right.begin(), right.end());
+    const bool closed = g.Closed || path.Closed;
+    std::vector<std::vector<P>> outline;
+    if (closed) {
+        outline = {left, right};
+    } else {
+        outline.push_back(left);
+        outline.back().insert(outline.back().end(), right.begin(), right.end());
+    }
+    // Only a simple outline (rows that cross neither each other nor themselves, of at most
+    // kOutlineLimit points) bounds the band: where rows cross, parts of the band overlap and the
+    // outline alone does not tell inside from outside.
+    constexpr size_t kOutlineLimit = 240;
+    size_t points = 0;
+    for (const std::vector<P>& poly : outline) points += poly.size();
+    if (points > kOutlineLimit || Crossing(outline, tol + chordSlack)) return;
+    // An arc cap's half circle lies within half the band of the middle of the rows' ends.
+    const P capStart{(left.front().x + right.back().x) / 2, (left.front().y + right.back().y) / 2};
+    const P capEnd{(left.back().x + right.front().x) / 2, (left.back().y + right.front().y) / 2};
+    for (const TMlSolid& s : g.Fill.Solids) {
+        ForSolidSamples(s, [&](P p) {
+            int winding = 0;
+            Real edge = std::numeric_limits<Real>::infinity();
+            for (const std::vector<P>& poly : outline) {
+                winding += Winding(poly, p);
+                edge = std::min(edge, DistToPolygon(poly, p));
+            }
+            if (winding != 0 || edge <= tol + chordSlack) return;
+            if (!closed &&
+                (Dist(p, capStart) <= band / 2 + tol || Dist(p, capEnd) <= band / 2 + tol))
+                return;
+            FailAt("fill", "a solid lies outside the band between the outer rows", 0, p, edge,
+                   tol + chordSlack);
         });
     }
 }
