@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -11,9 +12,11 @@
 
 namespace fuzz_input {
 
-// Stops the run (libFuzzer keeps the input) when a check fails.
-inline void Check(bool ok) {
-    if (!ok) std::abort();
+// Stops the run (libFuzzer keeps the input) when a check fails, naming it on standard error.
+inline void Check(bool ok, const char* what = "a check of the target") {
+    if (ok) return;
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
 }
 
 // Set by the replay program (FuzzReplay.cpp): every input gets the costly checks that fuzzing

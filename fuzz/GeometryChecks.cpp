@@ -378,11 +378,22 @@ void CheckNumberForm(double v) {
     if (!TryTextToFloat(text, back))
         Fail("number", "TryTextToFloat refuses what FloatToText wrote");
     const Real diff = std::fabs(static_cast<Real>(back) - v);
-    // Fifteen significant digits, rounded: half a unit of the 15th digit, and a subnormal's own
-    // spacing.
-    const Real allowed =
-        std::fabs(static_cast<Real>(v)) * 5.000001e-15L + std::numeric_limits<double>::denorm_min();
-    if (!(diff <= allowed)) Fail("number", "FloatToText then TextToFloat moves the number");
+    // Fifteen significant digits, rounded: half a unit of the 15th digit, and half a unit in the
+    // last place of the double read back (a subnormal's own spacing below the normal range).
+    const Real mag = std::fabs(static_cast<Real>(v));
+    Real e = std::floor(std::log10(mag));
+    if (std::pow(Real(10), e + 1) <= mag) e += 1;
+    // Above the largest 15-digit number that reads back in range (1.79769313486231E308) the
+    // text stays at that number, which reads back, up to a whole unit below.
+    const Real half = mag > 1.79769313486231e308L ? 1.0L : 0.5L;
+    const Real allowed = half * std::pow(Real(10), e - 14) * (1 + 1e-9L) +
+                         mag * std::numeric_limits<double>::epsilon() +
+                         std::numeric_limits<double>::denorm_min();
+    if (!(diff <= allowed)) {
+        std::fprintf(stderr, "%.17g written as %s, read back as %.17g\n", v,
+                     std::string(text.begin(), text.end()).c_str(), back);
+        Fail("number", "FloatToText then TextToFloat moves the number");
+    }
 }
 
 namespace {

@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FuzzInput.h"
@@ -133,18 +134,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         ++entities;
     }
+    // The selection written back alone, then the run (the same store, written afresh).
     jg.S_Init();
-    TJGdata alone = jg;
-    alone.S_EntAllp(kLayerGroups, kLayers, -1, -1, -1, -1, -1, 0);
+    jg.S_EntAllp(kLayerGroups, kLayers, -1, -1, -1, -1, -1, 0);
+    const TReplyLines alone = std::move(jg.t_Mem);
+    const size_t aloneN = static_cast<size_t>(jg.t_MemN);
+    jg.t_Mem = TReplyLines();
+    jg.t_MemN = 0;
+    jg.S_Init();
     RunMode3(settings, jg, reversed);
     // The selection comes back first, exactly as it is written alone.
-    Check(jg.t_MemN >= alone.t_MemN);
-    for (size_t i = 0; i < static_cast<size_t>(alone.t_MemN); ++i) {
-        Check(jg.t_Mem[i] == alone.t_Mem[i]);
+    Check(static_cast<size_t>(jg.t_MemN) >= aloneN, "the selection written back first");
+    for (size_t i = 0; i < aloneN; ++i) {
+        Check(jg.t_Mem[i] == alone[i], "the selection written back first");
     }
     // What is drawn after it (entities built here may hold numbers no exchange file can).
-    for (size_t i = static_cast<size_t>(alone.t_MemN); i < static_cast<size_t>(jg.t_MemN); ++i) {
-        Check(!NonFiniteText(jg.t_Mem[i]));
+    for (size_t i = aloneN; i < static_cast<size_t>(jg.t_MemN); ++i) {
+        Check(!NonFiniteText(jg.t_Mem[i]), "finite: a reply line");
     }
 
     const std::vector<TPathElement> elements = SelectedPathElements(jg);
@@ -154,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const TBuilt built = Construct(table, elements, p, paths.Tolerance, scale);
         fuzz_checks::CheckGeometry(built.g, built.path, table, scale, &built.caps.Row.Elements);
         for (const TMlRow& row : built.g.Rows) {
-            for (const TMlElement& e : row.Elements) Check(!e.IsArc || e.Arc.r > 0.0);
+            for (const TMlElement& e : row.Elements)
+                Check(!e.IsArc || e.Arc.r > 0.0, "an arc of a row with a positive radius");
         }
     }
     return 0;

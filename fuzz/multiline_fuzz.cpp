@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     form.DrawMultiLine(maxSeg);
     for (size_t i = 0; i < static_cast<size_t>(jg.t_MemN); ++i) {
-        Check(!NonFiniteText(jg.t_Mem[i]));
+        Check(!NonFiniteText(jg.t_Mem[i]), "finite: a reply line");
     }
 
     // The same construction as a whole value.
