@@ -168,8 +168,10 @@ struct TLinePiece {
 // interval k it lies on (false also when it lies on none).
 bool RunsAgainst(P p1, P p2, Real k, const std::vector<TLinePiece>& pieces, Real tol,
                  size_t& hint) {
+    // A line no longer than 0.0011 |k| may be the line that joins the offsets of two pieces
+    // meeting tangentially (within 0.001 rad): it runs back by up to |k| times their turn.
     const Real dx = p2.x - p1.x, dy = p2.y - p1.y;
-    if (std::hypot(dx, dy) <= tol) return false;
+    if (std::hypot(dx, dy) <= tol + 0.0011L * std::fabs(k)) return false;
     bool against = false;
     const size_t n = pieces.size();
     for (size_t i = 0; i < n; ++i) {
