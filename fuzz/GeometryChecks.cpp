@@ -360,6 +360,22 @@ bool Crossing(const std::vector<std::vector<P>>& polys, Real tol) {
 
 Real Largest(Real a, double b) { return std::max(a, static_cast<Real>(std::fabs(b))); }
 
+// One unit of the 15th significant digit of mag (> 0): 10^(e - 14) for 10^e <= mag < 10^(e+1),
+// from a table of the powers of ten a double can reach.
+Real UnitOf15thDigit(Real mag) {
+    constexpr int kLow = -340, kHigh = 310;
+    static const std::vector<Real> powers = [] {
+        std::vector<Real> p;
+        for (int e = kLow; e <= kHigh; ++e) p.push_back(std::pow(Real(10), Real(e)));
+        return p;
+    }();
+    int e = static_cast<int>(std::floor(std::log10(mag)));
+    e = std::clamp(e, kLow + 14, kHigh - 1);
+    if (powers[static_cast<size_t>(e + 1 - kLow)] <= mag) ++e;
+    if (powers[static_cast<size_t>(e - kLow)] > mag) --e;
+    return powers[static_cast<size_t>(e - 14 - kLow)];
+}
+
 }  // namespace
 
 TCheckPath PathThrough(std::span<const TPoint> points) {
@@ -379,17 +395,19 @@ void CheckNumberForm(double v) {
     double back = 0;
     if (!TryTextToFloat(text, back))
         Fail("number", "TryTextToFloat refuses what FloatToText wrote");
+    if (v == 0) {
+        if (back != 0) Fail("number", "FloatToText then TextToFloat moves 0");
+        return;
+    }
     const Real diff = std::fabs(static_cast<Real>(back) - v);
     // Fifteen significant digits, rounded: half a unit of the 15th digit, and half a unit in the
     // last place of the double read back (a subnormal's own spacing below the normal range).
     const Real mag = std::fabs(static_cast<Real>(v));
-    Real e = std::floor(std::log10(mag));
-    if (std::pow(Real(10), e + 1) <= mag) e += 1;
+    const Real unit = UnitOf15thDigit(mag);
     // Above the largest 15-digit number that reads back in range (1.79769313486231E308) the
     // text stays at that number, which reads back, up to a whole unit below.
     const Real half = mag > 1.79769313486231e308L ? 1.0L : 0.5L;
-    const Real allowed = half * std::pow(Real(10), e - 14) * (1 + 1e-9L) +
-                         mag * std::numeric_limits<double>::epsilon() +
+    const Real allowed = half * unit * (1 + 1e-9L) + mag * std::numeric_limits<double>::epsilon() +
                          std::numeric_limits<double>::denorm_min();
     if (!(diff <= allowed)) {
         std::fprintf(stderr, "%.17g written as %s, read back as %.17g\n", v,

@@ -12,7 +12,8 @@
 // the path, no line against its piece of the path, each row one chain, the fill inside the
 // band); a cap present at an end is flagged so; the reply equals the one written from the whole
 // geometry, so that the caps read the same ends whether the writer keeps the rows' elements or
-// drops them; and every number taken from the input keeps its value through the number forms.
+// drops them (one input in 8, every input when replayed); and every number taken from the input
+// keeps its value through the number forms.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -145,6 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!c.Start || table.StartCap != TCapKind::None);
     Check(!c.End || table.EndCap != TCapKind::None);
 
+    // The reply written again from the whole geometry, for one input in 8 (every input when
+    // replayed): writing and reading back the reply twice would cost as much as the rest.
+    if (!fuzz_input::Sampled(data, size, 8)) return 0;
     TJGdata whole;
     whole.S_Init();
     WriteFill(whole, g.Fill);
