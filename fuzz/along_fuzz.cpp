@@ -120,11 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 jg.A_Line(a, b, c, Number(in));
                 break;
             case 1:
-                jg.A_Arc(a, b, c, Number(in), Number(in), 1.0, 0.0);
+            case 2: {
+                // Read in this order by every compiler (the order of a call's arguments is not).
+                const double sa = Number(in);
+                const double ea = Number(in);
+                jg.A_Arc(a, b, c, sa, ea, kind == 1 ? 1.0 : 0.5, 0.0);
                 break;
-            case 2:
-                jg.A_Arc(a, b, c, Number(in), Number(in), 0.5, 0.0);
-                break;
+            }
             case 3:
                 jg.A_Circle(a, b, c);
                 break;
