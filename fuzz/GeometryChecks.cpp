@@ -195,6 +195,22 @@ bool RunsAgainst(P p1, P p2, Real k, const std::vector<TLinePiece>& pieces, Real
     return against;
 }
 
+// Whether the line joins two offset ends at one vertex of the path (both ends |k| from it): a
+// bevel, which may happen to lie on the offset line of another piece (a U-turn's bevel on that
+// of a piece one interval away). An offset piece of a segment through the vertex touches that
+// circle at one point only, so no piece running against its own segment is taken for one.
+bool Bevel(P p1, P p2, Real k, const TCheckPath& path, Real tol) {
+    auto at = [&](TPoint v) {
+        const P c = Of(v);
+        return std::fabs(Dist(p1, c) - std::fabs(k)) <= tol &&
+               std::fabs(Dist(p2, c) - std::fabs(k)) <= tol;
+    };
+    for (const TCheckPiece& s : path.Pieces) {
+        if (at(s.a) || at(s.b)) return true;
+    }
+    return false;
+}
+
 void CheckChain(const TMlRow& row, Real tol) {
     P exits[2];
     int exitCount = 0;
@@ -528,8 +544,13 @@ void CheckGeometry(const TMlGeometry& g, const TCheckPath& path, const TLineTabl
         for (const TMlElement& e : row.Elements) {
             if (e.IsArc || !Drawn(e)) continue;
             if (RunsAgainst({e.Line.x1, e.Line.y1}, {e.Line.x2, e.Line.y2}, row.Kankaku, lines, tol,
-                            hint))
+                            hint) &&
+                !Bevel({e.Line.x1, e.Line.y1}, {e.Line.x2, e.Line.y2}, row.Kankaku, path, tol)) {
+                std::fprintf(stderr,
+                             "row %d: line (%.17g, %.17g) (%.17g, %.17g), tolerance %.17Lg\n",
+                             row.Row, e.Line.x1, e.Line.y1, e.Line.x2, e.Line.y2, tol);
                 Fail("forward", "a line runs against the piece of the path it offsets");
+            }
         }
     }
 

@@ -13,7 +13,8 @@
 //             the row's interval (both ends within the tolerance of it, overlapping the piece's
 //             extent) runs in the direction of at least one of the pieces it lies on; lines of
 //             at most 0.0011 x |interval| are free (the line joining the offsets of two pieces
-//             that meet tangentially runs back by up to |interval| x their turn < 0.001 rad);
+//             that meet tangentially runs back by up to |interval| x their turn < 0.001 rad),
+//             and so are bevels (both ends |interval| from one vertex of the path);
 //   chain     consecutive drawn elements of a row meet (a line's end at the next one's start,
 //             an arc at either of its ends, entered at one and left at the other);
 //   fill      every solid of the fill lies within W of the path and inside the band: each of its
