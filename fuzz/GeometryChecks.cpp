@@ -166,17 +166,23 @@ struct TLinePiece {
 
 // Whether the line from p1 to p2 runs against every straight piece whose offset line at
 // interval k it lies on (false also when it lies on none).
-bool RunsAgainst(P p1, P p2, Real k, const std::vector<TLinePiece>& pieces, Real tol,
-                 size_t& hint) {
+// The tolerance of the forward check is local: 1e-9 x (1 + the magnitudes of the line's ends,
+// of the piece's start, its length and |k|), so that a far point elsewhere on the path does not
+// make every line near the origin lie on every offset line.
+Real Magnitude(P p) { return std::max(std::fabs(p.x), std::fabs(p.y)); }
+
+bool RunsAgainst(P p1, P p2, Real k, const std::vector<TLinePiece>& pieces, size_t& hint) {
     // A line no longer than 0.0011 |k| may be the line that joins the offsets of two pieces
     // meeting tangentially (within 0.001 rad): it runs back by up to |k| times their turn.
     const Real dx = p2.x - p1.x, dy = p2.y - p1.y;
-    if (std::hypot(dx, dy) <= tol + 0.0011L * std::fabs(k)) return false;
+    const Real own = 1e-9L * (1 + Magnitude(p1) + Magnitude(p2) + std::fabs(k));
+    if (std::hypot(dx, dy) <= own + 0.0011L * std::fabs(k)) return false;
     bool against = false;
     const size_t n = pieces.size();
     for (size_t i = 0; i < n; ++i) {
         const size_t j = (hint + i) % n;
         const TLinePiece& s = pieces[j];
+        const Real tol = own + 1e-9L * (Magnitude(s.a) + s.len);
         // Signed distances to the left of the piece, less the interval.
         const Real o1 = (p1.x - s.a.x) * -s.u.y + (p1.y - s.a.y) * s.u.x - k;
         const Real o2 = (p2.x - s.a.x) * -s.u.y + (p2.y - s.a.y) * s.u.x - k;
@@ -543,12 +549,11 @@ void CheckGeometry(const TMlGeometry& g, const TCheckPath& path, const TLineTabl
         size_t hint = 0;
         for (const TMlElement& e : row.Elements) {
             if (e.IsArc || !Drawn(e)) continue;
-            if (RunsAgainst({e.Line.x1, e.Line.y1}, {e.Line.x2, e.Line.y2}, row.Kankaku, lines, tol,
+            if (RunsAgainst({e.Line.x1, e.Line.y1}, {e.Line.x2, e.Line.y2}, row.Kankaku, lines,
                             hint) &&
                 !Bevel({e.Line.x1, e.Line.y1}, {e.Line.x2, e.Line.y2}, row.Kankaku, path, tol)) {
-                std::fprintf(stderr,
-                             "row %d: line (%.17g, %.17g) (%.17g, %.17g), tolerance %.17Lg\n",
-                             row.Row, e.Line.x1, e.Line.y1, e.Line.x2, e.Line.y2, tol);
+                std::fprintf(stderr, "row %d: line (%.17g, %.17g) (%.17g, %.17g)\n", row.Row,
+                             e.Line.x1, e.Line.y1, e.Line.x2, e.Line.y2);
                 Fail("forward", "a line runs against the piece of the path it offsets");
             }
         }

@@ -25,10 +25,11 @@
 //   number    FloatToText then TextToFloat gives back the number within 15 significant
 //             digits, and TryTextToFloat accepts every text FloatToText writes.
 //
-// The tolerance of near, forward, chain and fill is 1e-9 x (1 + the largest absolute coordinate
-// of the path + W). Where W or the path's extent is not finite, or the path's coordinates reach
-// 1e300 (differences of such numbers overflow in the construction's own arithmetic), only finite
-// and number are checked.
+// The tolerance of near, chain and fill is 1e-9 x (1 + the largest absolute coordinate of the
+// path + W); that of forward is 1e-9 x (1 + the magnitudes of the line's ends, of the piece's
+// start, its length and |interval|). Where W or the path's extent is not finite, or the path's
+// coordinates reach 1e300 (differences of such numbers overflow in the construction's own
+// arithmetic), only finite and number are checked.
 #pragma once
 
 #include <span>
