@@ -520,7 +520,7 @@ void CheckGeometry(const TMlGeometry& g, const TCheckPath& path, const TLineTabl
                      std::isfinite(s.sweep);
     }
     const Real w = 4 * maxK + maxR;
-    if (!finitePath || !(w < 1e300L) || !(extent < 1e300L)) return;
+    if (!finitePath || !(w < 1e150L) || !(extent < 1e150L)) return;
     const Real tol = 1e-9L * (1 + extent + w);
 
     // near

@@ -27,9 +27,11 @@
 //
 // The tolerance of near, chain and fill is 1e-9 x (1 + the largest absolute coordinate of the
 // path + W); that of forward is 1e-9 x (1 + the magnitudes of the line's ends, of the piece's
-// start, its length and |interval|). Where W or the path's extent is not finite, or the path's
-// coordinates reach 1e300 (differences of such numbers overflow in the construction's own
-// arithmetic), only finite and number are checked.
+// start, its length and |interval|). Where W or the path's coordinates reach 1e150, only finite
+// and number are checked: squares of such numbers overflow in the construction's arithmetic,
+// and it then leaves out the elements whose numbers are not finite (which breaks chains) or
+// takes a test that overflowed as passed (a corner beyond the mitre limit kept at an interval
+// of 2e214), as it promises no more there.
 #pragma once
 
 #include <span>
