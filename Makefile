@@ -6,11 +6,12 @@
 #   make package  builds the Windows program and the manual and assembles the release for Jw_cad
 #               users: build/package/multiline/ and build/package/multiline-<version>.zip
 .PHONY: demo test package deps native native-asan windows test-native test-asan test-windows \
-        test-format test-fuzz bench bench-wine fuzz clean
+        test-format test-fuzz fuzz-long bench bench-wine fuzz clean
 
 JOBS ?= $(shell nproc)
-# Seconds each fuzz target runs in `make test` (scripts/fuzz-smoke).
+# Seconds each fuzz target runs in `make test` (scripts/fuzz-smoke), and in `make fuzz-long`.
 FUZZ_SECONDS ?= 60
+FUZZ_LONG_SECONDS ?= 600
 # Every C++ file of ours; `make test` fails when clang-format would change any of them.
 FORMAT_FILES = $(shell find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
 
@@ -52,6 +53,10 @@ test-format: deps
 
 test-fuzz: fuzz
 	bash scripts/fuzz-smoke $(FUZZ_SECONDS)
+
+# Each fuzz target for FUZZ_LONG_SECONDS in turn, its corpus kept in build/fuzz/corpus/.
+fuzz-long: fuzz
+	FUZZ_KEEP_CORPUS=1 bash scripts/fuzz-smoke $(FUZZ_LONG_SECONDS)
 
 test: test-format test-native test-asan test-windows test-fuzz
 

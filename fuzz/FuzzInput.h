@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -11,9 +12,24 @@
 
 namespace fuzz_input {
 
-// Stops the run (libFuzzer keeps the input) when a check fails.
-inline void Check(bool ok) {
-    if (!ok) std::abort();
+// Stops the run (libFuzzer keeps the input) when a check fails, naming it on standard error.
+inline void Check(bool ok, const char* what = "a check of the target") {
+    if (ok) return;
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+// Set by the replay program (FuzzReplay.cpp): every input gets the costly checks that fuzzing
+// gives only a sample of the inputs.
+inline bool g_everyInput = false;
+
+// Whether this input gets the checks given to one input in every: always when replaying, else
+// by a hash of its bytes, so that an input kept by libFuzzer is checked the same way again.
+inline bool Sampled(const uint8_t* data, size_t size, uint32_t every) {
+    if (g_everyInput) return true;
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
+    return h % every == 0;
 }
 
 // The input bytes read from the front; past the end every byte is 0. A number is one of the

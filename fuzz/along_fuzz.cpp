@@ -7,10 +7,13 @@
 // finite ones, the coincidence tolerance, zero, small integers that make ends meet) or from eight
 // raw bytes.
 //
-// The run is checked: every selected entity is written back (the reply begins with them, each
-// once, before any drawn row), no drawn reply line holds a number that is not finite, and no
-// element of a row built along the same paths is not finite or is an arc without a positive radius,
-// and no solid of the fill has a number that is not finite.
+// The run is checked: every selected entity is written back first, exactly as their re-emission
+// alone writes them (the reply begins with them, each once, before any drawn row); no drawn reply
+// line holds a number that is not finite; along each path, the rows, caps and fill built there
+// keep every promise of the offset engine (GeometryChecks.h: finite, near the path, no line
+// against its piece of the path, each row one chain, the fill inside the band) and every arc of a
+// row that the reply draws has a positive radius; and every number taken from the input keeps its
+// value through the number forms.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,16 +21,20 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FuzzInput.h"
+#include "GeometryChecks.h"
 #include "app/ReplyRows.h"
 #include "app/RunModes.h"
 #include "exchange/JwwGaibu.h"
 #include "multiline/ElementOffset.h"
 #include "multiline/EntityPaths.h"
+#include "multiline/MultiLineCaps.h"
 #include "settings/LineTables.h"
 
 namespace {
@@ -41,15 +48,31 @@ constexpr double kChoices[] = {0.0,  1.0,   -1.0,  5.0,    10.0,  -10.0, 20.0,  
                                kMax, -kMax, 1e300, -1e300, 1e-10, 3e-11, 1e154, 0.5,
                                1e16, 90.0,  180.0, 270.0,  360.0, 45.0,  1e-8,  100.0};
 
-double Number(TBytes& in) { return in.Number(kChoices, 160, 96, 1.0); }
+double Number(TBytes& in) {
+    const double v = in.Number(kChoices, 160, 96, 1.0);
+    fuzz_checks::CheckNumberForm(v);
+    return v;
+}
 
-bool Sound(const TMlElement& e) {
-    if (e.IsArc) {
-        return std::isfinite(e.Arc.cx) && std::isfinite(e.Arc.cy) && std::isfinite(e.Arc.r) &&
-               e.Arc.r > 0.0 && std::isfinite(e.Arc.sa) && std::isfinite(e.Arc.ea);
+// The construction along one path of the selection, with its caps, and the path as the checks
+// read it.
+struct TBuilt {
+    TMlGeometry g;
+    TMlCaps caps;
+    fuzz_checks::TCheckPath path;
+};
+TBuilt Construct(const TLineTable& table, std::span<const TPathElement> elements,
+                 const TEntityPath& p, double tolerance, TMlScale scale) {
+    TBuilt b;
+    const TMlCurvePath curve = CurvePathOf(elements, p, tolerance);
+    b.g = BuildMultiLineAlong(table, curve, scale);
+    b.caps = BuildCaps(b.g, table.StartCap, table.EndCap);
+    b.path.Closed = curve.Closed;
+    for (const TMlCurvePiece& piece : curve.Pieces) {
+        b.path.Pieces.push_back(
+            {piece.IsArc, piece.a, piece.b, piece.c, piece.r, piece.sa, piece.sweep});
     }
-    return std::isfinite(e.Line.x1) && std::isfinite(e.Line.y1) && std::isfinite(e.Line.x2) &&
-           std::isfinite(e.Line.y2);
+    return b;
 }
 
 }  // namespace
@@ -97,11 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 jg.A_Line(a, b, c, Number(in));
                 break;
             case 1:
-                jg.A_Arc(a, b, c, Number(in), Number(in), 1.0, 0.0);
+            case 2: {
+                // Read in this order by every compiler (the order of a call's arguments is not).
+                const double sa = Number(in);
+                const double ea = Number(in);
+                jg.A_Arc(a, b, c, sa, ea, kind == 1 ? 1.0 : 0.5, 0.0);
                 break;
-            case 2:
-                jg.A_Arc(a, b, c, Number(in), Number(in), 0.5, 0.0);
-                break;
+            }
             case 3:
                 jg.A_Circle(a, b, c);
                 break;
@@ -111,34 +136,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         ++entities;
     }
+    // The selection written back alone, then the run (the same store, written afresh).
     jg.S_Init();
-    TJGdata alone = jg;
-    alone.S_EntAllp(kLayerGroups, kLayers, -1, -1, -1, -1, -1, 0);
+    jg.S_EntAllp(kLayerGroups, kLayers, -1, -1, -1, -1, -1, 0);
+    const TReplyLines alone = std::move(jg.t_Mem);
+    const size_t aloneN = static_cast<size_t>(jg.t_MemN);
+    jg.t_Mem = TReplyLines();
+    jg.t_MemN = 0;
+    jg.S_Init();
     RunMode3(settings, jg, reversed);
     // The selection comes back first, exactly as it is written alone.
-    Check(jg.t_MemN >= alone.t_MemN);
-    for (size_t i = 0; i < static_cast<size_t>(alone.t_MemN); ++i) {
-        Check(jg.t_Mem[i] == alone.t_Mem[i]);
+    Check(static_cast<size_t>(jg.t_MemN) >= aloneN, "the selection written back first");
+    for (size_t i = 0; i < aloneN; ++i) {
+        Check(jg.t_Mem[i] == alone[i], "the selection written back first");
     }
     // What is drawn after it (entities built here may hold numbers no exchange file can).
-    for (size_t i = static_cast<size_t>(alone.t_MemN); i < static_cast<size_t>(jg.t_MemN); ++i) {
-        Check(!NonFiniteText(jg.t_Mem[i]));
+    for (size_t i = aloneN; i < static_cast<size_t>(jg.t_MemN); ++i) {
+        Check(!NonFiniteText(jg.t_Mem[i]), "finite: a reply line");
     }
 
     const std::vector<TPathElement> elements = SelectedPathElements(jg);
     const TEntityPaths paths = ChainEntityPaths(elements, reversed);
+    const TMlScale scale(jg.LGrpScale[0], false);
     for (const TEntityPath& p : paths.Paths) {
-        const TMlGeometry g = BuildMultiLineAlong(table, CurvePathOf(elements, p, paths.Tolerance),
-                                                  TMlScale(jg.LGrpScale[0], false));
-        for (const TMlRow& row : g.Rows) {
-            for (const TMlElement& e : row.Elements) Check(Sound(e));
-        }
-        for (const TMlSolid& solid : g.Fill.Solids) {
-            for (int i = 0; i < solid.Count; ++i) {
-                Check(std::isfinite(solid.Pt[i].x) && std::isfinite(solid.Pt[i].y));
-            }
-            Check(std::isfinite(solid.cx) && std::isfinite(solid.cy) && std::isfinite(solid.r) &&
-                  std::isfinite(solid.ri) && std::isfinite(solid.sa) && std::isfinite(solid.da));
+        const TBuilt built = Construct(table, elements, p, paths.Tolerance, scale);
+        fuzz_checks::CheckGeometry(built.g, built.path, table, scale, &built.caps.Row.Elements);
+        for (const TMlRow& row : built.g.Rows) {
+            // A sharp corner of a path of lines is an arc of radius 0, as along clicked points;
+            // the reply leaves it out (WriterDraws). No arc has a negative radius.
+            for (const TMlElement& e : row.Elements)
+                Check(!e.IsArc || e.Arc.r > 0.0 || (e.Arc.r == 0.0 && !WriterDraws(e)),
+                      "an arc of a row with a radius of 0 or more");
         }
     }
     return 0;

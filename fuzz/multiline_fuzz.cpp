@@ -7,10 +7,13 @@
 // 1e308 and 1e307, the coincidence tolerance, zero) or from eight raw bytes.
 //
 // The construction is then written as the reply (DrawMultiLine) and checked: no reply line holds
-// a number that is not finite (INF, -INF or NAN in the reply's number form), and neither does any
-// element of the rows or the caps built from the same input; a cap present at an end is flagged
-// so; and the reply equals the one written from the whole geometry, so that the caps read the
-// same ends whether the writer keeps the rows' elements or drops them.
+// a number that is not finite (INF, -INF or NAN in the reply's number form); the geometry built
+// from the same input keeps every promise of the offset engine (GeometryChecks.h: finite, near
+// the path, no line against its piece of the path, each row one chain, the fill inside the
+// band); a cap present at an end is flagged so; the reply equals the one written from the whole
+// geometry, so that the caps read the same ends whether the writer keeps the rows' elements or
+// drops them (one input in 8, every input when replayed); and every number taken from the input
+// keeps its value through the number forms.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +24,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzInput.h"
+#include "GeometryChecks.h"
 #include "app/Form.h"
 #include "app/ReplyRows.h"
 #include "exchange/IndicatedPoints.h"
@@ -43,16 +48,30 @@ constexpr double kChoices[] = {0.0,   1.0,   -1.0,    5.0,    -8.5,  20.0,   1e3
                                1e154, 3e-11, 8.9e307, 1e16,   -1e16, 0.5};
 
 double Number(TBytes& in) {
-    return in.Number(kChoices, 128, 64 + static_cast<int>(std::size(kChoices)), 10.0);
+    const double v = in.Number(kChoices, 128, 64 + static_cast<int>(std::size(kChoices)), 10.0);
+    fuzz_checks::CheckNumberForm(v);
+    return v;
 }
 
-bool Finite(const TMlElement& e) {
-    if (e.IsArc) {
-        return std::isfinite(e.Arc.cx) && std::isfinite(e.Arc.cy) && std::isfinite(e.Arc.r) &&
-               std::isfinite(e.Arc.sa) && std::isfinite(e.Arc.ea);
+// The construction along the indicated points, with its caps, and the path it follows: the
+// consecutive set points from slot 1, at most maxSeg segments.
+struct TBuilt {
+    TMlGeometry g;
+    TMlCaps caps;
+    fuzz_checks::TCheckPath path;
+};
+TBuilt Construct(const TLineTable& table, const TJGdata& jg, double scale, int maxSeg) {
+    TBuilt b;
+    b.g = BuildMultiLine(table, IndicatedPoints(jg.IPoints), scale, maxSeg);
+    b.caps = BuildCaps(b.g, table.StartCap, table.EndCap);
+    std::vector<TPoint> points;
+    for (size_t i = 1; i < jg.IPoints.size() && jg.IPoints[i].flg &&
+                       points.size() < static_cast<size_t>(maxSeg) + 1;
+         ++i) {
+        points.push_back({jg.IPoints[i].x, jg.IPoints[i].y});
     }
-    return std::isfinite(e.Line.x1) && std::isfinite(e.Line.y1) && std::isfinite(e.Line.x2) &&
-           std::isfinite(e.Line.y2);
+    b.path = fuzz_checks::PathThrough(points);
+    return b;
 }
 
 void Write(TJGdata& jg, const TMlRow& row) {
@@ -116,26 +135,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     form.DrawMultiLine(maxSeg);
     for (size_t i = 0; i < static_cast<size_t>(jg.t_MemN); ++i) {
-        Check(!NonFiniteText(jg.t_Mem[i]));
+        Check(!NonFiniteText(jg.t_Mem[i]), "finite: a reply line");
     }
 
     // The same construction as a whole value.
-    const TMlGeometry g = BuildMultiLine(table, IndicatedPoints(jg.IPoints), scale, maxSeg);
-    const TMlCaps c = BuildCaps(g, table.StartCap, table.EndCap);
-    for (const TMlRow& row : g.Rows) {
-        for (const TMlElement& e : row.Elements) Check(Finite(e));
-    }
-    for (const TMlElement& e : c.Row.Elements) Check(Finite(e));
-    for (const TMlSolid& s : g.Fill.Solids) {
-        for (int i = 0; i < s.Count; ++i)
-            Check(std::isfinite(s.Pt[i].x) && std::isfinite(s.Pt[i].y));
-        Check(std::isfinite(s.r) && std::isfinite(s.ri) && std::isfinite(s.sa) &&
-              std::isfinite(s.da));
-    }
+    const TBuilt built = Construct(table, jg, scale, maxSeg);
+    const TMlGeometry& g = built.g;
+    const TMlCaps& c = built.caps;
+    fuzz_checks::CheckGeometry(g, built.path, table, TMlScale(scale), &c.Row.Elements);
     Check(c.Row.Elements.size() == (c.Start ? 1u : 0u) + (c.End ? 1u : 0u));
     Check(!c.Start || table.StartCap != TCapKind::None);
     Check(!c.End || table.EndCap != TCapKind::None);
 
+    // The reply written again from the whole geometry, for one input in 8 (every input when
+    // replayed): writing and reading back the reply twice would cost as much as the rest.
+    if (!fuzz_input::Sampled(data, size, 8)) return 0;
     TJGdata whole;
     whole.S_Init();
     WriteFill(whole, g.Fill);

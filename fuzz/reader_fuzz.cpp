@@ -9,9 +9,11 @@
 // the kind counts and no count exceeds its array; then every stored entity is re-emitted
 // (S_EntAllp, and as read with S_EntAllpAsRead).
 //
-// The same bytes are also written to a file and read by OpenTempFile, which applies lines of
-// UTF-8 and of ASCII from their bytes without decoding them first: it must read every file, and
-// leave a store that re-emits the same reply and holds the same names, points and counts.
+// One input in 32 (every input when replayed) is also written to a file and read by
+// OpenTempFile, which applies lines of UTF-8 and of ASCII from their bytes without decoding them
+// first: it must read every file, and leave a store that re-emits the same reply and holds the
+// same names, points and counts. The other inputs stay in memory, so that the target tries
+// thousands of them a second.
 //
 // Seeds: tests/fixtures/reader/*.txt; dictionary: fuzz/reader.dict.
 #include <unistd.h>
@@ -26,14 +28,13 @@
 #include <system_error>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "exchange/JwwGaibu.h"
 #include "util/LineFile.h"
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzz_input::Check;
 
 template <class T>
 void CheckArray(const std::vector<T>& arr, int32_t count) {
@@ -136,13 +137,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    // The file read by OpenTempFile, from its bytes.
-    {
-        std::ofstream out(TempFile(), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    // The file read by OpenTempFile, from its bytes, for a sample of the inputs.
+    const bool throughFile = fuzz_input::Sampled(data, size, 32);
     TJGdata fromFile;
-    Check(fromFile.OpenTempFile(TempFile().u16string()));
+    if (throughFile) {
+        {
+            std::ofstream out(TempFile(), std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        Check(fromFile.OpenTempFile(TempFile().u16string()));
+    }
 
     LineReader reader(bytes, InvalidUtf8::EveryLine);
     Check(reader.Decodable());
@@ -151,8 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string line;
     while (reader.Next(line)) g.ReadTempLine(line);
     CheckStore(g);
-    CheckStore(fromFile);
-    {
+    if (throughFile) {
+        CheckStore(fromFile);
         TJGdata decodedFirst;
         decodedFirst.MojiCode = g.MojiCode;
         LineReader again(bytes, InvalidUtf8::EveryLine);

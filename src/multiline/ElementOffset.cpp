@@ -730,10 +730,13 @@ TMlCurvePath CurvePathOf(std::span<const TPathElement> elements, const TEntityPa
                 q.sa = 0.0;
                 q.sweep = step.Reversed ? -2.0 * kPi : 2.0 * kPi;
             } else {
-                double sweepDeg = std::fmod(e.ea - e.sa, 360.0);
+                // Each angle reduced on its own (exactly): the difference of two angles far
+                // beyond 360 degrees would lose the smaller one.
+                const double sa = std::fmod(e.sa, 360.0), ea = std::fmod(e.ea, 360.0);
+                double sweepDeg = std::fmod(ea - sa, 360.0);
                 if (sweepDeg < 0.0) sweepDeg += 360.0;
                 const double sweep = sweepDeg * kOneDegree;
-                q.sa = (step.Reversed ? e.ea : e.sa) * kOneDegree;
+                q.sa = (step.Reversed ? ea : sa) * kOneDegree;
                 q.sweep = step.Reversed ? -sweep : sweep;
                 q.aDeg = step.Reversed ? e.ea : e.sa;
                 q.bDeg = step.Reversed ? e.sa : e.ea;

@@ -64,7 +64,9 @@ TPoint ArcPoint(const TMlArc& a, double deg) {
 }
 // The arc's counterclockwise sweep in degrees, 0 < sweep <= 360.
 double Sweep(const TMlArc& a) {
-    double d = a.ea - a.sa;
+    // Each angle reduced on its own (exactly), so that angles beyond a turn, which a whole arc
+    // keeps as the exchange file gave them, still give a sweep of at most 360.
+    double d = std::fmod(std::fmod(a.ea, 360.0) - std::fmod(a.sa, 360.0), 360.0);
     if (d <= 0.0) d = d + 360.0;
     return d;
 }

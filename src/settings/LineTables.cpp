@@ -152,10 +152,10 @@ void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings&
     ApplyFixedLines(lines, std::min(lines.size(), static_cast<size_t>(kDatFileLines)), settings);
 }
 
-void OpenDatFile(const std::u16string& path, TLineSettings& settings) {
-    settings = TLineSettings{};
-    if (!ExistsFile(path)) return;
-    const TOwnFileLines file = ReadOwnFileLines(path, kDatReadLines, kDatReadBytes);
+namespace {
+
+// The settings from the lines read of a settings file, and the damage they show.
+void ApplyDatFile(const TOwnFileLines& file, TLineSettings& settings) {
     if (!file.Read || !file.Decodable) {
         settings.Kept.Unreadable = true;
         return;
@@ -183,6 +183,19 @@ void OpenDatFile(const std::u16string& path, TLineSettings& settings) {
         damage.Extra += Count(lines.size() - fixed);
     }
     if (file.More && damage.Extra == 0) damage.Extra = 1;
+}
+
+}  // namespace
+
+void OpenDatFile(const std::u16string& path, TLineSettings& settings) {
+    settings = TLineSettings{};
+    if (!ExistsFile(path)) return;
+    ApplyDatFile(ReadOwnFileLines(path, kDatReadLines, kDatReadBytes), settings);
+}
+
+void ReadDatBytes(std::string_view bytes, TLineSettings& settings) {
+    settings = TLineSettings{};
+    ApplyDatFile(OwnFileLines(bytes, kDatReadLines, kDatReadBytes), settings);
 }
 
 std::u16string DatBackupPath(const std::u16string& path) { return path + u".bak"; }

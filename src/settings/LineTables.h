@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr int kTableCount = 40;
@@ -130,6 +131,8 @@ void ApplyDatFixedLines(const std::vector<std::u16string>& lines, TLineSettings&
 // text is read with U+FFFD for its invalid bytes, so that it costs at most its own field.
 // settings.Kept says what saving must keep, and its Damage what was wrong.
 void OpenDatFile(const std::u16string& path, TLineSettings& settings);
+// The same on the bytes of a settings file held in memory.
+void ReadDatBytes(std::string_view bytes, TLineSettings& settings);
 
 // What reading the settings file reads at most: the fixed lines, the block, a later version's
 // lines and stray lines many times over, and comments of any length that can be typed.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "settings/OwnFileLines.h"
 #include "settings/SettingsBlock.h"
@@ -84,6 +85,14 @@ bool ReadRepeatSnapshot(const std::u16string& path, const TLineSettings& setting
     // Only the lines used are read: a snapshot grown to any size costs what a whole one costs.
     const TOwnFileLines file = ReadOwnFileLines(path, kSnapshotReadLines, kSnapshotReadBytes);
     if (!file.Read || !file.Decodable) return false;
+    ApplyRepeatSnapshotLines(file.Lines, settings, snapshot);
+    return !file.Lines.empty();
+}
+
+bool ReadRepeatSnapshotBytes(std::string_view bytes, const TLineSettings& settings,
+                             TRepeatSnapshot& snapshot) {
+    const TOwnFileLines file = OwnFileLines(bytes, kSnapshotReadLines, kSnapshotReadBytes);
+    if (!file.Decodable) return false;
     ApplyRepeatSnapshotLines(file.Lines, settings, snapshot);
     return !file.Lines.empty();
 }

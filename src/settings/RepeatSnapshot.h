@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/LineTables.h"
@@ -70,3 +71,6 @@ inline constexpr size_t kSnapshotReadBytes = 1u << 20;
 // no text costs the field it is in. A missing, unreadable or empty file changes nothing: false.
 bool ReadRepeatSnapshot(const std::u16string& path, const TLineSettings& settings,
                         TRepeatSnapshot& snapshot);
+// The same on the bytes of a snapshot file held in memory.
+bool ReadRepeatSnapshotBytes(std::string_view bytes, const TLineSettings& settings,
+                             TRepeatSnapshot& snapshot);

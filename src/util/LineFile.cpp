@@ -238,7 +238,13 @@ bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
     lines.clear();
     auto bytes = platform::ReadFileBytes(path);
     if (!bytes) return false;
-    LineReader reader(*bytes, invalid);
+    return LinesOfBytes(*bytes, lines, encoding, invalid);
+}
+
+bool LinesOfBytes(std::string_view bytes, std::vector<std::u16string>& lines,
+                  TextEncoding* encoding, InvalidUtf8 invalid) {
+    lines.clear();
+    LineReader reader(bytes, invalid);
     // The mark tells the encoding even when the text after it cannot be decoded: a reply to an
     // exchange file marked UTF-8 is written in UTF-8 whether or not its lines could be read.
     if (encoding != nullptr) *encoding = reader.Encoding();

@@ -173,6 +173,10 @@ void LineCutter::Feed(std::string_view piece, Take&& take) {
 [[nodiscard]] bool LoadLines(const std::u16string& path, std::vector<std::u16string>& lines,
                              TextEncoding* encoding = nullptr,
                              InvalidUtf8 invalid = InvalidUtf8::NoLines);
+// The same on a file's bytes held in memory: false when they cannot be decoded.
+[[nodiscard]] bool LinesOfBytes(std::string_view bytes, std::vector<std::u16string>& lines,
+                                TextEncoding* encoding = nullptr,
+                                InvalidUtf8 invalid = InvalidUtf8::NoLines);
 
 // Encodes the lines, every one followed by CR LF; UTF-8 with EF BB BF, or the ANSI code page
 // without a mark.
