@@ -68,6 +68,7 @@ bench: native
 	build/native/bench/pane_bench --benchmark_repetitions=3
 	build/native/bench/reemit_bench
 	build/native/bench/entity_paths_bench --benchmark_repetitions=3
+	build/native/bench/network_bench --benchmark_repetitions=3
 	bash bench/whole_run.sh build/native/multiline
 
 bench-wine: windows
