@@ -52,7 +52,7 @@ test-format: deps
 	clang-format --dry-run --Werror $(FORMAT_FILES)
 
 test-fuzz: fuzz
-	bash scripts/fuzz-smoke $(FUZZ_SECONDS)
+	FUZZ_CHECKS_REPORT=1 bash scripts/fuzz-smoke $(FUZZ_SECONDS)
 
 # Each fuzz target for FUZZ_LONG_SECONDS in turn, its corpus kept in build/fuzz/corpus/.
 fuzz-long: fuzz

@@ -17,6 +17,10 @@ namespace {
 // The checks compute in long double: its range holds every difference and square of doubles, so
 // that a distance between far-apart finite points never overflows.
 using Real = long double;
+
+// The largest coordinate, and the largest reach of the rows, of a drawing whose geometry is
+// judged: 1000 km in millimetres.
+constexpr Real kDrawingRange = 1e9L;
 constexpr Real kPi = std::numbers::pi_v<Real>;
 constexpr Real kTwoPi = 2 * kPi;
 
@@ -520,7 +524,7 @@ void CheckGeometry(const TMlGeometry& g, const TCheckPath& path, const TLineTabl
                      std::isfinite(s.sweep);
     }
     const Real w = 4 * maxK + maxR;
-    if (!finitePath || !(w < 1e150L) || !(extent < 1e150L)) return;
+    if (!finitePath || !(w <= kDrawingRange) || !(extent <= kDrawingRange)) return;
     const Real tol = 1e-9L * (1 + extent + w);
 
     // near

@@ -27,11 +27,12 @@
 //
 // The tolerance of near, chain and fill is 1e-9 x (1 + the largest absolute coordinate of the
 // path + W); that of forward is 1e-9 x (1 + the magnitudes of the line's ends, of the piece's
-// start, its length and |interval|). Where W or the path's coordinates reach 1e150, only finite
-// and number are checked: squares of such numbers overflow in the construction's arithmetic,
-// and it then leaves out the elements whose numbers are not finite (which breaks chains) or
-// takes a test that overflowed as passed (a corner beyond the mitre limit kept at an interval
-// of 2e214), as it promises no more there.
+// start, its length and |interval|). The promises are judged on drawings: W and the path's
+// coordinates at most 1e9 (1000 km in millimetres). Beyond that only finite and number are
+// checked: a path of 1e16 or 1e52 with pieces of a few units is past what the construction's
+// double arithmetic can keep to these tolerances (its meeting points and limits lose the small
+// pieces), and squares of numbers near 1e150 overflow, so that elements whose numbers are not
+// finite are left out (which breaks chains).
 #pragma once
 
 #include <span>

@@ -640,7 +640,12 @@ void AssignCornerRadii(TMlOffsetPath& path, double r1, double r2) {
 }
 
 double TMlCornerRule::Radius(bool first, bool sameAsFirst, bool right) const {
-    if (!concentric) return (first || sameAsFirst) ? r1 : r2;
+    // A radius of 0 or less (or no number) leaves the corner sharp, whichever rule gives it: a
+    // row's own radius stored below 0 rounds nothing, as the window stores it.
+    if (!concentric) {
+        const double r = (first || sameAsFirst) ? r1 : r2;
+        return r > 0.0 ? r : 0.0;
+    }
     // About one centre: the centre line's radius less the interval inside the turn (on the left
     // of a left turn), plus it outside; nothing left of it leaves the corner sharp.
     const double r = right ? centreR + k : centreR - k;

@@ -64,6 +64,28 @@ TEST(MultiLineGeometry, RoundedCornerGivesLineArcLine) {
     ExpectLine(row.Elements[2], 90, 30, 90, 100);
 }
 
+// A radius below 0 (a settings file edited by hand) rounds nothing: the lines meet at the corner
+// as with radius 0, whether it is the rounding or the reverse-direction radius.
+TEST(MultiLineGeometry, ANegativeRadiusLeavesTheCornerSharp) {
+    const auto pts = Points({{0, 0}, {100, 0}, {100, 100}, {200, 100}});
+    for (const auto& [r1, r2] :
+         {std::pair{-20.0, 0.0}, std::pair{0.0, -20.0}, std::pair{-1e-300, -5.0}}) {
+        const TMlGeometry g = BuildMultiLine(OneRow(10, r1, r2), IndicatedPoints(pts), 1.0, 98);
+        ASSERT_EQ(g.Rows.size(), 1u);
+        std::vector<TMlElement> drawn;
+        for (const TMlElement& e : g.Rows[0].Elements) {
+            if (e.IsArc) {
+                EXPECT_GE(e.Arc.r, 0.0) << r1 << " " << r2;
+            }
+            if (WriterDraws(e)) drawn.push_back(e);
+        }
+        ASSERT_EQ(drawn.size(), 3u) << r1 << " " << r2;
+        ExpectLine(drawn[0], 0, 10, 90, 10);
+        ExpectLine(drawn[1], 90, 10, 90, 110);
+        ExpectLine(drawn[2], 90, 110, 200, 110);
+    }
+}
+
 TEST(MultiLineGeometry, RowsInOrderWithTheirScaledLengthsAlsoWithNothingToDraw) {
     TLineTable t;
     t.pa[2] = {true, 2, 0.5, 0.25, true, 0, 0, -1};
