@@ -45,8 +45,10 @@ test-asan: native-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --preset native-asan -j $(JOBS)
 
+# One Wine test at a time: a window test and a run of the program side by side under one
+# wineserver on two cores can run out of a test's time by load alone.
 test-windows: windows
-	JOBS=$(JOBS) bash scripts/test-windows
+	JOBS=1 bash scripts/test-windows
 
 test-format: deps
 	clang-format --dry-run --Werror $(FORMAT_FILES)
