@@ -75,6 +75,9 @@ def settings_file(rows):
     """The settings file with table 1 drawing the rows (flag, k, r1, r2, colour, line type)."""
     lines = ["50", "50", "1"]
     empty = [(False, 0.0, 0.0, 0.0, 0, 0)] * 10
+    # Table 1 has its ten rows whatever the caller gives, so that every column has its ten
+    # lines and no value is read from another column's line.
+    rows = (list(rows) + empty)[:10]
     for t in range(40):
         rs = rows if t == 0 else empty
         lines.append("hostile" if t == 0 else "")
